@@ -1,0 +1,275 @@
+#include "app/main_window.h"
+
+#include "app/active_sheet.h"
+#include "app/shell_tools.h"
+#include "common/services/app_title.h"
+#include "common/services/desktop_services.h"
+#include "settings/settings_store.h"
+#include "settings/window_geometry.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Settings value of the visible-flag of tabs 1..4.
+constexpr std::array<const char16_t*, 5> kTabFlagNames{nullptr, u"DEPR", u"LOAN", u"INFLATION", u"ANNUITY"};
+
+// Puts the shared buttons of a page in a row along its bottom edge until the
+// page's calculator lays them out itself.
+void AddButtonRow(QWidget* page, ButtonDispatch& buttons, std::initializer_list<int> indexes)
+{
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    if (layout->count() == 0)
+        layout->addStretch();  // the page has no content yet: keep the row at the bottom
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (int index : indexes)
+        row->addWidget(buttons.Button(index));
+    layout->addLayout(row);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QString dataFolder, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), services_(services), dataFolder_(std::move(dataFolder))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(AppTitle());
+    resize(960, 680);
+
+    tabs_ = MainTabs::Build(this);
+    setCentralWidget(tabs_.tabMain);
+    menus_ = MainMenus::Build(menuBar(), this);
+    buttons_ = new ButtonDispatch(this);
+    PlaceShellButtons();
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+    // The bare window reports mouse moves so that it can empty the tip panel.
+    setMouseTracking(true);
+
+    for (int index : {1, 6, 11, 14, 17})
+        buttons_->Register(index, [this] { RunCalculator(services_); });
+    buttons_->Register(3, [this] { SwitchOff(); });
+
+    connect(tabs_.tabMain, &QTabWidget::currentChanged, this, [this] { OnMainTabChange(); });
+
+    connect(menus_.mnuFileExit, &QAction::triggered, this, [this] { ExitProgram(); });
+    const std::array<QAction*, 5> viewItems{nullptr, menus_.mnuViewDepr, menus_.mnuViewLoan, menus_.mnuViewInf,
+                                            menus_.mnuViewAnnu};
+    for (int tab = 1; tab <= 4; ++tab)
+        connect(viewItems[size_t(tab)], &QAction::triggered, this, [this, tab](bool checked) { ToggleTab(tab, checked); });
+    for (int i = 0; i < 3; ++i)
+        connect(menus_.mnuDecimal[size_t(i)], &QAction::triggered, this, [this, i] { SetDecimalPlaces(i); });
+    connect(menus_.mnuHelpContents, &QAction::triggered, this, [this] { OpenHelpContents(services_, dataFolder_); });
+    connect(menus_.mnuHelpDisclaimer, &QAction::triggered, this, [this] { OpenDisclaimer(services_, dataFolder_); });
+    connect(menus_.mnuHelpWeb, &QAction::triggered, this, [this] { OpenProductWebPage(services_); });
+
+    // Items whose calculators connect them when they are built.
+    for (QAction* item : {menus_.mnuFileNew, menus_.mnuChart, menus_.mnuHelpLinks})
+        item->setEnabled(false);
+}
+
+void MainWindow::PlaceShellButtons()
+{
+    ButtonDispatch& b = *buttons_;
+    AddButtonRow(tabs_.tabInvst->widget(0), b, {0, 1, 2, 3});
+    AddButtonRow(tabs_.tabDpr2->widget(0), b, {4});
+    AddButtonRow(tabs_.tabDpr2->widget(1), b, {5});
+    AddButtonRow(tabs_.tabLoan->widget(0), b, {6, 7, 8});
+    AddButtonRow(tabs_.tabBalloon->widget(0), b, {17, 18});
+    AddButtonRow(tabs_.tabAPR->widget(0), b, {19, 20});
+    AddButtonRow(tabs_.inflationPage, b, {9, 10});
+    AddButtonRow(tabs_.tabAnn->widget(0), b, {11, 12, 13});
+    AddButtonRow(tabs_.tabAnn->widget(1), b, {14, 15, 16});
+}
+
+QAction* MainWindow::ViewItem(int tab) const
+{
+    switch (tab) {
+    case MainTabs::Depreciation: return menus_.mnuViewDepr;
+    case MainTabs::Loan: return menus_.mnuViewLoan;
+    case MainTabs::Inflation: return menus_.mnuViewInf;
+    case MainTabs::Annuity: return menus_.mnuViewAnnu;
+    default: return nullptr;
+    }
+}
+
+void MainWindow::LoadMainWindow()
+{
+    RestoreWindowPosition(*this, settings_, SettingsStore::Root);
+
+    // Shown tabs: an empty value shows the tab.
+    for (int tab = 1; tab <= 4; ++tab) {
+        const QString text = settings_.GetRegValue(SettingsStore::Root, QStringView(kTabFlagNames[size_t(tab)]));
+        const bool shown = text.isEmpty() || TextToInt(text) != 0;
+        tabShown_[size_t(tab)] = shown;
+        tabs_.tabMain->setTabVisible(tab, shown);
+        ViewItem(tab)->setChecked(shown);
+    }
+
+    // Selected tab: an index the tab strip cannot show leaves the first tab.
+    const int tab = TextToInt(settings_.GetRegValue(SettingsStore::Root, u"TAB"));
+    if (tab >= 0 && tab < tabs_.tabMain->count() && tabs_.tabMain->isTabVisible(tab))
+        tabs_.tabMain->setCurrentIndex(tab);
+
+    // Until the first tab change these stay hidden whatever tab came back.
+    menus_.mnuEdit->menuAction()->setVisible(false);
+    menus_.mnuFileNew->setVisible(false);
+    menus_.mnuSpace01->setVisible(false);
+    menus_.mnuChart->setVisible(false);
+    menus_.mnuSpace21->setVisible(false);
+
+    // The MACRS page is restored, never the summary page (2).
+    const QString macrsTab = settings_.GetRegValue(SettingsStore::Root, u"MACRStab");
+    const int macrsPage = (macrsTab.isEmpty() || macrsTab == QLatin1String("2")) ? 0 : TextToInt(macrsTab);
+    if (macrsPage >= 0 && macrsPage < tabs_.tabDpr2->count())
+        tabs_.tabDpr2->setCurrentIndex(macrsPage);
+
+    const QString infFile = settings_.GetRegValue(SettingsStore::Root, u"INFLATION_FILE");
+    SetCurrentInfFile(infFile.size() <= 1 ? dataFolder_ + QStringLiteral("/Default.inf") : infFile);
+
+    SetDecimalPlaces(2);
+    UpdateCaption();
+}
+
+void MainWindow::SetCurrentInfFile(const QString& path)
+{
+    currentInfFilePath_ = path;
+    currentInfFileName_ = QFileInfo(path).fileName();
+    UpdateCaption();
+}
+
+void MainWindow::SetCurrentCFFileName(const QString& name)
+{
+    currentCFFileName_ = name;
+    UpdateCaption();
+}
+
+void MainWindow::OnMainTabChange()
+{
+    const int tab = tabs_.tabMain->currentIndex();
+    switch (tab) {
+    case MainTabs::Investment: {
+        const bool entryForm = tabs_.tabInvst->currentIndex() == 0;
+        for (QAction* item : {menus_.mnuFileNew, menus_.mnuSpace01, menus_.mnuCut, menus_.mnuPaste})
+            item->setVisible(entryForm);
+        menus_.mnuChart->setVisible(true);
+        menus_.mnuSpace21->setVisible(true);
+        break;
+    }
+    case MainTabs::Loan:
+        menus_.mnuChart->setVisible(true);
+        menus_.mnuSpace21->setVisible(true);
+        break;
+    default:
+        for (QAction* item : {menus_.mnuEdit->menuAction(), menus_.mnuFileNew, menus_.mnuSpace01, menus_.mnuChart,
+                              menus_.mnuSpace21})
+            item->setVisible(false);
+        break;
+    }
+
+    UpdateCaption();
+
+    switch (tab) {
+    case MainTabs::Investment:
+        if (tabs_.tabInvst->currentIndex() == 0)
+            activeSheet_ = ActiveSheetCode::CashFlowEntry;
+        else if (tabs_.tabInvst->currentIndex() == 1)
+            activeSheet_ = ActiveSheetCode::SummaryReport;
+        break;
+    case MainTabs::Loan:
+        switch (tabs_.tabLoan->currentIndex()) {
+        case 1: activeSheet_ = ActiveSheetCode::LoanSchedule; break;
+        case 2: activeSheet_ = ActiveSheetCode::FixedTerm; break;
+        case 3: activeSheet_ = ActiveSheetCode::FixedLoan; break;
+        case 4: activeSheet_ = ActiveSheetCode::FixedRate; break;
+        default: break;
+        }
+        break;
+    case MainTabs::Inflation: activeSheet_ = ActiveSheetCode::InflationTable; break;
+    default: break;
+    }
+}
+
+void MainWindow::UpdateCaption()
+{
+    const int tab = tabs_.tabMain->currentIndex();
+    if (tab == MainTabs::Inflation)
+        setWindowTitle(AppTitle() + QStringLiteral(" [") + currentInfFileName_ + QLatin1Char(']'));
+    else if (tab == MainTabs::Investment && !currentCFFileName_.isEmpty())
+        setWindowTitle(AppTitle() + QStringLiteral(" [") + currentCFFileName_ + QLatin1Char(']'));
+    else
+        setWindowTitle(AppTitle());
+}
+
+void MainWindow::ToggleTab(int tab, bool show)
+{
+    tabShown_[size_t(tab)] = show;
+    tabs_.tabMain->setTabVisible(tab, show);
+    if (show)
+        tabs_.tabMain->setCurrentIndex(tab);
+}
+
+bool MainWindow::TabShown(int tab) const
+{
+    return tab >= 0 && tab < int(tabShown_.size()) && tabShown_[size_t(tab)];
+}
+
+void MainWindow::SetDecimalPlaces(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    for (int i = 0; i < 3; ++i)
+        menus_.mnuDecimal[size_t(i)]->setChecked(i == index);
+    static const std::array<QString, 3> formats{QStringLiteral("##,##0"), QStringLiteral("##,##0.0"),
+                                                QStringLiteral("##,##0.00")};
+    sFormat_ = formats[size_t(index)];
+    emit DecimalPlacesChanged(sFormat_);
+}
+
+QString MainWindow::StatusTip() const
+{
+    return statusBar()->currentMessage();
+}
+
+void MainWindow::ExitProgram()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    SaveWindowPosition(*this, settings_, SettingsStore::Root);
+    settings_.SetRegValue(SettingsStore::Root, u"TAB", IntText(tabs_.tabMain->currentIndex()));
+    for (int tab : {MainTabs::Loan, MainTabs::Inflation, MainTabs::Depreciation, MainTabs::Annuity})
+        settings_.SetRegValue(SettingsStore::Root, QStringView(kTabFlagNames[size_t(tab)]), FlagText(TabShown(tab)));
+    settings_.SetRegValue(SettingsStore::Root, u"INFLATION_FILE", currentInfFilePath_);
+    settings_.SetRegValue(SettingsStore::Root, u"MACRStab", IntText(tabs_.tabDpr2->currentIndex()));
+    emit QuitRequested();
+}
+
+void MainWindow::SwitchOff()
+{
+    ending_ = true;
+    emit QuitRequested();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    ExitProgram();
+    event->accept();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    statusBar()->clearMessage();
+    QMainWindow::mouseMoveEvent(event);
+}

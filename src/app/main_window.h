@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/button_dispatch.h"
+#include "app/main_menus.h"
+#include "app/main_tabs.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class DesktopServices;
+class SettingsStore;
+
+// frmMain: wires the calculator tabs, the menus, the shared buttons and the
+// status bar; restores what the last run left in the settings store and
+// saves it at shut-down. The calculators own their pages.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(SettingsStore& settings, DesktopServices& services, QString dataFolder, QWidget* parent = nullptr);
+
+    // The load sequence: restores position, shown tabs, selected tab,
+    // MACRS page and inflation table path, and sets the decimal places.
+    void LoadMainWindow();
+
+    // Shut-down: writes the shell's settings, then asks the program to end.
+    void ExitProgram();
+    // "OFF": ends the program without writing anything.
+    void SwitchOff();
+
+    // Runs whenever the selected main tab changes: menus, caption, ActiveSheet.
+    void OnMainTabChange();
+
+    // The Click of mnuDecimal(index): 0, 1 or 2 decimal places.
+    void SetDecimalPlaces(int index);
+
+    void DispatchButton(int index) { buttons_->DispatchButton(index); }
+
+    const MainTabs& Tabs() const { return tabs_; }
+    const MainMenus& Menus() const { return menus_; }
+    ButtonDispatch& Buttons() { return *buttons_; }
+
+    const QString& DataFolder() const { return dataFolder_; }
+    QString SFormat() const { return sFormat_; }
+    int ActiveSheet() const { return activeSheet_; }
+    void SetActiveSheet(int code) { activeSheet_ = code; }
+
+    QString CurrentInfFilePath() const { return currentInfFilePath_; }
+    void SetCurrentInfFile(const QString& path);
+    void SetCurrentCFFileName(const QString& name);
+
+    // True while tab 1..4 (Depreciation, Loan, Inflation, Annuity) is shown.
+    bool TabShown(int tab) const;
+    // The status-bar tip now shown.
+    QString StatusTip() const;
+
+signals:
+    void QuitRequested();
+    // sFormat changed; pages reformat their money cells.
+    void DecimalPlacesChanged(const QString& sFormat);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void ToggleTab(int tab, bool show);
+    void UpdateCaption();
+    void PlaceShellButtons();
+    QAction* ViewItem(int tab) const;
+
+    SettingsStore& settings_;
+    DesktopServices& services_;
+    QString dataFolder_;
+
+    MainTabs tabs_;
+    MainMenus menus_;
+    ButtonDispatch* buttons_ = nullptr;
+
+    std::array<bool, 5> tabShown_{true, true, true, true, true};
+    QString sFormat_ = QStringLiteral("##,##0.00");
+    int activeSheet_ = 0;
+    QString currentInfFilePath_;
+    QString currentInfFileName_;
+    QString currentCFFileName_;
+    bool ending_ = false;
+};

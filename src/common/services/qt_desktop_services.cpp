@@ -1,0 +1,125 @@
+#include "common/services/qt_desktop_services.h"
+
+#include "common/services/app_title.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+
+DesktopServices::Answer QtDesktopServices::Message(const QString& text, const QString& title, Icon icon,
+                                                   Buttons buttons)
+{
+    QMessageBox box(parent_);
+    box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+    }
+}
+
+static QString StartPath(const DesktopServices::FileDialog& d)
+{
+    if (d.fileName.isEmpty())
+        return d.folder;
+    return d.folder.isEmpty() ? d.fileName : d.folder + QLatin1Char('/') + d.fileName;
+}
+
+QString QtDesktopServices::OpenFileName(const FileDialog& d)
+{
+    return QFileDialog::getOpenFileName(parent_, d.title, StartPath(d), d.filter);
+}
+
+QString QtDesktopServices::SaveFileName(const FileDialog& d)
+{
+    QFileDialog dialog(parent_, d.title, StartPath(d), d.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(d.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDesktopServices::InputText(const QString& prompt, const QString& title,
+                                                    const QString& initial)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(parent_, title.isEmpty() ? AppTitle() : title, prompt,
+                                         QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtDesktopServices::ClipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtDesktopServices::SetClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void QtDesktopServices::SetClipboardImage(const QImage& image, const QString& text)
+{
+    auto* mime = new QMimeData;
+    mime->setImageData(image);
+    if (!text.isEmpty())
+        mime->setText(text);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+bool QtDesktopServices::OpenUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+QString QtDesktopServices::FindProgram(const QString& name) const
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+bool QtDesktopServices::StartProgram(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+void QtDesktopServices::Beep()
+{
+    QApplication::beep();
+}
+
+void QtDesktopServices::SetBusy(bool busy)
+{
+    if (busy) {
+        if (busyDepth_++ == 0)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyDepth_ > 0) {
+        if (--busyDepth_ == 0)
+            QGuiApplication::restoreOverrideCursor();
+    }
+}

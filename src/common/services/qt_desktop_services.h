@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/services/desktop_services.h"
+
+class QWidget;
+
+// The real desktop: QMessageBox, QFileDialog, QInputDialog, the clipboard,
+// QDesktopServices and QProcess.
+class QtDesktopServices final : public DesktopServices {
+public:
+    // Dialogs are centred over parent (may be null).
+    explicit QtDesktopServices(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParentWidget(QWidget* parent) { parent_ = parent; }
+
+    Answer Message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    QString OpenFileName(const FileDialog& dialog) override;
+    QString SaveFileName(const FileDialog& dialog) override;
+    std::optional<QString> InputText(const QString& prompt, const QString& title, const QString& initial) override;
+    QString ClipboardText() const override;
+    void SetClipboardText(const QString& text) override;
+    void SetClipboardImage(const QImage& image, const QString& text) override;
+    bool OpenUrl(const QUrl& url) override;
+    QString FindProgram(const QString& name) const override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+    void Beep() override;
+    void SetBusy(bool busy) override;
+
+private:
+    QWidget* parent_ = nullptr;
+    int busyDepth_ = 0;
+};

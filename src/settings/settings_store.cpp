@@ -1,0 +1,110 @@
+#include "settings/settings_store.h"
+
+#include "common/numbers/number_reading.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Texts that would not fit the original value buffer read as missing, so a
+// runaway value can never feed a caller an unexpected text.
+constexpr int kMaxValueLength = 2047;
+
+QString KeyOf(QStringView subKey, QStringView name)
+{
+    QString key = QStringLiteral("frmMain/");
+    if (!subKey.isEmpty())
+        key += subKey.toString() + QLatin1Char('/');
+    return key + name.toString();
+}
+
+}  // namespace
+
+QString SettingsStore::DefaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Quillmark/FinancialCalculator.conf");
+}
+
+SettingsStore::SettingsStore(const QString& filePath)
+    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::FilePath() const
+{
+    return settings_->fileName();
+}
+
+QString SettingsStore::GetRegValue(QStringView subKey, QStringView name) const
+{
+    const QVariant value = settings_->value(KeyOf(subKey, name));
+    QString text;
+    if (value.typeId() == QMetaType::QStringList)  // an INI line edited by hand with commas
+        text = value.toStringList().join(QLatin1Char(','));
+    else if (value.canConvert<QString>())
+        text = value.toString();
+    if (text.size() > kMaxValueLength)
+        return {};
+    return text;
+}
+
+bool SettingsStore::SetRegValue(QStringView subKey, QStringView name, const QString& text)
+{
+    settings_->setValue(KeyOf(subKey, name), text);
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+qint16 TextToInt(QStringView text)
+{
+    const std::optional<double> number = LocaleNumber(text);
+    if (!number)
+        return 0;
+    // Round half to even, whatever the floating-point environment says.
+    const double rounded = *number - std::remainder(*number, 1.0);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        return 0;
+    return static_cast<qint16>(rounded);
+}
+
+QString IntText(int value)
+{
+    return QString::number(value);
+}
+
+QString FlagText(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QString CheckText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool CheckFromText(QStringView text, bool designState)
+{
+    if (text.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    return designState;
+}
+
+QString CoordinateText(double value)
+{
+    const float f = static_cast<float>(value);
+    if (!std::isfinite(f))
+        return QStringLiteral("0");
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}

@@ -1,0 +1,422 @@
+#include "app/main_window.h"
+
+#include "app/active_sheet.h"
+#include "settings/settings_store.h"
+#include "support/fake_desktop_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QLocale::setDefault(QLocale::c());
+        settingsPath = dir.filePath(QStringLiteral("settings.conf"));
+        dataFolder = dir.filePath(QStringLiteral("data"));
+    }
+
+    // One program run: a fresh store over the same file, as a restart sees it.
+    MainWindow& Start()
+    {
+        store = std::make_unique<SettingsStore>(settingsPath);
+        window = std::make_unique<MainWindow>(*store, services, dataFolder);
+        window->LoadMainWindow();
+        return *window;
+    }
+    void Exit()
+    {
+        window->ExitProgram();
+        window.reset();
+        store.reset();
+    }
+    QString Stored(const QString& name) const
+    {
+        return SettingsStore(settingsPath).GetRegValue(SettingsStore::Root, name);
+    }
+    void Store(const QString& name, const QString& text)
+    {
+        SettingsStore(settingsPath).SetRegValue(SettingsStore::Root, name, text);
+    }
+    QAction* Action(const char* name) const
+    {
+        return window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    QTabWidget* Tab(const char* name) const
+    {
+        return window->findChild<QTabWidget*>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir dir;
+    QString settingsPath;
+    QString dataFolder;
+    FakeDesktopServices services;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, FirstRunShowsEveryTabAtTheTopLeft)
+{
+    MainWindow& w = Start();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator"));
+    QTabWidget* tabMain = Tab("tabMain");
+    ASSERT_NE(tabMain, nullptr);
+    EXPECT_EQ(tabMain->currentIndex(), 0);
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_TRUE(tabMain->isTabVisible(tab)) << tab;
+    for (const char* item : {"mnuViewDepr", "mnuViewLoan", "mnuViewInf", "mnuViewAnnu"})
+        EXPECT_TRUE(Action(item)->isChecked()) << item;
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    EXPECT_EQ(w.SFormat(), QStringLiteral("##,##0.00"));
+    EXPECT_TRUE(Action("mnuDecimal(2)")->isChecked());
+    EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::None);
+    EXPECT_EQ(w.CurrentInfFilePath(), dataFolder + QStringLiteral("/Default.inf"));
+    // Hidden until the first tab change, whatever tab came back.
+    EXPECT_FALSE(w.Menus().mnuEdit->menuAction()->isVisible());
+    EXPECT_FALSE(Action("mnuFileNew")->isVisible());
+    EXPECT_FALSE(Action("mnuChart")->isVisible());
+}
+
+TEST_F(MainWindowTest, TabsAndPagesCarryTheirCaptions)
+{
+    Start();
+    struct Strip {
+        const char* name;
+        QStringList captions;
+    };
+    const Strip strips[] = {
+        {"tabMain", {"&Investment", "&Depreciation", "&Loan", "&Inflation", "&Annuity"}},
+        {"tabInvst", {"&Entry Form", "&Summary Report", "Worksheet &Template", "Worksheets &Import"}},
+        {"tabInvstOut", {"General", "Advanced", "Reinvestment"}},
+        {"tabDpr2", {"&General", "&MACRS", "&Summary"}},
+        {"tabByClass", {"By Class", "By Depr Method"}},
+        {"tabLoan0", {"Regular", "Balloon", "APR"}},
+        {"tabLoan", {"&Entry Form", "&Amortization Table", "Fixed &Term", "Fixed &Loan", "Fixed &Rate"}},
+        {"tabBalloon", {"Balloon Payment", "Payment Schedule"}},
+        {"tabAPR", {"&Entry Form ", "&Payment Schedule", "&Summary"}},
+        {"tabAnn", {"&Savings", "&Distributions", "S&chedule"}},
+    };
+    for (const Strip& strip : strips) {
+        SCOPED_TRACE(strip.name);
+        QTabWidget* tabs = Tab(strip.name);
+        ASSERT_NE(tabs, nullptr);
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        EXPECT_EQ(captions, strip.captions);
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarHasEveryItemInOrder)
+{
+    Start();
+    QStringList seen;
+    for (QAction* menu : window->menuBar()->actions()) {
+        seen << menu->text() + QLatin1Char(':');
+        for (QAction* item : menu->menu()->actions()) {
+            QString text = item->isSeparator() ? QStringLiteral("-") : item->text();
+            if (item->menu())
+                for (QAction* sub : item->menu()->actions())
+                    text += QLatin1Char(' ') + sub->text();
+            if (!item->shortcut().isEmpty())
+                text += QLatin1Char(' ') + item->shortcut().toString();
+            seen << text;
+        }
+    }
+    const QStringList expected{
+        "&File:", "&New", "-", "E&xit",
+        "&Edit:", "C&ut Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "Paste &Transpose Ctrl+T",
+        "&View:", "&Depreciation", "&Loan Calculator", "&Inflation Calculator", "&Annuity Calculator", "-", "&Chart",
+        "&Option:", "&Decimal &0 &1 &2",
+        "&Help:", "&Contents", "-", "&Disclaimer", "-", "Quillmark on the &Web", "My Financial Info Links...",
+    };
+    EXPECT_EQ(seen, expected);
+    // Context menus exist but never show in the menu bar.
+    EXPECT_EQ(window->Menus().SheetMenu(0), window->Menus().mnuEdit);
+    EXPECT_EQ(window->Menus().SheetMenu(4)->objectName(), QStringLiteral("PopupSched"));
+    EXPECT_EQ(window->Menus().SheetMenu(12)->objectName(), QStringLiteral("PopupSchedYear"));
+    EXPECT_EQ(window->Menus().SheetMenu(13), nullptr);
+    EXPECT_EQ(window->Menus().SheetMenu(-1), nullptr);
+}
+
+TEST_F(MainWindowTest, StoredStateComesBack)
+{
+    Store(QStringLiteral("TOP"), QStringLiteral("12.5"));
+    Store(QStringLiteral("LEFT"), QStringLiteral("40"));
+    Store(QStringLiteral("TAB"), QStringLiteral("4"));
+    Store(QStringLiteral("LOAN"), QStringLiteral("0"));
+    Store(QStringLiteral("DEPR"), QStringLiteral("-1"));
+    Store(QStringLiteral("INFLATION"), QStringLiteral("garbage"));  // not a number: hidden
+    Store(QStringLiteral("MACRStab"), QStringLiteral("1"));
+    Store(QStringLiteral("INFLATION_FILE"), QStringLiteral("/home/me/tables/Euro.inf"));
+    MainWindow& w = Start();
+    QTabWidget* tabMain = Tab("tabMain");
+    EXPECT_EQ(w.pos(), QPoint(40, 12));
+    EXPECT_EQ(tabMain->currentIndex(), 4);
+    EXPECT_FALSE(tabMain->isTabVisible(2));
+    EXPECT_FALSE(Action("mnuViewLoan")->isChecked());
+    EXPECT_TRUE(tabMain->isTabVisible(1));
+    EXPECT_FALSE(tabMain->isTabVisible(3));
+    EXPECT_TRUE(tabMain->isTabVisible(4));
+    EXPECT_EQ(Tab("tabDpr2")->currentIndex(), 1);
+    EXPECT_EQ(w.CurrentInfFilePath(), QStringLiteral("/home/me/tables/Euro.inf"));
+}
+
+TEST_F(MainWindowTest, RefusedOrOddStoredValuesFallBack)
+{
+    struct Case {
+        const char* tab;
+        const char* hiddenFlag;  // settings name of a hidden tab, or null
+        int expectedTab;
+        const char* macrs;
+        int expectedMacrs;
+        const char* infFile;
+    };
+    const Case cases[] = {
+        {"7", nullptr, 0, "2", 0, "x"},
+        {"-1", nullptr, 0, "", 0, ""},
+        {"2", "LOAN", 0, "9", 0, "ab"},
+        {"3.5", nullptr, 4, "abc", 0, "C"},  // 3.5 rounds to 4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        QFile::remove(settingsPath);
+        Store(QStringLiteral("TAB"), QString::fromLatin1(c.tab));
+        Store(QStringLiteral("MACRStab"), QString::fromLatin1(c.macrs));
+        Store(QStringLiteral("INFLATION_FILE"), QString::fromLatin1(c.infFile));
+        if (c.hiddenFlag)
+            Store(QString::fromLatin1(c.hiddenFlag), QStringLiteral("0"));
+        MainWindow& w = Start();
+        EXPECT_EQ(Tab("tabMain")->currentIndex(), c.expectedTab);
+        EXPECT_EQ(Tab("tabDpr2")->currentIndex(), c.expectedMacrs);
+        if (QByteArray(c.infFile).size() > 1)
+            EXPECT_EQ(w.CurrentInfFilePath(), QString::fromLatin1(c.infFile));
+        else
+            EXPECT_EQ(w.CurrentInfFilePath(), dataFolder + QStringLiteral("/Default.inf"));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, HiddenTabSurvivesARestartAndComesBackSelected)
+{
+    Start();
+    Action("mnuViewInf")->trigger();
+    EXPECT_FALSE(Tab("tabMain")->isTabVisible(3));
+    EXPECT_FALSE(Action("mnuViewInf")->isChecked());
+    Exit();
+    EXPECT_EQ(Stored(QStringLiteral("INFLATION")), QStringLiteral("0"));
+    EXPECT_EQ(Stored(QStringLiteral("LOAN")), QStringLiteral("-1"));
+
+    Start();
+    EXPECT_FALSE(Tab("tabMain")->isTabVisible(3));
+    EXPECT_FALSE(Action("mnuViewInf")->isChecked());
+    Action("mnuViewInf")->trigger();
+    EXPECT_TRUE(Tab("tabMain")->isTabVisible(3));
+    EXPECT_TRUE(Action("mnuViewInf")->isChecked());
+    EXPECT_EQ(Tab("tabMain")->currentIndex(), 3);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark Financial Calculator [Default.inf]"));
+}
+
+TEST_F(MainWindowTest, CloseBoxSavesWhatExitSavesAndOffSavesNothing)
+{
+    // Exit through the menu.
+    MainWindow& first = Start();
+    Tab("tabMain")->setCurrentIndex(2);
+    Tab("tabDpr2")->setCurrentIndex(1);
+    first.move(30, 44);
+    QSignalSpy quitByMenu(&first, &MainWindow::QuitRequested);
+    Action("mnuFileExit")->trigger();
+    EXPECT_EQ(quitByMenu.count(), 1);
+    const QStringList names{"TOP", "LEFT", "TAB", "LOAN", "INFLATION", "DEPR", "ANNUITY", "INFLATION_FILE", "MACRStab"};
+    QStringList byMenu;
+    for (const QString& name : names)
+        byMenu << Stored(name);
+    EXPECT_EQ(byMenu, (QStringList{"44", "30", "2", "-1", "-1", "-1", "-1", dataFolder + "/Default.inf", "1"}));
+    window.reset();
+
+    // The same state closed with the title-bar button.
+    QFile::remove(settingsPath);
+    MainWindow& second = Start();
+    Tab("tabMain")->setCurrentIndex(2);
+    Tab("tabDpr2")->setCurrentIndex(1);
+    second.move(30, 44);
+    QSignalSpy quitByClose(&second, &MainWindow::QuitRequested);
+    EXPECT_TRUE(second.close());
+    EXPECT_EQ(quitByClose.count(), 1);
+    QStringList byClose;
+    for (const QString& name : names)
+        byClose << Stored(name);
+    EXPECT_EQ(byClose, byMenu);
+    window.reset();
+
+    // "OFF" ends the program and writes nothing, not even on the close that follows.
+    QFile::remove(settingsPath);
+    MainWindow& third = Start();
+    Tab("tabMain")->setCurrentIndex(3);
+    QSignalSpy quitByOff(&third, &MainWindow::QuitRequested);
+    third.findChild<QPushButton*>(QStringLiteral("cmd(3)"))->click();
+    EXPECT_EQ(quitByOff.count(), 1);
+    third.close();
+    EXPECT_EQ(Stored(QStringLiteral("TAB")), QString());
+    EXPECT_EQ(Stored(QStringLiteral("TOP")), QString());
+}
+
+TEST_F(MainWindowTest, TabChangeSetsMenusCaptionAndActiveSheet)
+{
+    MainWindow& w = Start();
+    QTabWidget* tabMain = Tab("tabMain");
+    const MainMenus& m = w.Menus();
+
+    tabMain->setCurrentIndex(1);
+    EXPECT_FALSE(m.mnuChart->isVisible());
+    EXPECT_FALSE(m.mnuSpace21->isVisible());
+    EXPECT_FALSE(m.mnuEdit->menuAction()->isVisible());
+    EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::None);
+
+    tabMain->setCurrentIndex(0);
+    EXPECT_TRUE(m.mnuFileNew->isVisible());
+    EXPECT_TRUE(m.mnuSpace01->isVisible());
+    EXPECT_TRUE(m.mnuCut->isVisible());
+    EXPECT_TRUE(m.mnuPaste->isVisible());
+    EXPECT_TRUE(m.mnuChart->isVisible());
+    EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::CashFlowEntry);
+
+    // Summary report page in front, then back to the investment tab.
+    Tab("tabInvst")->setCurrentIndex(1);
+    tabMain->setCurrentIndex(4);
+    w.SetCurrentCFFileName(QStringLiteral("Cases.twg"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator"));
+    tabMain->setCurrentIndex(0);
+    EXPECT_FALSE(m.mnuFileNew->isVisible());
+    EXPECT_FALSE(m.mnuCut->isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Cases.twg]"));
+    EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::SummaryReport);
+
+    // Loan pages are read from tabLoan, whichever page tabLoan0 shows.
+    Tab("tabLoan0")->setCurrentIndex(2);
+    const std::pair<int, int> loanPages[] = {{1, ActiveSheetCode::LoanSchedule}, {2, ActiveSheetCode::FixedTerm},
+                                             {3, ActiveSheetCode::FixedLoan}, {4, ActiveSheetCode::FixedRate}};
+    for (auto [page, code] : loanPages) {
+        tabMain->setCurrentIndex(4);
+        Tab("tabLoan")->setCurrentIndex(page);
+        tabMain->setCurrentIndex(2);
+        EXPECT_EQ(w.ActiveSheet(), code) << page;
+        EXPECT_TRUE(m.mnuChart->isVisible());
+    }
+    // The entry form leaves the value as it was.
+    tabMain->setCurrentIndex(4);
+    Tab("tabLoan")->setCurrentIndex(0);
+    tabMain->setCurrentIndex(2);
+    EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::FixedRate);
+    // Changing an inner page afterwards does not change it either.
+    Tab("tabLoan")->setCurrentIndex(1);
+    EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::FixedRate);
+
+    tabMain->setCurrentIndex(3);
+    EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::InflationTable);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Default.inf]"));
+    EXPECT_FALSE(m.mnuChart->isVisible());
+}
+
+TEST_F(MainWindowTest, ButtonsRouteByIndex)
+{
+    MainWindow& w = Start();
+    std::vector<int> calls;
+    for (int index : {0, 2, 4, 5, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19, 20})
+        w.Buttons().Register(index, [&calls, index] { calls.push_back(index); });
+    for (int index = -1; index <= 22; ++index)
+        w.DispatchButton(index);
+    EXPECT_EQ(calls, (std::vector<int>{0, 2, 4, 5, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19, 20}));
+
+    // The five calculator buttons start the desktop calculator; none installed says so.
+    for (int index : {1, 6, 11, 14, 17}) {
+        SCOPED_TRACE(index);
+        services.messages.clear();
+        w.findChild<QPushButton*>(QStringLiteral("cmd(%1)").arg(index))->click();
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_EQ(services.messages[0].title, QStringLiteral("Finanacial Calculator"));
+        EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::None);
+    }
+    services.messages.clear();
+    services.programsOnPath = {QStringLiteral("xcalc"), QStringLiteral("kcalc")};
+    w.DispatchButton(6);
+    EXPECT_TRUE(services.messages.isEmpty());
+    ASSERT_EQ(services.startedPrograms.size(), 1);
+    EXPECT_EQ(services.startedPrograms[0], QStringList{QStringLiteral("/usr/bin/kcalc")});
+    // A calculator found but refusing to start is reported like a missing one.
+    services.startSucceeds = false;
+    w.DispatchButton(11);
+    EXPECT_EQ(services.messages.size(), 1);
+}
+
+TEST_F(MainWindowTest, ButtonsWithoutACalculatorYetAreDisabled)
+{
+    MainWindow& w = Start();
+    auto button = [&](int i) { return w.findChild<QPushButton*>(QStringLiteral("cmd(%1)").arg(i)); };
+    for (int i = 0; i < ButtonDispatch::Count; ++i)
+        ASSERT_NE(button(i), nullptr) << i;
+    EXPECT_TRUE(button(3)->isEnabled());
+    EXPECT_EQ(button(3)->text(), QStringLiteral("OFF"));
+    EXPECT_EQ(button(3)->toolTip(), QStringLiteral("Exit"));
+    EXPECT_EQ(button(8)->statusTip(), QStringLiteral("Calculate the fourth field and generate the payment schedule"));
+    EXPECT_FALSE(button(8)->isEnabled());
+    w.Buttons().Register(8, [] {});
+    EXPECT_TRUE(button(8)->isEnabled());
+}
+
+TEST_F(MainWindowTest, HelpItemsOpenTheGuideTheLicenceAndTheWebPage)
+{
+    Start();
+    Action("mnuHelpContents")->trigger();
+    Action("mnuHelpDisclaimer")->trigger();
+    Action("mnuHelpWeb")->trigger();
+    ASSERT_EQ(services.openedUrls.size(), 3);
+    EXPECT_EQ(services.openedUrls[0], QUrl::fromLocalFile(dataFolder + QStringLiteral("/help/index.html")));
+    EXPECT_EQ(services.openedUrls[1], QUrl::fromLocalFile(dataFolder + QStringLiteral("/License.txt")));
+    EXPECT_EQ(services.openedUrls[2].scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(services.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, DecimalMenuKeepsOneMarkAndTheMoneyFormat)
+{
+    MainWindow& w = Start();
+    QSignalSpy changed(&w, &MainWindow::DecimalPlacesChanged);
+    const std::pair<int, const char*> choices[] = {{0, "##,##0"}, {1, "##,##0.0"}, {2, "##,##0.00"}};
+    for (auto [index, format] : choices) {
+        Action(QStringLiteral("mnuDecimal(%1)").arg(index).toLatin1().constData())->trigger();
+        EXPECT_EQ(w.SFormat(), QString::fromLatin1(format));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Action(QStringLiteral("mnuDecimal(%1)").arg(i).toLatin1().constData())->isChecked(), i == index);
+    }
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.last().at(0).toString(), QStringLiteral("##,##0.00"));
+}
+
+TEST_F(MainWindowTest, MouseOverTheBareWindowEmptiesTheStatusTip)
+{
+    MainWindow& w = Start();
+    QStatusTipEvent tip(QStringLiteral("Exit program"));
+    QApplication::sendEvent(&w, &tip);
+    EXPECT_EQ(w.StatusTip(), QStringLiteral("Exit program"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    EXPECT_EQ(w.StatusTip(), QString());
+}
+
+}  // namespace

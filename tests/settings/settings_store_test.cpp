@@ -1,0 +1,141 @@
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QLocale::setDefault(QLocale::c());
+    }
+    QString Path() const { return dir.filePath(QStringLiteral("settings.conf")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsStoreTest, WrittenTextsReadBackUnchangedAndMissingReadsEmpty)
+{
+    SettingsStore store(Path());
+    EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"TOP"), QString());
+    EXPECT_EQ(store.GetRegValue(u"frmLinks", u"WIDTH"), QString());
+
+    const QStringList texts{QStringLiteral("-60"), QStringLiteral("True"),
+                            QStringLiteral("/home/u/My Tables/a, b; c=d.inf"), QStringLiteral("  spaced  "),
+                            QStringLiteral("\"quoted\" \\ back"), QStringLiteral("ünïcødé €"),
+                            QString(2047, QLatin1Char('x'))};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        EXPECT_TRUE(store.SetRegValue(SettingsStore::Root, u"INFLATION_FILE", text));
+        EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"INFLATION_FILE"), text);
+        // A new store over the same file sees what the last one wrote.
+        SettingsStore reopened(Path());
+        EXPECT_EQ(reopened.GetRegValue(SettingsStore::Root, u"INFLATION_FILE"), text);
+    }
+}
+
+TEST_F(SettingsStoreTest, SubKeysAreSeparateFromTheRoot)
+{
+    SettingsStore store(Path());
+    store.SetRegValue(SettingsStore::Root, u"TOP", QStringLiteral("10"));
+    store.SetRegValue(u"frmChart", u"TOP", QStringLiteral("20"));
+    EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"TOP"), QStringLiteral("10"));
+    EXPECT_EQ(store.GetRegValue(u"frmChart", u"TOP"), QStringLiteral("20"));
+    EXPECT_EQ(store.GetRegValue(u"frmChartCF", u"TOP"), QString());
+}
+
+TEST_F(SettingsStoreTest, TextsTooLongForTheValueBufferReadAsEmpty)
+{
+    SettingsStore store(Path());
+    store.SetRegValue(SettingsStore::Root, u"PRINT_TITLE", QString(5000, QLatin1Char('y')));
+    EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"PRINT_TITLE"), QString());
+}
+
+TEST_F(SettingsStoreTest, HandEditedFileWithCommasReadsAsText)
+{
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[frmMain]\nTOP=12, 5\nLEFT=\nTAB=@Invalid()\n");
+    file.close();
+    SettingsStore store(Path());
+    EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"TOP"), QStringLiteral("12,5"));
+    EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"LEFT"), QString());
+    EXPECT_EQ(TextToInt(store.GetRegValue(SettingsStore::Root, u"TAB")), 0);
+}
+
+TEST_F(SettingsStoreTest, UnwritableFileReportsFailureAndKeepsWorking)
+{
+    // A folder where the file should be: nothing can be written there.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("blocked.conf")));
+    SettingsStore store(dir.filePath(QStringLiteral("blocked.conf")));
+    EXPECT_FALSE(store.SetRegValue(SettingsStore::Root, u"TAB", QStringLiteral("2")));
+    EXPECT_EQ(TextToInt(store.GetRegValue(SettingsStore::Root, u"TOP")), 0);
+}
+
+TEST(TextToIntTest, ConvertsStoredNumbers)
+{
+    QLocale::setDefault(QLocale::c());
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"", 0},          {"0", 0},           {"1215", 1215},    {"-60", -60},     {"  42  ", 42},
+        {"12.5", 12},     {"13.5", 14},       {"12.6", 13},      {"-12.5", -12},   {"-13.5", -14},
+        {"0.5", 0},       {"1.5", 2},         {"32767", 32767},  {"-32768", -32768},
+        {"32768", 0},     {"-32769", 0},      {"32767.5", 0},    {"1e308", 0},     {"1e4", 10000},
+        {"1,000", 1000},  {"abc", 0},         {"12abc", 0},      {"-", 0},         {"nan", 0},
+        {"inf", 0},       {"True", 0},        {"-1", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextToInt(QString::fromLatin1(c.text)), c.expected);
+    }
+    EXPECT_EQ(TextToInt(QString(5000, QLatin1Char('9'))), 0);
+}
+
+TEST(TextToIntTest, FollowsTheUserLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(TextToInt(u"12,5"), 12);
+    EXPECT_EQ(TextToInt(u"13,5"), 14);
+    EXPECT_EQ(TextToInt(u"1.000"), 1000);
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(TextFormsTest, WriteTheStoredForms)
+{
+    EXPECT_EQ(IntText(-3), QStringLiteral("-3"));
+    EXPECT_EQ(FlagText(true), QStringLiteral("-1"));
+    EXPECT_EQ(FlagText(false), QStringLiteral("0"));
+    EXPECT_EQ(CheckText(true), QStringLiteral("True"));
+    EXPECT_EQ(CheckText(false), QStringLiteral("False"));
+    EXPECT_TRUE(CheckFromText(u"True", false));
+    EXPECT_FALSE(CheckFromText(u"False", true));
+    EXPECT_TRUE(CheckFromText(u"", true));
+    EXPECT_FALSE(CheckFromText(u"garbage", false));
+
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case coordinates[] = {{1215, "1215"}, {-60, "-60"}, {12.5, "12.5"}, {0, "0"}, {0.1, "0.1"},
+                                {16777216, "16777216"}};
+    for (const Case& c : coordinates) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CoordinateText(c.value), QString::fromLatin1(c.text));
+        // A coordinate that fits reads back through TextToInt.
+        if (c.value == std::round(c.value) && std::abs(c.value) < 32768) {
+            EXPECT_EQ(TextToInt(CoordinateText(c.value)), int(c.value));
+        }
+    }
+}
+
+}  // namespace

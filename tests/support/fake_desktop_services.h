@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common/services/desktop_services.h"
+
+#include <QList>
+#include <QQueue>
+#include <QSet>
+
+// Scripted desktop for headless tests: queued answers for message boxes and
+// dialogs, and a record of everything the program showed or opened.
+class FakeDesktopServices final : public DesktopServices {
+public:
+    struct ShownMessage {
+        QString text;
+        QString title;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    // Answers given to the next message boxes, in order; when none is queued
+    // a box is answered with Ok (for Ok boxes) or Cancel.
+    QQueue<Answer> answers;
+    QQueue<QString> openFileNames;
+    QQueue<QString> saveFileNames;
+    QQueue<std::optional<QString>> inputs;
+    QSet<QString> programsOnPath;     // names FindProgram() reports as found
+    bool startSucceeds = true;
+
+    QList<ShownMessage> messages;
+    QList<FileDialog> fileDialogs;
+    QList<QUrl> openedUrls;
+    QList<QStringList> startedPrograms;   // program followed by its arguments
+    QString clipboard;
+    QImage clipboardImage;
+    int beeps = 0;
+    int busyDepth = 0;
+
+    Answer Message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    QString OpenFileName(const FileDialog& dialog) override;
+    QString SaveFileName(const FileDialog& dialog) override;
+    std::optional<QString> InputText(const QString& prompt, const QString& title, const QString& initial) override;
+    QString ClipboardText() const override { return clipboard; }
+    void SetClipboardText(const QString& text) override { clipboard = text; }
+    void SetClipboardImage(const QImage& image, const QString& text) override
+    {
+        clipboardImage = image;
+        clipboard = text;
+    }
+    bool OpenUrl(const QUrl& url) override
+    {
+        openedUrls.append(url);
+        return true;
+    }
+    QString FindProgram(const QString& name) const override
+    {
+        return programsOnPath.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+    }
+    bool StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        startedPrograms.append(QStringList{program} + arguments);
+        return startSucceeds;
+    }
+    void Beep() override { ++beeps; }
+    void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+};

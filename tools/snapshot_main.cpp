@@ -1,0 +1,84 @@
+// Renders the main window with every tab and inner page in front, one PNG
+// per page, so that layouts can be looked at without a desktop:
+//   QT_QPA_PLATFORM=offscreen quillmark_snapshot <folder>
+#include "app/data_folder.h"
+#include "app/main_window.h"
+#include "common/services/qt_desktop_services.h"
+#include "settings/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString Slug(const QString& caption)
+{
+    QString slug = caption.trimmed().toLower();
+    slug.remove(QLatin1Char('&'));
+    slug.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return slug;
+}
+
+// The tab strip laid directly on a page, if any.
+QTabWidget* InnerStrip(QWidget* page)
+{
+    return page->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Shoot(QWidget& window, QTabWidget* strip, const QString& prefix, const QString& folder, int& count)
+{
+    for (int i = 0; i < strip->count(); ++i) {
+        if (!strip->isTabVisible(i))
+            continue;
+        strip->setCurrentIndex(i);
+        const QString name = prefix.isEmpty() ? Slug(strip->tabText(i)) : prefix + QLatin1Char('-') + Slug(strip->tabText(i));
+        if (QTabWidget* inner = InnerStrip(strip->widget(i))) {
+            Shoot(window, inner, name, folder, count);
+            continue;
+        }
+        QApplication::processEvents();
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (window.grab().save(path))
+            ++count;
+        else
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quillmark_snapshot <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    // A first run in a scratch home: the user's own settings stay untouched.
+    QTemporaryDir scratch;
+    SettingsStore settings(scratch.filePath(QStringLiteral("settings.conf")));
+    const QString dataFolder = InitDataFolder(settings, scratch.filePath(QStringLiteral("data")));
+    CopyMissingDataFiles(ShippedDataFolder(QCoreApplication::applicationDirPath()), dataFolder);
+
+    QtDesktopServices services;
+    MainWindow window(settings, services, dataFolder);
+    window.LoadMainWindow();
+    window.show();
+    QApplication::processEvents();
+
+    int count = 0;
+    Shoot(window, window.Tabs().tabMain, QString(), folder, count);
+    window.Tabs().tabMain->setCurrentIndex(0);
+    window.Tabs().tabInvst->setCurrentIndex(0);
+    QApplication::processEvents();
+    window.grab().save(folder + QStringLiteral("/main-window.png"));
+    std::printf("%d pages written to %s\n", count + 1, qPrintable(folder));
+    return 0;
+}
