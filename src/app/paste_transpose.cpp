@@ -1,0 +1,26 @@
+#include "app/paste_transpose.h"
+
+QStringList PasteTransposePieces(const QString& clipboard)
+{
+    constexpr int kMaxPieces = 9001;
+    qsizetype end = clipboard.size();
+    for (qsizetype i = 0; i < clipboard.size(); ++i) {
+        if (clipboard[i] == QLatin1Char('\r') || clipboard[i] == QLatin1Char('\n')) {
+            end = i;
+            break;
+        }
+    }
+    const QStringView line = QStringView(clipboard).left(end);
+    QStringList pieces;
+    qsizetype start = 0;
+    while (pieces.size() < kMaxPieces) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+        if (tab < 0) {
+            pieces << line.mid(start).trimmed().toString();
+            break;
+        }
+        pieces << line.mid(start, tab - start).trimmed().toString();
+        start = tab + 1;
+    }
+    return pieces;
+}

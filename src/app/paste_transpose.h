@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The pieces "Paste Transpose" enters downwards from the active cell: the
+// clipboard's first line split at tabs, blanks around each piece removed,
+// at most 9001 pieces. A line ends at CR or LF, so clipboards from any
+// desktop paste the same.
+QStringList PasteTransposePieces(const QString& clipboard);

@@ -1,0 +1,143 @@
+#include "common/numbers/number_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QLocale kC = QLocale::c();
+const QLocale kUs(QLocale::English, QLocale::UnitedStates);
+const QLocale kDe(QLocale::German, QLocale::Germany);
+
+struct LocaleCase {
+    const char* text;
+    const QLocale* locale;
+    std::optional<double> expected;
+};
+
+// What QLocale::toDouble of Qt 6.4 accepts, less the non-finite values: the
+// grouping must sit every three digits, so "1,2,3" does not convert.
+TEST(LocaleNumberTest, ConvertsWholeTextOnly)
+{
+    const LocaleCase cases[] = {
+        {"1,000", &kUs, 1000.0},
+        {"200,000.00", &kUs, 200000.0},
+        {"1,000", &kC, 1000.0},
+        {" 42 ", &kUs, 42.0},
+        {"-7.5", &kUs, -7.5},
+        {"1e308", &kUs, 1e308},
+        {"1e5", &kUs, 1e5},
+        {"12,5", &kDe, 12.5},
+        {"1.234,5", &kDe, 1234.5},
+        {"1,2,3", &kUs, std::nullopt},
+        {"12,5", &kUs, std::nullopt},
+        {"1,000.5", &kDe, std::nullopt},
+        {"12abc", &kUs, std::nullopt},
+        {"1e5x", &kUs, std::nullopt},
+        {"N/A", &kUs, std::nullopt},
+        {"", &kUs, std::nullopt},
+        {"   ", &kUs, std::nullopt},
+        {"inf", &kUs, std::nullopt},
+        {"nan", &kUs, std::nullopt},
+        {"1e309", &kUs, std::nullopt},
+        {"-1e309", &kUs, std::nullopt},
+    };
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" " << c.locale->name().toStdString());
+        const std::optional<double> value = LocaleNumber(QString::fromUtf8(c.text), *c.locale);
+        ASSERT_EQ(value.has_value(), c.expected.has_value());
+        if (value) {
+            EXPECT_DOUBLE_EQ(*value, *c.expected);
+        }
+    }
+}
+
+TEST(LocaleNumberTest, Or0ReadsZeroForBadText)
+{
+    EXPECT_DOUBLE_EQ(LocaleNumberOr0(u"7.5", kUs), 7.5);
+    EXPECT_DOUBLE_EQ(LocaleNumberOr0(u"1,2,3", kUs), 0.0);
+    EXPECT_DOUBLE_EQ(LocaleNumberOr0(u"inf", kUs), 0.0);
+    EXPECT_DOUBLE_EQ(LocaleNumberOr0(u"", kUs), 0.0);
+}
+
+struct ReadCase {
+    const char* text;
+    double expected;
+};
+
+TEST(LeadingNumberTest, ReadsTheLongestLeadingNumber)
+{
+    const ReadCase cases[] = {
+        {"1,560", 1.0},
+        {"N/A", 0.0},
+        {"", 0.0},
+        {"  12.5abc", 12.5},
+        {"\t7", 7.0},
+        {"-3", -3.0},
+        {"+.5", 0.5},
+        {"-.25x", -0.25},
+        {"1e3", 1000.0},
+        {"1E+2", 100.0},
+        {"-0.5e-1x", -0.05},
+        {"1e", 1.0},
+        {"1e-", 1.0},
+        {"1ex", 1.0},
+        {"1.2.3", 1.2},
+        {"12 34", 12.0},
+        {".", 0.0},
+        {"-", 0.0},
+        {"+e5", 0.0},
+        {"$5", 0.0},
+        {"0x10", 0.0},
+        // Overflow to infinity has no usable value: it reads 0.
+        {"1e400", 0.0},
+        {"-1e400", 0.0},
+        {"1e-400", 0.0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.expected);
+    }
+    EXPECT_DOUBLE_EQ(LeadingNumber(QString(400, QLatin1Char('9'))), 0.0);
+}
+
+// A view into a longer text ends where the view ends.
+TEST(LeadingNumberTest, StopsAtTheEndOfTheView)
+{
+    const QString text = QStringLiteral("1.55e3");
+    EXPECT_DOUBLE_EQ(LeadingNumber(QStringView(text).left(3)), 1.5);
+    EXPECT_DOUBLE_EQ(LeadingNumber(QStringView(text).left(5)), 1.55);
+    EXPECT_DOUBLE_EQ(LeadingNumber(QStringView(text).left(0)), 0.0);
+}
+
+TEST(DeprNumberTest, WholeNumberRoundedElseLeadingNumber)
+{
+    const ReadCase cases[] = {
+        // Whole-text locale numbers, rounded half away from zero to cents.
+        {"30,000", 30000.0},
+        {"7,500.456", 7500.46},
+        {"2.675", 2.68},
+        {"-2.675", -2.68},
+        {"1.005", 1.01},
+        {"-0.004", 0.0},
+        {"1e5", 100000.0},
+        // Otherwise the leading number, without exponent and unrounded.
+        {"12abc", 12.0},
+        {"-5.5x", -5.5},
+        {"1e5x", 1.0},
+        {"12.345.6", 12.345},
+        {"1,2,3", 1.0},
+        {"N/A", 0.0},
+        {"", 0.0},
+        {"inf", 0.0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+        EXPECT_DOUBLE_EQ(DeprNumber(QString::fromUtf8(c.text), kUs), c.expected);
+    }
+    EXPECT_DOUBLE_EQ(DeprNumber(u"1.234,567", kDe), 1234.57);
+    EXPECT_DOUBLE_EQ(DeprNumber(u"1e308", kUs), 1e308);
+}
+
+}  // namespace
