@@ -1,0 +1,418 @@
+#include "common/grid/grid_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSaveFile>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr QLatin1StringView kFormatName("quillmark-grid");
+constexpr int kVersion = 1;
+
+const char* const kAlignNames[] = {"general", "left", "center", "right"};
+const char* const kCheckNames[] = {"none", "unchecked", "checked"};
+
+// A load stops at the first problem; the text becomes part of the message.
+struct Problem {
+    QString text;
+};
+
+Problem Damaged(const QString& detail)
+{
+    return {QStringLiteral("The grid file is damaged: %1.").arg(detail)};
+}
+
+// A whole number in [min, max], or nothing.
+std::optional<int> WholeNumber(const QJsonValue& value, int min, int max)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::floor(number) || number < min || number > max)
+        return std::nullopt;
+    return int(number);
+}
+
+// The whole number under key, fallback when the key is missing; a problem
+// when it is present but not a whole number in [min, max].
+int ReadCount(const QJsonObject& root, QLatin1StringView key, int min, int max, std::optional<int> fallback,
+              std::optional<Problem>& problem)
+{
+    if (problem)
+        return 0;
+    const QJsonValue value = root.value(key);
+    if (value.isUndefined() && fallback)
+        return *fallback;
+    const std::optional<int> number = WholeNumber(value, min, max);
+    if (!number) {
+        problem = Damaged(QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(key).arg(min).arg(max));
+        return 0;
+    }
+    return *number;
+}
+
+// "#rrggbb" (either case), or nothing.
+std::optional<CellColor> ParseColor(const QJsonValue& value)
+{
+    const QString text = value.toString();
+    if (!value.isString() || text.size() != 7 || text[0] != u'#')
+        return std::nullopt;
+    quint32 rgb = 0;
+    for (int i = 1; i < 7; ++i) {
+        const int digit = QStringView(u"0123456789abcdef").indexOf(text[i].toLower());
+        if (digit < 0)
+            return std::nullopt;
+        rgb = rgb * 16 + quint32(digit);
+    }
+    return CellColor::FromRgb(rgb);
+}
+
+template <std::size_t N> std::optional<int> ParseName(const QJsonValue& value, const char* const (&names)[N])
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == QLatin1StringView(names[i]))
+            return int(i);
+    }
+    return std::nullopt;
+}
+
+// Applies one style entry to grid. styled marks the cells (row-major) that
+// earlier entries styled; a cell may be styled once, which also bounds the
+// work by the number of cells.
+std::optional<Problem> ApplyStyle(const QJsonValue& entry, std::vector<bool>& styled, GridModel& grid)
+{
+    const auto bad = [](const QString& what) { return Damaged(QStringLiteral("a style entry has %1").arg(what)); };
+    if (!entry.isObject())
+        return bad(QStringLiteral("the wrong type"));
+    const QJsonObject style = entry.toObject();
+    const std::optional<int> row = WholeNumber(style.value(QLatin1StringView("row")), 0, grid.Rows() - 1);
+    const std::optional<int> col = WholeNumber(style.value(QLatin1StringView("col")), 0, grid.Cols() - 1);
+    if (!row || !col)
+        return bad(QStringLiteral("a cell outside the grid"));
+    const QJsonValue rowsValue = style.value(QLatin1StringView("rows"));
+    const QJsonValue colsValue = style.value(QLatin1StringView("cols"));
+    const std::optional<int> rows = rowsValue.isUndefined() ? 1 : WholeNumber(rowsValue, 1, grid.Rows() - *row);
+    const std::optional<int> cols = colsValue.isUndefined() ? 1 : WholeNumber(colsValue, 1, grid.Cols() - *col);
+    if (!rows || !cols)
+        return bad(QStringLiteral("a block that leaves the grid"));
+    for (int r = *row; r < *row + *rows; ++r) {
+        for (int c = *col; c < *col + *cols; ++c) {
+            const std::size_t index = std::size_t(r) * std::size_t(grid.Cols()) + std::size_t(c);
+            if (styled[index])
+                return bad(QStringLiteral("cells styled twice"));
+            styled[index] = true;
+        }
+    }
+
+    const GridRange range{*row, *col, *row + *rows - 1, *col + *cols - 1};
+    for (const char* key : {"background", "foreground"}) {
+        const QJsonValue value = style.value(QLatin1StringView(key));
+        if (value.isUndefined())
+            continue;
+        const std::optional<CellColor> color = ParseColor(value);
+        if (!color)
+            return bad(QStringLiteral("a colour that is not \"#rrggbb\""));
+        if (key[0] == 'b')
+            grid.SetBackground(range, *color);
+        else
+            grid.SetForeground(range, *color);
+    }
+    if (const QJsonValue bold = style.value(QLatin1StringView("bold")); !bold.isUndefined()) {
+        if (!bold.isBool())
+            return bad(QStringLiteral("a \"bold\" that is not true or false"));
+        grid.SetBold(range, bold.toBool());
+    }
+    if (const QJsonValue align = style.value(QLatin1StringView("align")); !align.isUndefined()) {
+        const std::optional<int> index = ParseName(align, kAlignNames);
+        if (!index)
+            return bad(QStringLiteral("an unknown alignment"));
+        grid.SetAlign(range, CellAlign(*index));
+    }
+    if (const QJsonValue check = style.value(QLatin1StringView("check")); !check.isUndefined()) {
+        const std::optional<int> index = ParseName(check, kCheckNames);
+        if (!index)
+            return bad(QStringLiteral("an unknown check state"));
+        grid.SetCheck(range, CellCheck(*index));
+    }
+    return std::nullopt;
+}
+
+// Checks that cells is an array of rows arrays of cols texts.
+std::optional<Problem> CheckCellsShape(const QJsonValue& cells, int rows, int cols)
+{
+    const auto wrong = [&] {
+        return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
+    };
+    if (!cells.isArray() || cells.toArray().size() != rows)
+        return wrong();
+    const QJsonArray rowArrays = cells.toArray();
+    for (const QJsonValue& row : rowArrays) {
+        if (!row.isArray())
+            return wrong();
+        const QJsonArray texts = row.toArray();
+        if (texts.size() != cols)
+            return wrong();
+        for (const QJsonValue& text : texts) {
+            if (!text.isString())
+                return wrong();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
+{
+    if (bytes.size() > kGridFileMaxBytes)
+        return Problem{QStringLiteral("The file is larger than %1 MiB.").arg(kGridFileMaxBytes / (1024 * 1024))};
+    QByteArray json = bytes;
+    if (json.startsWith("\xEF\xBB\xBF"))
+        json.remove(0, 3);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return Problem{QStringLiteral("The file is not a grid file or is damaged (%1 at byte %2).")
+                           .arg(error.errorString())
+                           .arg(error.offset)};
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QLatin1StringView("format")).toString() != kFormatName)
+        return Problem{QStringLiteral("The file is not a grid file.")};
+
+    const QJsonValue versionValue = root.value(QLatin1StringView("version"));
+    if (versionValue.isDouble() && versionValue.toDouble() > kVersion)
+        return Problem{QStringLiteral("The grid file was written by a newer version of the program (file version %1).")
+                           .arg(versionValue.toDouble(), 0, 'g', 15)};
+    if (WholeNumber(versionValue, kVersion, kVersion) != kVersion)
+        return Damaged(QStringLiteral("\"version\" is not a version number"));
+    std::optional<Problem> problem;
+
+    const QJsonValue rowsValue = root.value(QLatin1StringView("rows"));
+    const QJsonValue colsValue = root.value(QLatin1StringView("cols"));
+    if ((rowsValue.isDouble() && rowsValue.toDouble() > kGridMaxRows)
+        || (colsValue.isDouble() && colsValue.toDouble() > kGridMaxCols))
+        return Problem{QStringLiteral("The grid is too large: at most %1 rows and %2 columns can be loaded.")
+                           .arg(kGridMaxRows)
+                           .arg(kGridMaxCols)};
+    const int rows = ReadCount(root, QLatin1StringView("rows"), 0, kGridMaxRows, std::nullopt, problem);
+    const int cols = ReadCount(root, QLatin1StringView("cols"), 0, kGridMaxCols, std::nullopt, problem);
+    if (!problem && qint64(rows) * cols > kGridFileMaxCells)
+        return Problem{
+            QStringLiteral("The grid is too large: at most %1 cells can be loaded.").arg(kGridFileMaxCells)};
+    const int fixedRows = ReadCount(root, QLatin1StringView("fixedRows"), 0, rows, 0, problem);
+    const int fixedCols = ReadCount(root, QLatin1StringView("fixedCols"), 0, cols, 0, problem);
+    if (problem)
+        return problem;
+
+    const QJsonValue widthsValue = root.value(QLatin1StringView("columnWidths"));
+    if (!widthsValue.isUndefined() && (!widthsValue.isArray() || widthsValue.toArray().size() != cols))
+        return Damaged(QStringLiteral("\"columnWidths\" must hold %1 widths").arg(cols));
+    const QJsonValue hiddenValue = root.value(QLatin1StringView("hiddenRows"));
+    if (!hiddenValue.isUndefined() && !hiddenValue.isArray())
+        return Damaged(QStringLiteral("\"hiddenRows\" must be a list of rows"));
+    const QJsonValue stylesValue = root.value(QLatin1StringView("styles"));
+    if (!stylesValue.isUndefined() && !stylesValue.isArray())
+        return Damaged(QStringLiteral("\"styles\" must be a list"));
+    const QJsonValue cellsValue = root.value(QLatin1StringView("cells"));
+    if (std::optional<Problem> shape = CheckCellsShape(cellsValue, rows, cols))
+        return shape;
+
+    // Everything is read into a grid of its own, so a problem found half-way
+    // leaves the caller's grid untouched.
+    GridModel loaded(rows, cols);
+    loaded.SetFixedRows(fixedRows);
+    loaded.SetFixedCols(fixedCols);
+    const QJsonArray widths = widthsValue.toArray();
+    for (int c = 0; c < widths.size(); ++c) {
+        const std::optional<int> width = WholeNumber(widths.at(c), 0, kGridMaxColumnWidth);
+        if (!width)
+            return Damaged(QStringLiteral("column widths must be whole numbers from 0 to %1").arg(kGridMaxColumnWidth));
+        loaded.SetColumnWidth(c, *width);
+    }
+    for (const QJsonValue& rowValue : hiddenValue.toArray()) {
+        const std::optional<int> row = WholeNumber(rowValue, 0, rows - 1);
+        if (!row)
+            return Damaged(QStringLiteral("a hidden row lies outside the grid"));
+        loaded.SetRowHidden(*row, true);
+    }
+    const QJsonArray cellRows = cellsValue.toArray();
+    for (int r = 0; r < rows; ++r) {
+        const QJsonArray texts = cellRows.at(r).toArray();
+        for (int c = 0; c < cols; ++c)
+            loaded.SetText(r, c, texts.at(c).toString());
+    }
+    std::vector<bool> styled(std::size_t(rows) * std::size_t(cols));
+    for (const QJsonValue& entry : stylesValue.toArray()) {
+        if (std::optional<Problem> styleProblem = ApplyStyle(entry, styled, loaded))
+            return styleProblem;
+    }
+    grid = std::move(loaded);
+    return std::nullopt;
+}
+
+QByteArray CompactJson(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QByteArray ColorJson(CellColor color)
+{
+    // The bit above the colour keeps the leading zeros; it is cut off again.
+    return "\"#" + QByteArray::number(color.Rgb() | 0x1000000, 16).mid(1) + '"';
+}
+
+bool SameStyle(const GridCell& a, const GridCell& b)
+{
+    return a.background == b.background && a.foreground == b.foreground && a.bold == b.bold && a.align == b.align
+        && a.check == b.check;
+}
+
+QByteArray StyleEntry(const GridRange& block, const GridCell& cell)
+{
+    QByteArray entry = "{\"row\": " + QByteArray::number(block.top) + ", \"col\": " + QByteArray::number(block.left);
+    if (block.bottom > block.top)
+        entry += ", \"rows\": " + QByteArray::number(block.bottom - block.top + 1);
+    if (block.right > block.left)
+        entry += ", \"cols\": " + QByteArray::number(block.right - block.left + 1);
+    if (cell.background.IsSet())
+        entry += ", \"background\": " + ColorJson(cell.background);
+    if (cell.foreground.IsSet())
+        entry += ", \"foreground\": " + ColorJson(cell.foreground);
+    if (cell.bold)
+        entry += ", \"bold\": true";
+    if (cell.align != CellAlign::General)
+        entry += QByteArray(", \"align\": \"") + kAlignNames[int(cell.align)] + '"';
+    if (cell.check != CellCheck::None)
+        entry += QByteArray(", \"check\": \"") + kCheckNames[int(cell.check)] + '"';
+    return entry + '}';
+}
+
+// One style entry per block of equally styled cells. Blocks grow to the
+// right first, then down while the whole row segment matches, so a styled
+// column or a banded row costs one entry.
+QByteArrayList StyleEntries(const GridModel& grid)
+{
+    static const GridCell plain;
+    const int cols = grid.Cols();
+    std::vector<bool> done(std::size_t(grid.Rows()) * std::size_t(cols));
+    const auto isFree = [&](int r, int c) { return !done[std::size_t(r) * std::size_t(cols) + std::size_t(c)]; };
+    QByteArrayList entries;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const GridCell& cell = grid.Cell(r, c);
+            if (!isFree(r, c) || SameStyle(cell, plain))
+                continue;
+            GridRange block = GridRange::Cell(r, c);
+            while (block.right + 1 < cols && isFree(r, block.right + 1) && SameStyle(grid.Cell(r, block.right + 1), cell))
+                ++block.right;
+            const auto rowMatches = [&](int below) {
+                for (int k = block.left; k <= block.right; ++k) {
+                    if (!isFree(below, k) || !SameStyle(grid.Cell(below, k), cell))
+                        return false;
+                }
+                return true;
+            };
+            while (block.bottom + 1 < grid.Rows() && rowMatches(block.bottom + 1))
+                ++block.bottom;
+            for (int br = block.top; br <= block.bottom; ++br) {
+                for (int bc = block.left; bc <= block.right; ++bc)
+                    done[std::size_t(br) * std::size_t(cols) + std::size_t(bc)] = true;
+            }
+            entries.append(StyleEntry(block, cell));
+        }
+    }
+    return entries;
+}
+
+// A JSON list written one item per line, indented under its key.
+QByteArray ListJson(const QByteArrayList& items)
+{
+    if (items.isEmpty())
+        return "[]";
+    return "[\n    " + items.join(",\n    ") + "\n  ]";
+}
+
+} // namespace
+
+GridFileResult ParseGrid(const QByteArray& bytes, GridModel& grid)
+{
+    if (std::optional<Problem> problem = Parse(bytes, grid))
+        return {false, problem->text};
+    return {true, {}};
+}
+
+QByteArray SerializeGrid(const GridModel& grid)
+{
+    QJsonArray widths;
+    for (int c = 0; c < grid.Cols(); ++c)
+        widths.append(grid.ColumnWidth(c));
+    QJsonArray hidden;
+    QByteArrayList rows;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        if (grid.IsRowHidden(r))
+            hidden.append(r);
+        QJsonArray texts;
+        for (int c = 0; c < grid.Cols(); ++c)
+            texts.append(grid.Text(r, c));
+        rows.append(CompactJson(texts));
+    }
+    const auto number = [](int value) { return QByteArray::number(value); };
+    return "{\n  \"format\": \"" + QByteArray(kFormatName.data(), kFormatName.size()) + "\",\n  \"version\": "
+        + number(kVersion) + ",\n  \"rows\": " + number(grid.Rows()) + ",\n  \"cols\": " + number(grid.Cols())
+        + ",\n  \"fixedRows\": " + number(grid.FixedRows()) + ",\n  \"fixedCols\": " + number(grid.FixedCols())
+        + ",\n  \"columnWidths\": " + CompactJson(widths) + ",\n  \"hiddenRows\": " + CompactJson(hidden)
+        + ",\n  \"cells\": " + ListJson(rows) + ",\n  \"styles\": " + ListJson(StyleEntries(grid)) + "\n}\n";
+}
+
+GridFileResult LoadGridFile(const QString& path, GridModel& grid)
+{
+    const auto fail = [&](const QString& why) {
+        return GridFileResult{false, QStringLiteral("The file \"%1\" cannot be loaded. %2").arg(path, why)};
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("It does not exist."));
+    if (info.isDir())
+        return fail(QStringLiteral("It is a folder."));
+    if (info.size() > kGridFileMaxBytes)
+        return fail(QStringLiteral("The file is larger than %1 MiB.").arg(kGridFileMaxBytes / (1024 * 1024)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString() + u'.');
+    // One byte more than allowed, so a file that grows or lies about its size is still refused.
+    const QByteArray bytes = file.read(kGridFileMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString() + u'.');
+    if (std::optional<Problem> problem = Parse(bytes, grid))
+        return fail(problem->text);
+    return {true, {}};
+}
+
+GridFileResult SaveGridFile(const QString& path, const GridModel& grid)
+{
+    QSaveFile file(path);
+    const auto fail = [&](const QString& why) {
+        file.cancelWriting();
+        return GridFileResult{false, QStringLiteral("The file \"%1\" cannot be saved. %2").arg(path, why)};
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString() + u'.');
+    const QByteArray bytes = SerializeGrid(grid);
+    // commit() of Qt 6.4 does not see a failed final flush and would put a
+    // cut-off file in place, so the flush is checked here.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(QStringLiteral("Not all of it could be written; the disk may be full."));
+    if (!file.commit())
+        return fail(file.errorString() + u'.');
+    return {true, {}};
+}

@@ -1,0 +1,331 @@
+#include "common/grid/grid_model.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::size_t Offset(int row, int cols)
+{
+    return std::size_t(row) * std::size_t(cols);
+}
+
+} // namespace
+
+GridModel::GridModel(int rows, int cols)
+{
+    Resize(rows, cols);
+}
+
+GridModel::GridModel(const GridModel& other) : data(other.data) {}
+
+GridModel::GridModel(GridModel&& other) noexcept : data(std::exchange(other.data, Data{}))
+{
+    other.NotifyLayout();
+}
+
+GridModel& GridModel::operator=(const GridModel& other)
+{
+    if (this != &other) {
+        data = other.data;
+        NotifyLayout();
+    }
+    return *this;
+}
+
+GridModel& GridModel::operator=(GridModel&& other) noexcept
+{
+    if (this != &other) {
+        data = std::exchange(other.data, Data{});
+        other.NotifyLayout();
+        NotifyLayout();
+    }
+    return *this;
+}
+
+void GridModel::SetRows(int rows)
+{
+    Resize(rows, data.cols);
+}
+
+void GridModel::SetCols(int cols)
+{
+    Resize(data.rows, cols);
+}
+
+void GridModel::Resize(int rows, int cols)
+{
+    rows = std::clamp(rows, 0, kGridMaxRows);
+    cols = std::clamp(cols, 0, kGridMaxCols);
+    if (rows == data.rows && cols == data.cols)
+        return;
+    if (cols == data.cols) {
+        data.cells.resize(Offset(rows, cols));
+    } else {
+        std::vector<GridCell> cells(Offset(rows, cols));
+        const int keepRows = std::min(rows, data.rows);
+        const int keepCols = std::min(cols, data.cols);
+        for (int r = 0; r < keepRows; ++r)
+            std::move(data.cells.begin() + Offset(r, data.cols), data.cells.begin() + Offset(r, data.cols) + keepCols,
+                      cells.begin() + Offset(r, cols));
+        data.cells = std::move(cells);
+        data.columnWidths.resize(std::size_t(cols), kGridDefaultColumnWidth);
+    }
+    data.hiddenRows.resize(std::size_t(rows), 0);
+    data.rows = rows;
+    data.cols = cols;
+    data.fixedRows = std::min(data.fixedRows, rows);
+    data.fixedCols = std::min(data.fixedCols, cols);
+    NotifyLayout();
+}
+
+void GridModel::SetFixedRows(int fixedRows)
+{
+    fixedRows = std::clamp(fixedRows, 0, data.rows);
+    if (fixedRows != data.fixedRows) {
+        data.fixedRows = fixedRows;
+        NotifyLayout();
+    }
+}
+
+void GridModel::SetFixedCols(int fixedCols)
+{
+    fixedCols = std::clamp(fixedCols, 0, data.cols);
+    if (fixedCols != data.fixedCols) {
+        data.fixedCols = fixedCols;
+        NotifyLayout();
+    }
+}
+
+const GridCell& GridModel::Cell(int row, int col) const
+{
+    static const GridCell empty;
+    return Contains(row, col) ? data.cells[Offset(row, data.cols) + col] : empty;
+}
+
+void GridModel::SetCell(int row, int col, const GridCell& cell)
+{
+    EditRange(GridRange::Cell(row, col), [&](GridCell& target) { target = cell; });
+}
+
+void GridModel::SetText(int row, int col, const QString& text)
+{
+    EditRange(GridRange::Cell(row, col), [&](GridCell& target) { target.text = text; });
+}
+
+void GridModel::SetBackground(const GridRange& range, CellColor color)
+{
+    EditRange(range, [&](GridCell& cell) { cell.background = color; });
+}
+
+void GridModel::SetForeground(const GridRange& range, CellColor color)
+{
+    EditRange(range, [&](GridCell& cell) { cell.foreground = color; });
+}
+
+void GridModel::SetBold(const GridRange& range, bool bold)
+{
+    EditRange(range, [&](GridCell& cell) { cell.bold = bold; });
+}
+
+void GridModel::SetAlign(const GridRange& range, CellAlign align)
+{
+    EditRange(range, [&](GridCell& cell) { cell.align = align; });
+}
+
+void GridModel::SetCheck(const GridRange& range, CellCheck check)
+{
+    EditRange(range, [&](GridCell& cell) { cell.check = check; });
+}
+
+int GridModel::ColumnWidth(int col) const
+{
+    return col >= 0 && col < data.cols ? data.columnWidths[std::size_t(col)] : 0;
+}
+
+void GridModel::SetColumnWidth(int col, int width)
+{
+    if (col < 0 || col >= data.cols)
+        return;
+    width = std::clamp(width, 0, kGridMaxColumnWidth);
+    if (data.columnWidths[std::size_t(col)] != width) {
+        data.columnWidths[std::size_t(col)] = width;
+        NotifyLayout();
+    }
+}
+
+bool GridModel::IsRowHidden(int row) const
+{
+    return row >= 0 && row < data.rows && data.hiddenRows[std::size_t(row)] != 0;
+}
+
+void GridModel::SetRowHidden(int row, bool hidden)
+{
+    if (row < 0 || row >= data.rows || IsRowHidden(row) == hidden)
+        return;
+    data.hiddenRows[std::size_t(row)] = hidden ? 1 : 0;
+    NotifyLayout();
+}
+
+void GridModel::InsertRows(int row, int count)
+{
+    if (row < 0 || row > data.rows)
+        return;
+    count = std::min(count, kGridMaxRows - data.rows);
+    if (count <= 0)
+        return;
+    data.cells.insert(data.cells.begin() + Offset(row, data.cols), Offset(count, data.cols), GridCell{});
+    data.hiddenRows.insert(data.hiddenRows.begin() + row, std::size_t(count), 0);
+    data.rows += count;
+    NotifyLayout();
+}
+
+void GridModel::RemoveRows(int row, int count)
+{
+    if (row < 0 || row >= data.rows || count <= 0)
+        return;
+    count = std::min(count, data.rows - row);
+    data.cells.erase(data.cells.begin() + Offset(row, data.cols), data.cells.begin() + Offset(row + count, data.cols));
+    data.hiddenRows.erase(data.hiddenRows.begin() + row, data.hiddenRows.begin() + row + count);
+    data.rows -= count;
+    data.fixedRows = std::min(data.fixedRows, data.rows);
+    NotifyLayout();
+}
+
+void GridModel::MoveRow(int from, int to)
+{
+    if (from < 0 || from >= data.rows || to < 0 || to >= data.rows || from == to)
+        return;
+    // A move is a rotation of the rows between the two positions.
+    const int first = std::min(from, to);
+    const int last = std::max(from, to) + 1;
+    const int middle = from < to ? from + 1 : from;
+    const auto cells = data.cells.begin();
+    std::rotate(cells + Offset(first, data.cols), cells + Offset(middle, data.cols), cells + Offset(last, data.cols));
+    const auto hidden = data.hiddenRows.begin();
+    std::rotate(hidden + first, hidden + middle, hidden + last);
+    NotifyLayout();
+}
+
+void GridModel::SwapRows(int a, int b)
+{
+    if (a < 0 || a >= data.rows || b < 0 || b >= data.rows || a == b)
+        return;
+    const auto cells = data.cells.begin();
+    std::swap_ranges(cells + Offset(a, data.cols), cells + Offset(a + 1, data.cols), cells + Offset(b, data.cols));
+    std::swap(data.hiddenRows[std::size_t(a)], data.hiddenRows[std::size_t(b)]);
+    NotifyLayout();
+}
+
+void GridModel::InsertCols(int col, int count)
+{
+    if (col < 0 || col > data.cols)
+        return;
+    count = std::min(count, kGridMaxCols - data.cols);
+    if (count <= 0)
+        return;
+    const int cols = data.cols + count;
+    std::vector<GridCell> cells(Offset(data.rows, cols));
+    for (int r = 0; r < data.rows; ++r) {
+        const auto source = data.cells.begin() + Offset(r, data.cols);
+        const auto target = cells.begin() + Offset(r, cols);
+        std::move(source, source + col, target);
+        std::move(source + col, source + data.cols, target + col + count);
+    }
+    data.cells = std::move(cells);
+    data.columnWidths.insert(data.columnWidths.begin() + col, std::size_t(count), kGridDefaultColumnWidth);
+    data.cols = cols;
+    NotifyLayout();
+}
+
+void GridModel::RemoveCols(int col, int count)
+{
+    if (col < 0 || col >= data.cols || count <= 0)
+        return;
+    count = std::min(count, data.cols - col);
+    const int cols = data.cols - count;
+    std::vector<GridCell> cells(Offset(data.rows, cols));
+    for (int r = 0; r < data.rows; ++r) {
+        const auto source = data.cells.begin() + Offset(r, data.cols);
+        const auto target = cells.begin() + Offset(r, cols);
+        std::move(source, source + col, target);
+        std::move(source + col + count, source + data.cols, target + col);
+    }
+    data.cells = std::move(cells);
+    data.columnWidths.erase(data.columnWidths.begin() + col, data.columnWidths.begin() + col + count);
+    data.cols = cols;
+    data.fixedCols = std::min(data.fixedCols, cols);
+    NotifyLayout();
+}
+
+void GridModel::Clear()
+{
+    EditRange(All(), [](GridCell& cell) { cell = GridCell{}; });
+}
+
+QString GridModel::ClipText(const GridRange& range, QStringView rowSeparator) const
+{
+    const GridRange clipped = Clipped(range);
+    QString text;
+    if (clipped.IsEmpty())
+        return text;
+    for (int r = clipped.top; r <= clipped.bottom; ++r) {
+        if (r > clipped.top)
+            text += rowSeparator;
+        for (int c = clipped.left; c <= clipped.right; ++c) {
+            if (c > clipped.left)
+                text += u'\t';
+            text += Cell(r, c).text;
+        }
+    }
+    return text;
+}
+
+QString GridModel::RowsClipText(std::span<const int> rows, QStringView rowSeparator) const
+{
+    std::vector<int> ordered;
+    for (int row : rows) {
+        if (row >= 0 && row < data.rows)
+            ordered.push_back(row);
+    }
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    QString text;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (i > 0)
+            text += rowSeparator;
+        text += ClipText(RowRange(ordered[i]), rowSeparator);
+    }
+    return text;
+}
+
+GridRange GridModel::Clipped(const GridRange& range) const
+{
+    const GridRange clipped{std::max(range.top, 0), std::max(range.left, 0), std::min(range.bottom, data.rows - 1),
+                            std::min(range.right, data.cols - 1)};
+    return clipped.IsEmpty() ? GridRange{} : clipped;
+}
+
+template <typename Edit> void GridModel::EditRange(const GridRange& range, Edit edit)
+{
+    const GridRange clipped = Clipped(range);
+    if (clipped.IsEmpty())
+        return;
+    for (int r = clipped.top; r <= clipped.bottom; ++r) {
+        for (int c = clipped.left; c <= clipped.right; ++c)
+            edit(At(r, c));
+    }
+    NotifyCells(clipped);
+}
+
+void GridModel::NotifyCells(const GridRange& range)
+{
+    if (observer)
+        observer->GridCellsChanged(range);
+}
+
+void GridModel::NotifyLayout()
+{
+    if (observer)
+        observer->GridLayoutChanged();
+}
