@@ -47,6 +47,7 @@ void Shoot(QWidget& window, QTabWidget* strip, const QString& prefix, const QStr
         else
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     }
+    strip->setCurrentIndex(0);
 }
 
 }  // namespace
@@ -75,8 +76,6 @@ int main(int argc, char* argv[])
 
     int count = 0;
     Shoot(window, window.Tabs().tabMain, QString(), folder, count);
-    window.Tabs().tabMain->setCurrentIndex(0);
-    window.Tabs().tabInvst->setCurrentIndex(0);
     QApplication::processEvents();
     window.grab().save(folder + QStringLiteral("/main-window.png"));
     std::printf("%d pages written to %s\n", count + 1, qPrintable(folder));
