@@ -4,6 +4,7 @@
 #include "app/shell_tools.h"
 #include "common/services/app_title.h"
 #include "common/services/desktop_services.h"
+#include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
 #include "settings/window_geometry.h"
 
@@ -50,6 +51,8 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     setCentralWidget(tabs_.tabMain);
     menus_ = MainMenus::Build(menuBar(), this);
     buttons_ = new ButtonDispatch(this);
+    edit_ = new EditCommands(menus_, services_, [this] { return activeSheet_; },
+                             [this] { return tabs_.tabMain->currentIndex(); }, this);
     PlaceShellButtons();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -91,6 +94,12 @@ void MainWindow::PlaceShellButtons()
     AddButtonRow(tabs_.inflationPage, b, {9, 10});
     AddButtonRow(tabs_.tabAnn->widget(0), b, {11, 12, 13});
     AddButtonRow(tabs_.tabAnn->widget(1), b, {14, 15, 16});
+}
+
+void MainWindow::RegisterSheet(int index, SheetView* view)
+{
+    edit_->RegisterSheet(index, view);
+    view->SetContextMenu(menus_.SheetMenu(index));
 }
 
 QAction* MainWindow::ViewItem(int tab) const

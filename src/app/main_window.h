@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/button_dispatch.h"
+#include "app/edit_commands.h"
 #include "app/main_menus.h"
 #include "app/main_tabs.h"
 
@@ -10,6 +11,7 @@
 
 class DesktopServices;
 class SettingsStore;
+class SheetView;
 
 // frmMain: wires the calculator tabs, the menus, the shared buttons and the
 // status bar; restores what the last run left in the settings store and
@@ -35,6 +37,10 @@ public:
     void SetDecimalPlaces(int index);
 
     void DispatchButton(int index) { buttons_->DispatchButton(index); }
+
+    // Makes sheet F1Book(index) known to the Edit menu and its context menu.
+    void RegisterSheet(int index, SheetView* view);
+    EditCommands& Edit() { return *edit_; }
 
     const MainTabs& Tabs() const { return tabs_; }
     const MainMenus& Menus() const { return menus_; }
@@ -76,6 +82,7 @@ private:
     MainTabs tabs_;
     MainMenus menus_;
     ButtonDispatch* buttons_ = nullptr;
+    EditCommands* edit_ = nullptr;
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};
     QString sFormat_ = QStringLiteral("##,##0.00");

@@ -1,0 +1,123 @@
+#include "app/edit_commands.h"
+
+#include "app/active_sheet.h"
+#include "app/main_menus.h"
+#include "app/main_tabs.h"
+#include "app/paste_transpose.h"
+#include "common/services/desktop_services.h"
+#include "common/sheet/sheet_view.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+// Sheets Copy considers, in order, with the ActiveSheet value that selects
+// each besides focus; the last one that qualifies wins. F1Book(1) and
+// F1Book(9) have values no tab change assigns.
+constexpr std::array<std::pair<int, int>, 8> kCopyOrder{{
+    {0, ActiveSheetCode::CashFlowEntry},
+    {1, 2},
+    {4, ActiveSheetCode::LoanSchedule},
+    {5, ActiveSheetCode::FixedTerm},
+    {6, ActiveSheetCode::FixedLoan},
+    {7, ActiveSheetCode::FixedRate},
+    {8, ActiveSheetCode::InflationTable},
+    {9, 88},
+}};
+
+}  // namespace
+
+EditCommands::EditCommands(const MainMenus& menus, DesktopServices& services, std::function<int()> activeSheet,
+                           std::function<int()> mainTab, QObject* parent)
+    : QObject(parent), menus_(menus), services_(services), activeSheet_(std::move(activeSheet)),
+      mainTab_(std::move(mainTab))
+{
+    connect(menus_.mnuCut, &QAction::triggered, this, [this] { Cut(); });
+    connect(menus_.mnuCopy, &QAction::triggered, this, [this] { Copy(); });
+    connect(menus_.mnuPaste, &QAction::triggered, this, [this] { Paste(); });
+    connect(menus_.mnuPasteTranspose, &QAction::triggered, this, [this] { PasteTranspose(); });
+    connect(menus_.mnuEdit, &QMenu::aboutToShow, this, [this] { MenuOpening(); });
+}
+
+void EditCommands::RegisterSheet(int index, SheetView* view)
+{
+    if (index < 0 || index >= int(sheets_.size()) || !view)
+        return;
+    sheets_[size_t(index)] = view;
+    if (index == 0) {
+        connect(view, &SheetView::FocusEntered, this, [this] {
+            menus_.mnuEdit->menuAction()->setVisible(true);
+            menus_.mnuCut->setEnabled(true);
+            menus_.mnuPaste->setEnabled(true);
+        });
+        connect(view, &SheetView::FocusLeft, this, [this](Qt::FocusReason reason) {
+            // Opening a menu or leaving the window is no real loss of focus.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                menus_.mnuEdit->menuAction()->setVisible(false);
+        });
+    } else if (index == 2 || index == 3) {
+        connect(view, &SheetView::FocusEntered, this, [this] {
+            menus_.mnuCut->setEnabled(true);
+            menus_.mnuPaste->setEnabled(true);
+        });
+    }
+}
+
+SheetView* EditCommands::Sheet(int index) const
+{
+    return index >= 0 && index < int(sheets_.size()) ? sheets_[size_t(index)].data() : nullptr;
+}
+
+bool EditCommands::Targets(int index, int activeSheetValue) const
+{
+    const SheetView* view = Sheet(index);
+    return view && (view->hasFocus() || activeSheet_() == activeSheetValue);
+}
+
+void EditCommands::Cut()
+{
+    if (SheetView* entry = Sheet(0))
+        entry->Cut();
+}
+
+void EditCommands::Copy()
+{
+    SheetView* source = nullptr;
+    for (auto [index, value] : kCopyOrder)
+        if (Targets(index, value))
+            source = Sheet(index);
+    if (source)
+        source->Copy();
+}
+
+void EditCommands::Paste()
+{
+    if (Targets(0, ActiveSheetCode::CashFlowEntry)) {
+        SheetView* entry = Sheet(0);
+        if (entry->Paste().Rows() > 0) {
+            const int activeRow = entry->GetSheet().ActiveCell().row;
+            entry->SelectRange({{1, 1}, {activeRow, 1}});
+        }
+    }
+    if (Targets(8, ActiveSheetCode::InflationTable))
+        Sheet(8)->Paste();
+}
+
+void EditCommands::PasteTranspose()
+{
+    SheetView* entry = Sheet(0);
+    if (!entry)
+        return;
+    ::Sheet& sheet = entry->GetSheet();
+    const CellAddress active = sheet.ActiveCell();
+    const QStringList pieces = PasteTransposePieces(services_.ClipboardText());
+    ::Sheet::Batch batch(sheet);
+    for (int k = 0; k < pieces.size() && active.row + k <= sheet.MaxRow(); ++k)
+        sheet.EnterTyped(active.row + k, active.col, pieces[k]);
+}
+
+void EditCommands::MenuOpening()
+{
+    menus_.mnuPasteTranspose->setVisible(mainTab_() == MainTabs::Investment);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class DesktopServices;
+class SheetView;
+struct MainMenus;
+
+// The Edit menu: Cut, Copy, Paste and Paste Transpose on the sheets
+// F1Book(0..9), chosen by focus and by ActiveSheet, and the menu's own
+// visibility, which follows the focus of the cash-flow entry sheet.
+class EditCommands : public QObject {
+    Q_OBJECT
+public:
+    EditCommands(const MainMenus& menus, DesktopServices& services, std::function<int()> activeSheet,
+                 std::function<int()> mainTab, QObject* parent);
+
+    // Makes sheet view F1Book(index) known to the commands (index 0..9).
+    void RegisterSheet(int index, SheetView* view);
+
+    void Cut();
+    void Copy();
+    void Paste();
+    void PasteTranspose();
+    // Runs when the Edit menu opens.
+    void MenuOpening();
+
+private:
+    SheetView* Sheet(int index) const;
+    bool Targets(int index, int activeSheetValue) const;
+
+    const MainMenus& menus_;
+    DesktopServices& services_;
+    std::function<int()> activeSheet_;
+    std::function<int()> mainTab_;
+    std::array<QPointer<SheetView>, 10> sheets_;
+};

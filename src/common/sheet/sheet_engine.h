@@ -1,0 +1,133 @@
+#pragma once
+
+// Cell storage, dependency index and recalculation of a Sheet (internal to
+// common/sheet).
+//
+// Cells are stored densely, one vector per column. Each formula sits in a
+// slot holding its shared program; every reference it makes is an edge from
+// the referenced cell to the slot (a linked list per cell, ranges of more
+// than a few cells as one entry per column). Replacing a formula bumps its
+// slot's generation, which retires its old edges; they are swept out when
+// they outnumber the live ones. Recalculation walks the edges from the
+// A topological order of all formulas (Kahn's algorithm, no recursion) is
+// kept, with each formula's dependents stored next to its place, until a
+// formula is added or removed. Recalculation marks the formulas that read a
+// changed cell, then walks the order from the first marked one, evaluating
+// marked formulas and marking their dependents, and stops when none is left
+// pending. Formulas the order cannot place lie on or behind a cycle and get
+// "#CIRC!".
+
+#include "common/sheet/sheet_eval.h"
+#include "common/sheet/sheet_formula.h"
+#include "common/sheet/sheet_types.h"
+
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class SheetEngine final : public sheet_detail::EvalContext {
+public:
+    void SetNumber(int row, int col, double value);
+    void SetText(int row, int col, const QString& text);
+    // formula without the leading "=".
+    void SetFormula(int row, int col, const QString& formula);
+    void Clear(const CellRange& range, bool contents, bool formats);
+    // True when text (without "=") reads as a formula in the cell (row, col).
+    bool ReadsAsFormula(QStringView text, int row, int col);
+
+    // The formula text of a formula cell (as given, without "=").
+    QString FormulaOf(const SheetCell& cell) const;
+    bool NeedsRecalculation() const { return !changed.empty(); }
+    void Recalculate();
+
+    // Formats: -1 for none.
+    int FormatId(const QString& pattern);
+    const QString& FormatPattern(int id) const;
+    void SetCellFormat(int row, int col, int format);
+    void SetColumnFormat(int col, int format);
+    int ColumnFormat(int col) const;
+
+    void SetColumnCaption(int col, const QString& caption);
+    QString ColumnCaption(int col) const;
+    void SetColumnWidth(int col, int width);
+    int ColumnWidth(int col) const;
+    std::map<int, QString> rowHeadings;
+
+    int LastUsedRow() const;
+    int LastUsedCol() const;
+    // Columns that hold cells or column settings.
+    int ColumnCount() const { return int(std::max(columns.size(), cells.size())); }
+
+private:
+    struct Edge {
+        quint32 slot;
+        quint32 gen;
+        quint32 next;  // index + 1 of the next edge, 0 at the end
+    };
+    struct RangeEdge {
+        int firstRow;
+        int lastRow;
+        quint32 slot;
+        quint32 gen;
+    };
+    struct Column {
+        std::vector<quint32> depHeads;   // row - 1: first edge + 1
+        std::vector<RangeEdge> rangeEdges;
+        QString caption;
+        int width = -1;
+        int format = -1;
+    };
+    struct Slot {
+        std::shared_ptr<const sheet_detail::Program> program;
+        QString text;
+        int row = 0;
+        int col = 0;
+        quint32 gen = 0;    // 0 = free
+        quint32 edges = 0;  // edges added for it
+    };
+
+    Column& ColumnAt(int col);
+    SheetCell& MutableCell(int row, int col);
+    void RemoveFormula(SheetCell& cell);
+    void Touch(int row, int col) { changed.push_back(quint32(col) << 16 | quint32(row)); }
+    void AddEdges(quint32 slot);
+    void AddEdge(int row, int col, quint32 slot);
+    void SweepEdges();
+    template <typename F>
+    void ForEachDependent(int row, int col, F visit) const;
+    void Evaluate(quint32 slot);
+    void ComputeOrder();
+
+    std::vector<Column> columns;  // col - 1
+    std::vector<Slot> formulas;
+    // Per slot, kept apart for the dependency walks: generation (0 = free)
+    // and cell key col << 16 | row.
+    std::vector<quint32> slotGen;
+    std::vector<quint32> slotKey;
+    std::vector<quint32> freeSlots;
+    std::vector<Edge> edges;
+    size_t rangeEdgeCount = 0;
+    size_t staleEdges = 0;
+    quint32 nextGen = 1;
+    std::vector<quint32> changed;  // keys col << 16 | row
+    std::vector<quint32> order;    // live formulas in evaluation order
+    std::vector<quint32> rank;     // position in order, kNoRank on or behind a cycle
+    std::vector<quint32> dependentsStart;  // per position in order, into dependents
+    std::vector<quint32> dependents;       // slots
+    bool orderValid = false;
+
+    // Scratch of Recalculate, kept to avoid reallocation.
+    std::vector<quint32> mark;
+    std::vector<quint32> indegree;
+    std::vector<quint32> pending;
+    std::vector<quint32> circular;
+    std::vector<sheet_detail::EvalValue> stack;
+    quint32 epoch = 0;
+
+    sheet_detail::FormulaCompiler compiler;
+    std::vector<QString> formatPool;
+    QHash<QString, int> formatIds;
+};

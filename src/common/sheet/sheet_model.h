@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/sheet/sheet.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <functional>
+
+// Table-model adapter over a Sheet: model row r, column c is cell
+// (r + 1, c + 1). Shows the formatted texts, edits as if typed, and follows
+// every change of the sheet. Write many cells inside a Sheet::Batch so the
+// view repaints once.
+class SheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SheetModel(Sheet& sheet, QObject* parent = nullptr);
+    ~SheetModel() override;
+
+    Sheet& GetSheet() const { return sheet_; }
+
+    // Which cells the user may type into (1-based); none by default.
+    void SetEditable(std::function<bool(int row, int col)> editable);
+    // Background of a cell (1-based); an invalid colour keeps the default.
+    void SetBackground(std::function<QColor(int row, int col)> background);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    // The user finished typing into cell (row, col), 1-based.
+    void CellEdited(int row, int col);
+
+private:
+    void SheetChanged();
+
+    Sheet& sheet_;
+    int rows_ = 0;
+    int cols_ = 0;
+    std::function<bool(int, int)> editable_;
+    std::function<QColor(int, int)> background_;
+};

@@ -1,0 +1,153 @@
+#include "common/sheet/sheet_view.h"
+
+#include "common/sheet/sheet_model.h"
+#include "support/fake_desktop_services.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SheetViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        sheet.SetLocale(QLocale::c());
+        view.resize(600, 400);
+        view.show();
+        QApplication::setActiveWindow(&view);
+    }
+    QString Shown(int row, int col) const
+    {
+        return view.model()->index(row - 1, col - 1).data(Qt::DisplayRole).toString();
+    }
+    // Types text into cell (row, col) the way a user does: select, type, Enter.
+    void TypeInto(int row, int col, const QString& text)
+    {
+        view.setFocus();
+        view.setCurrentIndex(view.model()->index(row - 1, col - 1));
+        // Each key goes where the focus is: the view first, then its cell editor.
+        for (QChar ch : text) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &view;
+            QTest::keyClick(target, ch.toLatin1());
+        }
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != &view)
+            QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the delegate commits through a queued call
+    }
+
+    Sheet sheet{20, 5};
+    FakeDesktopServices services;
+    SheetView view{sheet, services};
+};
+
+TEST_F(SheetViewTest, ShowsFormattedCellsCaptionsAndHeadings)
+{
+    {
+        Sheet::Batch batch(sheet);
+        sheet.SetNumber(1, 1, 1398.4345);
+        sheet.SetColumnFormat(1, QStringLiteral("##,##0.00"));
+        sheet.SetFormula(2, 1, QStringLiteral("A1*2"));
+        sheet.SetNumber(1, 2, 0.23375);
+        sheet.SetCellFormat(1, 2, QStringLiteral("0.00%"));
+        sheet.SetText(1, 3, QStringLiteral("note"));
+        sheet.SetColumnCaption(1, QStringLiteral("Payment"));
+        sheet.SetRowHeading(1, QStringLiteral("1926"));
+        sheet.SetColumnWidth(4, 0);
+    }
+    view.ApplyColumnWidths();
+    EXPECT_EQ(Shown(1, 1), QStringLiteral("1,398.43"));
+    EXPECT_EQ(Shown(2, 1), QStringLiteral("2,796.87"));
+    EXPECT_EQ(Shown(1, 2), QStringLiteral("23.38%"));
+    EXPECT_EQ(Shown(1, 3), QStringLiteral("note"));
+    EXPECT_EQ(view.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Payment"));
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
+    EXPECT_EQ(view.model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("1926"));
+    EXPECT_EQ(view.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+    EXPECT_TRUE(view.isColumnHidden(3));
+    EXPECT_FALSE(view.isColumnHidden(2));
+    // Numbers line up on the right, texts on the left.
+    EXPECT_TRUE(view.model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_TRUE(view.model()->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+
+    // A change the sheet makes later reaches the view, rows too.
+    sheet.SetNumber(1, 1, 10);
+    EXPECT_EQ(Shown(2, 1), QStringLiteral("20.00"));
+    sheet.SetMaxRow(30);
+    EXPECT_EQ(view.model()->rowCount(), 30);
+}
+
+TEST_F(SheetViewTest, ZoomScalesColumnWidths)
+{
+    sheet.SetColumnWidth(1, 200);
+    view.ApplyColumnWidths();
+    EXPECT_EQ(view.columnWidth(0), 200);
+    view.SetZoom(50);
+    EXPECT_EQ(view.Zoom(), 50);
+    EXPECT_EQ(view.columnWidth(0), 100);
+    view.SetZoom(90);
+    EXPECT_EQ(view.columnWidth(0), 180);
+}
+
+TEST_F(SheetViewTest, TypingEntersOnlyWhereThePageAllowsAndThroughItsFilter)
+{
+    sheet.SetFormula(1, 2, QStringLiteral("A1*3"));
+    view.SetEditable([](int, int col) { return col == 1; });
+    view.SetKeyFilter([](QChar ch) { return ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('-'); });
+    QSignalSpy ended(&view, &SheetView::EditEnded);
+
+    TypeInto(1, 1, QStringLiteral("1/2.5"));
+    EXPECT_DOUBLE_EQ(sheet.Number(1, 1), 12.5);  // "/" refused as typed
+    EXPECT_DOUBLE_EQ(sheet.Number(1, 2), 37.5);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended[0][0].toInt(), 1);
+    EXPECT_EQ(ended[0][1].toInt(), 1);
+
+    TypeInto(3, 2, QStringLiteral("99"));
+    EXPECT_TRUE(sheet.Value(3, 2).IsEmpty());
+    // A refused first character does not even open the editor.
+    TypeInto(2, 1, QStringLiteral("/"));
+    EXPECT_TRUE(sheet.Value(2, 1).IsEmpty());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(SheetViewTest, SelectionIsMirroredIntoTheSheetAndCopiedAsText)
+{
+    {
+        Sheet::Batch batch(sheet);
+        sheet.SetNumber(1, 1, 1);
+        sheet.SetNumber(1, 2, 2);
+        sheet.SetNumber(2, 1, 3);
+        sheet.SetText(2, 2, QStringLiteral("x"));
+    }
+    view.SelectRange({{1, 1}, {2, 2}});
+    EXPECT_EQ(sheet.SelectionText(), QStringLiteral("A1:B2"));
+    EXPECT_EQ(sheet.ActiveCell(), (CellAddress{1, 1}));
+    view.Copy();
+    EXPECT_EQ(services.clipboard, sheet.CopyText({{1, 1}, {2, 2}}));
+    EXPECT_TRUE(services.clipboard.startsWith(QStringLiteral("1\t2")));
+
+    // Ctrl+C in the sheet copies through the desktop as well.
+    services.clipboard.clear();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(services.clipboard.isEmpty());
+
+    view.Cut();
+    EXPECT_TRUE(sheet.Value(1, 1).IsEmpty());
+    EXPECT_TRUE(sheet.Value(2, 2).IsEmpty());
+
+    services.clipboard = QStringLiteral("7\t8\r\n9\t10\r\n");
+    view.SelectRange({{4, 2}, {4, 2}});
+    const CellRange pasted = view.Paste();
+    EXPECT_EQ(pasted, (CellRange{{4, 2}, {5, 3}}));
+    EXPECT_DOUBLE_EQ(sheet.Number(5, 3), 10);
+}
+
+}  // namespace
