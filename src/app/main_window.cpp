@@ -53,6 +53,13 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     buttons_ = new ButtonDispatch(this);
     edit_ = new EditCommands(menus_, services_, [this] { return activeSheet_; },
                              [this] { return tabs_.tabMain->currentIndex(); }, this);
+    context_.reset(new ShellContext{settings_, services_, dataFolder_, *buttons_, menus_,
+                                    [this](int places) { SetDecimalPlaces(places); },
+                                    [this] { return sFormat_; },
+                                    {},
+                                    [this](int index, SheetView* view) { RegisterSheet(index, view); },
+                                    [this] { return activeSheet_; },
+                                    [this](int code) { activeSheet_ = code; }});
     PlaceShellButtons();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));

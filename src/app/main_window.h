@@ -4,10 +4,12 @@
 #include "app/edit_commands.h"
 #include "app/main_menus.h"
 #include "app/main_tabs.h"
+#include "app/shell_context.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class DesktopServices;
 class SettingsStore;
@@ -43,6 +45,8 @@ public:
     EditCommands& Edit() { return *edit_; }
 
     const MainTabs& Tabs() const { return tabs_; }
+    // What the calculators receive from the shell.
+    ShellContext& Context() { return *context_; }
     const MainMenus& Menus() const { return menus_; }
     ButtonDispatch& Buttons() { return *buttons_; }
 
@@ -83,6 +87,7 @@ private:
     MainMenus menus_;
     ButtonDispatch* buttons_ = nullptr;
     EditCommands* edit_ = nullptr;
+    std::unique_ptr<ShellContext> context_;
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};
     QString sFormat_ = QStringLiteral("##,##0.00");

@@ -7,6 +7,7 @@
 class ButtonDispatch;
 class DesktopServices;
 class SettingsStore;
+class SheetView;
 struct MainMenus;
 
 // What the main window hands every calculator it builds: the settings store,
@@ -25,4 +26,9 @@ struct ShellContext {
     std::function<QString()> sFormat;
     // Shows the links window.
     std::function<void()> showLinksWindow;
+    // Makes sheet F1Book(index) known to the Edit menu and gives it its context menu.
+    std::function<void(int index, SheetView* view)> registerSheet;
+    // The main window's ActiveSheet (which sheet Copy and Print act on).
+    std::function<int()> activeSheet;
+    std::function<void(int code)> setActiveSheet;
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/button_dispatch.h"
+#include "app/main_menus.h"
+#include "app/main_tabs.h"
+#include "app/shell_context.h"
+#include "settings/settings_store.h"
+#include "support/fake_desktop_services.h"
+
+#include <QMap>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class SheetView;
+
+// The shell a calculator tab lives in, without the main window: the real
+// tab strips, menus and shared buttons in a 960 x 680 window, a scripted
+// desktop, settings in a temporary folder, and a decimal-places command
+// that sets sFormat and calls onDecimalPlaces as the main window's signal
+// would. Build the calculator on `tabs` and `context` after constructing.
+class ShellHarness {
+public:
+    ShellHarness()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(960, 680);
+        tabs = MainTabs::Build(window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new QMenuBar(window.get());
+        layout->setMenuBar(bar);
+        layout->addWidget(tabs.tabMain);
+        menus = MainMenus::Build(bar, window.get());
+        buttons = new ButtonDispatch(window.get());
+        settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.conf")));
+        context = std::make_unique<ShellContext>(ShellContext{
+            *settings, services, dir.filePath(QStringLiteral("data")), *buttons, menus,
+            [this](int places) {
+                static const std::array<QString, 3> formats{QStringLiteral("##,##0"), QStringLiteral("##,##0.0"),
+                                                            QStringLiteral("##,##0.00")};
+                if (places < 0 || places > 2)
+                    return;
+                sFormat = formats[size_t(places)];
+                if (onDecimalPlaces)
+                    onDecimalPlaces(sFormat);
+            },
+            [this] { return sFormat; },
+            [this] { ++linksShown; },
+            [this](int index, SheetView* view) { sheets[index] = view; },
+            [this] { return activeSheet; },
+            [this](int code) { activeSheet = code; }});
+    }
+
+    // The widgets go first: pages may still use the context while they close.
+    ~ShellHarness() { window.reset(); }
+    ShellHarness(const ShellHarness&) = delete;
+    ShellHarness& operator=(const ShellHarness&) = delete;
+
+    QTemporaryDir dir;
+    FakeDesktopServices services;
+    std::unique_ptr<QWidget> window;  // owns the tabs, menus, buttons and whatever a tab builds on them
+    MainTabs tabs;
+    MainMenus menus;
+    ButtonDispatch* buttons = nullptr;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ShellContext> context;
+
+    QString sFormat = QStringLiteral("##,##0.00");
+    std::function<void(const QString&)> onDecimalPlaces;  // the tab's reaction to the Decimal menu
+    QMap<int, SheetView*> sheets;                          // F1Book(index) as registered
+    int activeSheet = 0;
+    int linksShown = 0;
+};
