@@ -23,10 +23,17 @@ QString Slug(const QString& caption)
     return slug;
 }
 
-// The tab strip laid directly on a page, if any.
-QTabWidget* InnerStrip(QWidget* page)
+// The tab strip nested in a page of strip (the nearest one inside it), if any.
+QTabWidget* InnerStrip(QWidget* page, const QTabWidget* strip)
 {
-    return page->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QTabWidget* inner : page->findChildren<QTabWidget*>()) {
+        QObject* up = inner->parent();
+        while (up && !qobject_cast<QTabWidget*>(up))
+            up = up->parent();
+        if (up == strip)
+            return inner;
+    }
+    return nullptr;
 }
 
 void Shoot(QWidget& window, QTabWidget* strip, const QString& prefix, const QString& folder, int& count)
@@ -36,7 +43,7 @@ void Shoot(QWidget& window, QTabWidget* strip, const QString& prefix, const QStr
             continue;
         strip->setCurrentIndex(i);
         const QString name = prefix.isEmpty() ? Slug(strip->tabText(i)) : prefix + QLatin1Char('-') + Slug(strip->tabText(i));
-        if (QTabWidget* inner = InnerStrip(strip->widget(i))) {
+        if (QTabWidget* inner = InnerStrip(strip->widget(i), strip)) {
             Shoot(window, inner, name, folder, count);
             continue;
         }

@@ -3,6 +3,7 @@
 #include "app/active_sheet.h"
 #include "app/shell_tools.h"
 #include "common/services/app_title.h"
+#include "depreciation/depreciation_tab.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
                                     [this] { return activeSheet_; },
                                     [this](int code) { activeSheet_ = code; }});
     PlaceShellButtons();
+    BuildCalculators();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
@@ -89,12 +91,23 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
         item->setEnabled(false);
 }
 
+MainWindow::~MainWindow()
+{
+    // Pages and calculators use the context while they close.
+    delete depreciation_;
+    delete takeCentralWidget();
+}
+
+void MainWindow::BuildCalculators()
+{
+    depreciation_ = new DepreciationTab(tabs_, *context_, this);
+    connect(this, &MainWindow::DecimalPlacesChanged, depreciation_, &DepreciationTab::OnDecimalPlacesChanged);
+}
+
 void MainWindow::PlaceShellButtons()
 {
     ButtonDispatch& b = *buttons_;
     AddButtonRow(tabs_.tabInvst->widget(0), b, {0, 1, 2, 3});
-    AddButtonRow(tabs_.tabDpr2->widget(0), b, {4});
-    AddButtonRow(tabs_.tabDpr2->widget(1), b, {5});
     AddButtonRow(tabs_.tabLoan->widget(0), b, {6, 7, 8});
     AddButtonRow(tabs_.tabBalloon->widget(0), b, {17, 18});
     AddButtonRow(tabs_.tabAPR->widget(0), b, {19, 20});
@@ -155,6 +168,8 @@ void MainWindow::LoadMainWindow()
     SetCurrentInfFile(infFile.size() <= 1 ? dataFolder_ + QStringLiteral("/Default.inf") : infFile);
 
     SetDecimalPlaces(2);
+
+    depreciation_->Load();
     UpdateCaption();
 }
 

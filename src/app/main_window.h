@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+class DepreciationTab;
 class DesktopServices;
 class SettingsStore;
 class SheetView;
@@ -22,6 +23,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(SettingsStore& settings, DesktopServices& services, QString dataFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The load sequence: restores position, shown tabs, selected tab,
     // MACRS page and inflation table path, and sets the decimal places.
@@ -77,6 +79,7 @@ private:
     void ToggleTab(int tab, bool show);
     void UpdateCaption();
     void PlaceShellButtons();
+    void BuildCalculators();
     QAction* ViewItem(int tab) const;
 
     SettingsStore& settings_;
@@ -88,6 +91,8 @@ private:
     ButtonDispatch* buttons_ = nullptr;
     EditCommands* edit_ = nullptr;
     std::unique_ptr<ShellContext> context_;
+    // The calculators; they hold the context, so they go before it.
+    DepreciationTab* depreciation_ = nullptr;
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};
     QString sFormat_ = QStringLiteral("##,##0.00");

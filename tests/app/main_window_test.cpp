@@ -375,6 +375,7 @@ TEST_F(MainWindowTest, ButtonsWithoutACalculatorYetAreDisabled)
     EXPECT_EQ(button(3)->text(), QStringLiteral("OFF"));
     EXPECT_EQ(button(3)->toolTip(), QStringLiteral("Exit"));
     EXPECT_EQ(button(8)->statusTip(), QStringLiteral("Calculate the fourth field and generate the payment schedule"));
+    EXPECT_TRUE(button(4)->isEnabled());  // the depreciation calculator is built
     EXPECT_FALSE(button(8)->isEnabled());
     w.Buttons().Register(8, [] {});
     EXPECT_TRUE(button(8)->isEnabled());

@@ -1,0 +1,486 @@
+#include "common/grid/grid_view.h"
+
+#include "common/numbers/number_reading.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+
+// The grid as Qt's item model: model row r is grid row r + HeaderRows(),
+// model column c is grid column c + HeaderCols(). Every answer is read from
+// the grid when asked; nothing is copied.
+class GridItemModel final : public QAbstractTableModel, public GridObserver {
+public:
+    GridItemModel(GridModel& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid)
+    {
+        Sync();
+        grid_.SetObserver(this);
+    }
+    ~GridItemModel() override { grid_.SetObserver(nullptr); }
+
+    int HeaderRows() const { return headerRows_; }
+    int HeaderCols() const { return headerCols_; }
+    int GridRow(int modelRow) const { return modelRow + headerRows_; }
+    int GridCol(int modelCol) const { return modelCol + headerCols_; }
+
+    std::function<bool(int, int)> editRule;
+    std::function<void()> onLayout;
+    std::function<void(int, int)> onEdited;
+    std::function<void()> onCorner;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int row = GridRow(index.row());
+        const int col = GridCol(index.column());
+        const GridCell& cell = grid_.Cell(row, col);
+        if (role == Qt::BackgroundRole && !cell.background.IsSet() && IsFixed(row, col))
+            return QBrush(QColor(0xe8, 0xe8, 0xe8));
+        return CellData(cell, role, false);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal)
+            return headerRows_ ? CellData(grid_.Cell(0, GridCol(section)), role, true) : QVariant();
+        return headerCols_ ? CellData(grid_.Cell(GridRow(section), 0), role, true) : QVariant();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        const int row = GridRow(index.row());
+        const int col = GridCol(index.column());
+        if (IsFixed(row, col))
+            return Qt::ItemIsEnabled;
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (editRule && editRule(row, col)) {
+            flags |= Qt::ItemIsEditable;
+            if (grid_.Cell(row, col).check != CellCheck::None)
+                flags |= Qt::ItemIsUserCheckable;
+        }
+        return flags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+            return false;
+        const int row = GridRow(index.row());
+        const int col = GridCol(index.column());
+        if (role == Qt::EditRole) {
+            grid_.SetText(row, col, value.toString());
+        } else if (role == Qt::CheckStateRole && grid_.Cell(row, col).check != CellCheck::None) {
+            const bool checked = value.toInt() == Qt::Checked;
+            grid_.SetCheck(row, col, checked ? CellCheck::Checked : CellCheck::Unchecked);
+        } else {
+            return false;
+        }
+        if (onEdited)
+            onEdited(row, col);
+        return true;
+    }
+
+    void GridCellsChanged(const GridRange& range) override
+    {
+        const int top = std::max(range.top - headerRows_, 0);
+        const int left = std::max(range.left - headerCols_, 0);
+        const int bottom = std::min(range.bottom - headerRows_, rows_ - 1);
+        const int right = std::min(range.right - headerCols_, cols_ - 1);
+        if (range.top < headerRows_ && range.left < headerCols_ && onCorner)
+            onCorner();
+        if (range.top < headerRows_ && left <= right)
+            emit headerDataChanged(Qt::Horizontal, left, right);
+        if (range.left < headerCols_ && top <= bottom)
+            emit headerDataChanged(Qt::Vertical, top, bottom);
+        if (top <= bottom && left <= right)
+            emit dataChanged(index(top, left), index(bottom, right));
+    }
+
+    void GridLayoutChanged() override
+    {
+        Sync();
+        if (onLayout)
+            onLayout();
+    }
+
+private:
+    bool IsFixed(int row, int col) const { return row < grid_.FixedRows() || col < grid_.FixedCols(); }
+
+    static QVariant CellData(const GridCell& cell, int role, bool header)
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return cell.text;
+        case Qt::TextAlignmentRole:
+            return Alignment(cell, header);
+        case Qt::FontRole:
+            if (cell.bold) {
+                QFont font;
+                font.setBold(true);
+                return font;
+            }
+            return {};
+        case Qt::BackgroundRole:
+            return cell.background.IsSet() ? QVariant(QBrush(QColor::fromRgb(cell.background.Rgb()))) : QVariant();
+        case Qt::ForegroundRole:
+            return cell.foreground.IsSet() ? QVariant(QBrush(QColor::fromRgb(cell.foreground.Rgb()))) : QVariant();
+        case Qt::CheckStateRole:
+            if (header || cell.check == CellCheck::None)
+                return {};
+            return cell.check == CellCheck::Checked ? Qt::Checked : Qt::Unchecked;
+        default:
+            return {};
+        }
+    }
+
+    static QVariant Alignment(const GridCell& cell, bool header)
+    {
+        switch (cell.align) {
+        case CellAlign::Left: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case CellAlign::Center: return int(Qt::AlignCenter);
+        case CellAlign::Right: return int(Qt::AlignRight | Qt::AlignVCenter);
+        case CellAlign::General: break;
+        }
+        if (header)
+            return {};  // the header's own default
+        const bool number = LocaleNumber(cell.text).has_value();
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+
+    // Brings the announced counts to the grid's. Growing or shrinking at the
+    // end keeps the view's highlight on the rows that remain; a change of the
+    // header rows or columns shifts every index, so it resets.
+    void Sync()
+    {
+        const int headerRows = std::min(grid_.FixedRows(), 1);
+        const int headerCols = std::min(grid_.FixedCols(), 1);
+        const int rows = std::max(grid_.Rows() - headerRows, 0);
+        const int cols = std::max(grid_.Cols() - headerCols, 0);
+        if (headerRows != headerRows_ || headerCols != headerCols_) {
+            beginResetModel();
+            headerRows_ = headerRows;
+            headerCols_ = headerCols;
+            rows_ = rows;
+            cols_ = cols;
+            endResetModel();
+            return;
+        }
+        if (rows > rows_) {
+            beginInsertRows({}, rows_, rows - 1);
+            rows_ = rows;
+            endInsertRows();
+        } else if (rows < rows_) {
+            beginRemoveRows({}, rows, rows_ - 1);
+            rows_ = rows;
+            endRemoveRows();
+        }
+        if (cols > cols_) {
+            beginInsertColumns({}, cols_, cols - 1);
+            cols_ = cols;
+            endInsertColumns();
+        } else if (cols < cols_) {
+            beginRemoveColumns({}, cols, cols_ - 1);
+            cols_ = cols;
+            endRemoveColumns();
+        }
+        // Rows may have moved or been rewritten wholesale.
+        if (rows_ > 0 && cols_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        if (cols_ > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+        if (rows_ > 0)
+            emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    }
+
+    GridModel& grid_;
+    int headerRows_ = 0;
+    int headerCols_ = 0;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
+GridView::GridView(QWidget* parent) : QTableView(parent)
+{
+    model_ = std::make_unique<GridItemModel>(grid_, nullptr);
+    model_->onLayout = [this] { ApplyLayout(); };
+    model_->onEdited = [this](int row, int col) { emit CellEdited(row, col); };
+    model_->onCorner = [this] {
+        if (corner_)
+            corner_->update();
+    };
+    setModel(model_.get());
+
+    // Fixed row heights: no row is ever measured, whatever the row count.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    SetSelectMode(GridSelection::Free);
+
+    // A column the user widens keeps its width in the grid (and in its file).
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!applyingLayout_ && !(stretchLast_ && section == model_->columnCount() - 1))
+            grid_.SetColumnWidth(section + HeaderCols(), size);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnSelectionChanged(); });
+
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_)
+        corner_->installEventFilter(this);
+    ApplyLayout();
+}
+
+GridView::~GridView()
+{
+    setModel(nullptr);
+}
+
+int GridView::HeaderRows() const
+{
+    return model_->HeaderRows();
+}
+
+int GridView::HeaderCols() const
+{
+    return model_->HeaderCols();
+}
+
+void GridView::SetSelectMode(GridSelection mode)
+{
+    mode_ = mode;
+    switch (mode) {
+    case GridSelection::Free:
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setSelectionMode(QAbstractItemView::ContiguousSelection);
+        break;
+    case GridSelection::ByRow:
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::ContiguousSelection);
+        break;
+    case GridSelection::ByColumn:
+        setSelectionBehavior(QAbstractItemView::SelectColumns);
+        setSelectionMode(QAbstractItemView::ContiguousSelection);
+        break;
+    case GridSelection::RowList:
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        break;
+    }
+    clearSelection();
+}
+
+void GridView::SetEditRule(std::function<bool(int, int)> rule)
+{
+    model_->editRule = std::move(rule);
+}
+
+void GridView::SetStretchLastColumn(bool stretch)
+{
+    stretchLast_ = stretch;
+    horizontalHeader()->setStretchLastSection(stretch);
+    ApplyLayout();
+}
+
+QModelIndex GridView::IndexOf(int row, int col) const
+{
+    if (row < grid_.FixedRows() || col < grid_.FixedCols() || !grid_.Contains(row, col))
+        return {};
+    return model_->index(row - HeaderRows(), col - HeaderCols());
+}
+
+QRect GridView::CellRect(int row, int col) const
+{
+    const QModelIndex index = IndexOf(row, col);
+    return index.isValid() ? visualRect(index) : QRect();
+}
+
+std::vector<int> GridView::HighlightedRows() const
+{
+    std::vector<char> marked(size_t(model_->rowCount()), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        std::fill(marked.begin() + range.top(), marked.begin() + range.bottom() + 1, 1);
+    std::vector<int> rows;
+    for (size_t r = 0; r < marked.size(); ++r) {
+        if (marked[r])
+            rows.push_back(model_->GridRow(int(r)));
+    }
+    return rows;
+}
+
+void GridView::SelectRows(std::span<const int> rows)
+{
+    std::vector<int> sorted;
+    for (int row : rows) {
+        if (row >= grid_.FixedRows() && row < grid_.Rows())
+            sorted.push_back(row - HeaderRows());
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+
+    QItemSelection selection;
+    const int lastCol = model_->columnCount() - 1;
+    for (size_t i = 0; i < sorted.size();) {
+        size_t j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
+            ++j;
+        selection.select(model_->index(sorted[i], 0), model_->index(sorted[j], std::max(lastCol, 0)));
+        i = j + 1;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!sorted.empty())
+        selectionModel()->setCurrentIndex(model_->index(sorted.back(), 0), QItemSelectionModel::NoUpdate);
+}
+
+void GridView::SelectRange(const GridRange& range)
+{
+    const int top = std::max(range.top, grid_.FixedRows()) - HeaderRows();
+    const int left = std::max(range.left, grid_.FixedCols()) - HeaderCols();
+    const int bottom = std::min(range.bottom, grid_.Rows() - 1) - HeaderRows();
+    const int right = std::min(range.right, grid_.Cols() - 1) - HeaderCols();
+    if (top > bottom || left > right) {
+        clearSelection();
+        return;
+    }
+    const QItemSelection selection(model_->index(top, left), model_->index(bottom, right));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_->index(top, left), QItemSelectionModel::NoUpdate);
+}
+
+QString GridView::SelectionClipText(QStringView rowSeparator) const
+{
+    std::vector<char> rows(size_t(model_->rowCount()), 0);
+    std::vector<char> cols(size_t(model_->columnCount()), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        std::fill(rows.begin() + range.top(), rows.begin() + range.bottom() + 1, 1);
+        std::fill(cols.begin() + range.left(), cols.begin() + range.right() + 1, 1);
+    }
+    QString text;
+    bool firstRow = true;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r] || isRowHidden(int(r)))
+            continue;
+        if (!firstRow)
+            text += rowSeparator;
+        firstRow = false;
+        bool firstCol = true;
+        for (size_t c = 0; c < cols.size(); ++c) {
+            if (!cols[c] || isColumnHidden(int(c)))
+                continue;
+            if (!firstCol)
+                text += u'\t';
+            firstCol = false;
+            text += grid_.Text(model_->GridRow(int(r)), model_->GridCol(int(c)));
+        }
+    }
+    return text;
+}
+
+void GridView::ApplyLayout()
+{
+    applyingLayout_ = true;
+    const int headerRows = HeaderRows();
+    const int headerCols = HeaderCols();
+    horizontalHeader()->setVisible(headerRows > 0 && !grid_.IsRowHidden(0));
+
+    const int rowHeaderWidth = headerCols > 0 ? grid_.ColumnWidth(0) : 0;
+    verticalHeader()->setVisible(rowHeaderWidth > 0);
+    if (rowHeaderWidth > 0)
+        verticalHeader()->setFixedWidth(rowHeaderWidth);
+
+    const int cols = model_->columnCount();
+    for (int c = 0; c < cols; ++c) {
+        const int width = grid_.ColumnWidth(c + headerCols);
+        setColumnHidden(c, width == 0);
+        if (width > 0 && !(stretchLast_ && c == cols - 1))
+            setColumnWidth(c, width);
+    }
+    const int rows = model_->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        const bool hidden = grid_.IsRowHidden(r + headerRows);
+        if (isRowHidden(r) != hidden)
+            setRowHidden(r, hidden);
+    }
+    if (corner_)
+        corner_->update();
+    applyingLayout_ = false;
+}
+
+void GridView::OnSelectionChanged()
+{
+    if (mouseDown_)
+        highlightPending_ = true;
+    else
+        emit HighlightChanged();
+}
+
+void GridView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        mouseDown_ = true;
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        mouseDown_ = false;
+        if (highlightPending_) {
+            highlightPending_ = false;
+            emit HighlightChanged();
+        }
+    }
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (contextMenu_ && !contextMenu_->isEmpty()) {
+        contextMenu_->exec(event->globalPos());
+        event->accept();
+    } else {
+        QTableView::contextMenuEvent(event);
+    }
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The corner button has no text of its own: draw cell (0, 0) on it.
+    if (watched == corner_ && event->type() == QEvent::Paint && HeaderRows() > 0 && HeaderCols() > 0) {
+        const GridCell& cell = grid_.Cell(0, 0);
+        QStyleOptionHeader option;
+        option.initFrom(corner_);
+        option.rect = corner_->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.text = cell.text;
+        option.textAlignment = cell.align == CellAlign::Left    ? Qt::AlignLeft | Qt::AlignVCenter
+                               : cell.align == CellAlign::Right ? Qt::AlignRight | Qt::AlignVCenter
+                                                                : Qt::AlignCenter;
+        QPainter painter(corner_);
+        if (cell.bold) {
+            QFont font = painter.font();
+            font.setBold(true);
+            painter.setFont(font);
+        }
+        corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}

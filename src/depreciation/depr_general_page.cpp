@@ -1,0 +1,312 @@
+#include "depreciation/depr_general_page.h"
+
+#include "app/button_dispatch.h"
+#include "app/main_menus.h"
+#include "app/shell_context.h"
+#include "common/format/number_format.h"
+#include "common/grid/grid_view.h"
+#include "common/numbers/number_reading.h"
+#include "common/services/desktop_services.h"
+#include "depreciation/depr_widgets.h"
+#include "depreciation/depreciation_methods.h"
+#include "depreciation/up_down.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<const char16_t*, 3> kPeriodHeaders{u"Yr", u"Mo", u"Day"};
+constexpr std::array<const char16_t*, 3> kPeriodCaptions{u" years:", u" months:", u" days:"};
+
+// A framed label that shows the number an up/down control changes.
+QLabel* ValueLabel(const QString& name, const QString& accessibleName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAccessibleName(accessibleName);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    return label;
+}
+
+int LabelNumber(const QLabel* label)
+{
+    return int(std::lround(LeadingNumber(label->text())));
+}
+
+}  // namespace
+
+DeprGeneralPage::DeprGeneralPage(ShellContext& context, QWidget* page) : QWidget(page), context_(context)
+{
+    setObjectName(QStringLiteral("DeprGeneralPage"));
+    BuildLayout(page);
+
+    connect(cboType_, &QComboBox::activated, this, [this] { CalcDepr(); });
+    connect(cboMethod_, &QComboBox::activated, this, [this] { CalcDepr(); });
+    connect(cboMonth_, &QComboBox::activated, this, [this] {
+        if (cboMethod_->currentIndex() == int(DeprMethod::FixedDeclining))
+            CalcDepr();
+    });
+    connect(upDown1_, &UpDown::Down, this, [this] { StepLife(-1); });
+    connect(upDown1_, &UpDown::Up, this, [this] { StepLife(1); });
+    connect(upDownDeci2_, &UpDown::Down, this, [this] { StepDecimals(-1); });
+    connect(upDownDeci2_, &UpDown::Up, this, [this] { StepDecimals(1); });
+    connect(txtCost_, &QLineEdit::editingFinished, this, [this] { ReformatAmount(txtCost_); });
+    connect(txtSalvage_, &QLineEdit::editingFinished, this, [this] { ReformatAmount(txtSalvage_); });
+    connect(fd_, &GridView::HighlightChanged, this, [this] { ShowDeprTotal(); });
+    connect(cmdDpr3_, &QPushButton::clicked, this, [this] {
+        if (context_.showLinksWindow)
+            context_.showLinksWindow();
+    });
+
+    QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditFd"), nullptr);
+    if (!menu)
+        menu = new QMenu(QStringLiteral("EditFd"), this);
+    FillCopyMenu(menu, fd_, context_.services, QStringLiteral("mnuFd"));
+}
+
+void DeprGeneralPage::BuildLayout(QWidget* page)
+{
+    auto addField = [this](QGridLayout* form, int row, const QString& caption, QWidget* field) {
+        QLabel* label = DeprLabel(caption, {}, this);
+        label->setBuddy(field);
+        form->addWidget(label, row, 0);
+        form->addWidget(field, row, 1);
+        field->setAccessibleName(AccessibleFromCaption(caption));
+    };
+    auto line = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return edit;
+    };
+    auto combo = [this](const char* name) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+        return box;
+    };
+    // A value label with its up/down control beside it.
+    auto spinner = [this](QLabel* value, UpDown* upDown) {
+        auto* holder = new QWidget(this);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(value);
+        row->addWidget(upDown);
+        row->addStretch();
+        return holder;
+    };
+
+    txtCost_ = line("txtCost");
+    txtSalvage_ = line("txtSalvage");
+    lbLife_ = ValueLabel(QStringLiteral("lbLife"), QStringLiteral("Life in Years"), this);
+    upDown1_ = new UpDown(QStringLiteral("UpDown1"), QStringLiteral("Life in Years"), this);
+    cboType_ = combo("cboType");
+    cboMethod_ = combo("cboMethod");
+    cboMonth_ = combo("cboMonth");
+    lbDecimal2_ = ValueLabel(QStringLiteral("lbDecimal2"), QStringLiteral("Decimal"), this);
+    upDownDeci2_ = new UpDown(QStringLiteral("UpDownDeci2"), QStringLiteral("Decimal"), this);
+
+    auto* form = new QGridLayout;
+    addField(form, 0, QStringLiteral("Cost of Asset:"), txtCost_);
+    addField(form, 1, QStringLiteral("Salvage Value:"), txtSalvage_);
+    addField(form, 2, QStringLiteral("Life in Years:"), spinner(lbLife_, upDown1_));
+    addField(form, 3, QStringLiteral("Period Type:"), cboType_);
+    addField(form, 4, QStringLiteral("Method:"), cboMethod_);
+    addField(form, 5, QStringLiteral("Placed in Service Month:"), cboMonth_);
+    addField(form, 6, QStringLiteral("Decimal:"), spinner(lbDecimal2_, upDownDeci2_));
+    form->setColumnStretch(1, 1);
+
+    cmdDpr4_ = new QPushButton(QStringLiteral("Add to Summary"), this);
+    cmdDpr4_->setObjectName(QStringLiteral("cmdDpr(4)"));
+    cmdDpr4_->setStatusTip(QStringLiteral("Add the depreciations to the Summary tab"));
+    cmdDpr4_->setToolTip(cmdDpr4_->statusTip());
+    cmdDpr4_->setEnabled(false);  // the summary worksheet is not there yet
+    cmdDpr3_ = new QPushButton(QStringLiteral("Links"), this);
+    cmdDpr3_->setObjectName(QStringLiteral("cmdDpr(3)"));
+    cmdDpr3_->setStatusTip(QStringLiteral("Popup the web site links window"));
+    cmdDpr3_->setToolTip(cmdDpr3_->statusTip());
+    cmdDpr3_->setEnabled(bool(context_.showLinksWindow));
+
+    auto* buttons = new QHBoxLayout;
+    if (QPushButton* calc = context_.buttons.Button(4))
+        buttons->addWidget(calc);
+    buttons->addWidget(cmdDpr4_);
+    buttons->addWidget(cmdDpr3_);
+    buttons->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addStretch();
+    left->addLayout(buttons);
+
+    lbDepr4_ = DeprLabel(QStringLiteral("Depreciation"), QStringLiteral("lbDepr(4)"), this);
+    fd_ = DeprScheduleView(QStringLiteral("fd"), this);
+    txtSum3_ = DeprResultField(QStringLiteral("txtSUM(3)"),
+                               QStringLiteral("Total depreciation during the highlighted period"), this);
+    txtSum3_->setStatusTip(QStringLiteral("Total sum of hilighted range"));
+    txtWO_ = DeprResultField(QStringLiteral("txtWO"), QStringLiteral("Book value after the highlighted period"), this);
+    lbDepr6_ = DeprLabel(QStringLiteral("Book value after Year"), QStringLiteral("lbDepr(6)"), this);
+    QLabel* sumLabel = DeprLabel(QStringLiteral("Total depreciation during the highlighted period:"), {}, this);
+    sumLabel->setWordWrap(true);
+    sumLabel->setBuddy(txtSum3_);
+    lbDepr6_->setBuddy(txtWO_);
+
+    auto* totals = new QGridLayout;
+    totals->addWidget(sumLabel, 0, 0);
+    totals->addWidget(txtSum3_, 0, 1);
+    totals->addWidget(lbDepr6_, 1, 0);
+    totals->addWidget(txtWO_, 1, 1);
+    totals->setColumnStretch(0, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(lbDepr4_);
+    right->addWidget(fd_, 1);
+    right->addLayout(totals);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->addLayout(left, 1);
+    main->addSpacing(12);
+    main->addLayout(right, 1);
+
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, this, 1);
+}
+
+int DeprGeneralPage::PeriodColumnWidth() const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("18251")) + 20;
+}
+
+void DeprGeneralPage::LoadDefaults()
+{
+    txtCost_->setText(QStringLiteral("30,000"));
+    txtSalvage_->setText(QStringLiteral("7,500"));
+    lbLife_->setText(QStringLiteral("10"));
+    cboType_->clear();
+    cboType_->addItems({QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Day")});
+    cboType_->setCurrentIndex(0);
+    cboMethod_->clear();
+    cboMethod_->addItems({QStringLiteral("Fixed-Declining Balance"), QStringLiteral("Double-Declining Balance"),
+                          QStringLiteral("Straight-Line"), QStringLiteral("Sum-of-years' Digits")});
+    cboMethod_->setCurrentIndex(int(DeprMethod::DoubleDeclining));
+    cboMonth_->clear();
+    for (int month = 1; month <= 12; ++month)
+        cboMonth_->addItem(QString::number(month));
+    cboMonth_->setCurrentIndex(11);
+    lbDecimal2_->setText(QString::number(MoneyFormatPlaces(sFormat_)));
+    fd_->Grid() = DeprScheduleGrid(10, QStringLiteral("Yr"), PeriodColumnWidth());
+}
+
+void DeprGeneralPage::SetMoneyFormat(const QString& sFormat)
+{
+    sFormat_ = sFormat;
+    lbDecimal2_->setText(QString::number(MoneyFormatPlaces(sFormat)));
+}
+
+void DeprGeneralPage::CalcDepr()
+{
+    DeprInputs inputs;
+    inputs.lifeYears = LabelNumber(lbLife_);
+    inputs.cost = DeprNumber(txtCost_->text());
+    inputs.salvage = DeprNumber(txtSalvage_->text());
+    inputs.type = DeprPeriodType(std::clamp(cboType_->currentIndex(), 0, 2));
+    inputs.method = DeprMethod(std::clamp(cboMethod_->currentIndex(), 0, 3));
+    inputs.serviceMonth = cboMonth_->currentText().toInt();
+
+    const DeprSchedule schedule = DeprScheduleRows(inputs);
+    if (schedule.problem == DeprProblem::InvalidLife) {
+        context_.services.Warn(QStringLiteral("Invalid asset life years."));
+        return;
+    }
+    ++calcCount_;
+    const auto type = size_t(inputs.type);
+    lbDepr4_->setText(QStringLiteral("Depreciation over ") + QString::number(schedule.periods) +
+                      QString::fromUtf16(kPeriodCaptions[type]));
+    {
+        BusyCursor busy(context_.services);
+        const int rows = int(schedule.amounts.size());
+        GridModel grid = DeprScheduleGrid(rows, QString::fromUtf16(kPeriodHeaders[type]), PeriodColumnWidth());
+        // Totals add the amounts as shown, so keep what each row shows.
+        shown_.assign(size_t(rows) + 1, 0.0);
+        runningSum_.assign(size_t(rows) + 1, 0.0);
+        for (int p = 1; p <= rows; ++p) {
+            const QString text = FormatNumber(schedule.amounts[size_t(p - 1)], sFormat_);
+            grid.SetText(p, 0, QString::number(p));
+            grid.SetText(p, 1, text);
+            shown_[size_t(p)] = DeprNumber(text);
+            runningSum_[size_t(p)] = runningSum_[size_t(p - 1)] + shown_[size_t(p)];
+        }
+        fd_->Grid() = std::move(grid);
+    }
+    if (schedule.problem == DeprProblem::InvalidAmount)
+        context_.services.Warn(QStringLiteral("Cost of asset and salvage value cannot be negative."));
+    ShowDeprTotal();
+}
+
+void DeprGeneralPage::ShowDeprTotal()
+{
+    const std::vector<int> rows = fd_->HighlightedRows();
+    if (rows.empty() || size_t(rows.back()) >= shown_.size()) {
+        txtSum3_->clear();
+        txtWO_->clear();
+        return;
+    }
+    double total = 0;
+    for (int row : rows)
+        total += shown_[size_t(row)];
+    const int last = rows.back();
+    const double cost = DeprNumber(txtCost_->text());
+    txtSum3_->setText(FormatNumber(total, sFormat_));
+    txtWO_->setText(FormatNumber(cost - runningSum_[size_t(last)], sFormat_));
+    lbDepr6_->setText(QStringLiteral("Book value after ") + cboType_->currentText() + u' ' + QString::number(last) +
+                      u':');
+}
+
+void DeprGeneralPage::StepLife(int step)
+{
+    int life = LabelNumber(lbLife_);
+    if (step < 0 && life > 1)
+        --life;
+    else if (step > 0 && life < kDeprMaxLifeYears)
+        ++life;
+    lbLife_->setText(QString::number(life));
+    cboType_->setCurrentIndex(int(DeprPeriodType::Year));
+    CalcDepr();
+}
+
+void DeprGeneralPage::StepDecimals(int step)
+{
+    int places = LabelNumber(lbDecimal2_);
+    if (step < 0 && places >= 1)
+        --places;
+    else if (step > 0 && places < 2)
+        ++places;
+    lbDecimal2_->setText(QString::number(places));
+    const int before = calcCount_;
+    if (decimalCommand_)
+        decimalCommand_(places);
+    if (calcCount_ == before)  // the shared command did not recalculate this page
+        CalcDepr();
+}
+
+void DeprGeneralPage::ReformatAmount(QLineEdit* field)
+{
+    if (const std::optional<double> value = LocaleNumber(field->text()))
+        field->setText(FormatNumber(*value, u"#,###.00"));
+}

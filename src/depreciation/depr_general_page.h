@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class GridView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class UpDown;
+struct ShellContext;
+
+// The "&General" page of the depreciation tab: one asset depreciated by
+// fixed-declining balance, double-declining balance, straight line or
+// sum-of-years' digits, shown period by period in the grid fd, with the total
+// and the book value of the highlighted periods.
+class DeprGeneralPage : public QWidget {
+    Q_OBJECT
+public:
+    // Fills the page widget `page` (which has a vertical layout) and places the
+    // shared Calc button cmd(4) on it.
+    DeprGeneralPage(ShellContext& context, QWidget* page);
+
+    // Start-up: lists and defaults. CalcDepr runs separately.
+    void LoadDefaults();
+
+    // Rebuilds the schedule from the fields, then ShowDeprTotal.
+    void CalcDepr();
+    // Total and book value of the highlighted rows.
+    void ShowDeprTotal();
+
+    // The shared money format changed: keeps it and shows its decimal places
+    // in lbDecimal2 (no recalculation).
+    void SetMoneyFormat(const QString& sFormat);
+    // How the page runs the shared decimal-places command (0 to 2).
+    void SetDecimalCommand(std::function<void(int)> command) { decimalCommand_ = std::move(command); }
+
+    GridView* Grid() const { return fd_; }
+    // How many times the schedule was rebuilt (lets the decimal spinner tell
+    // whether the shared command already recalculated).
+    int CalcCount() const { return calcCount_; }
+
+private:
+    void BuildLayout(QWidget* page);
+    void StepLife(int step);
+    void StepDecimals(int step);
+    void ReformatAmount(QLineEdit* field);
+    // Row number in column 0 of the schedule: wide enough for 18,251 periods.
+    int PeriodColumnWidth() const;
+
+    ShellContext& context_;
+    std::function<void(int)> decimalCommand_;
+    QString sFormat_ = QStringLiteral("##,##0.00");
+    int calcCount_ = 0;
+    // Number shown in column 1 of each grid row (row 0: 0) and their running sums.
+    std::vector<double> shown_;
+    std::vector<double> runningSum_;
+
+    QLineEdit* txtCost_ = nullptr;
+    QLineEdit* txtSalvage_ = nullptr;
+    QLabel* lbLife_ = nullptr;
+    UpDown* upDown1_ = nullptr;
+    QComboBox* cboType_ = nullptr;
+    QComboBox* cboMethod_ = nullptr;
+    QComboBox* cboMonth_ = nullptr;
+    QLabel* lbDecimal2_ = nullptr;
+    UpDown* upDownDeci2_ = nullptr;
+    QLabel* lbDepr4_ = nullptr;
+    QLabel* lbDepr6_ = nullptr;
+    GridView* fd_ = nullptr;
+    QLineEdit* txtSum3_ = nullptr;
+    QLineEdit* txtWO_ = nullptr;
+    QPushButton* cmdDpr3_ = nullptr;
+    QPushButton* cmdDpr4_ = nullptr;
+};

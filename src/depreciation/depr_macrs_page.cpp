@@ -1,0 +1,502 @@
+#include "depreciation/depr_macrs_page.h"
+
+#include "app/button_dispatch.h"
+#include "app/main_menus.h"
+#include "app/shell_context.h"
+#include "common/format/number_format.h"
+#include "common/grid/grid_view.h"
+#include "common/numbers/number_reading.h"
+#include "common/services/desktop_services.h"
+#include "depreciation/depr_widgets.h"
+#include "depreciation/macrs.h"
+#include "depreciation/up_down.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+const QString kHalfYear = QStringLiteral("Half-Year");
+const QString kMidQuarter = QStringLiteral("Mid-Quarter");
+const QString kMidMonth = QStringLiteral("Mid-Month");
+
+// Percentage patterns for 0 to 4 decimal places.
+constexpr std::array<const char16_t*, 5> kPctFormats{u"0%", u"0.0%", u"0.00%", u"0.000%", u"0.0000%"};
+
+void Refill(QComboBox* box, const QStringList& items)
+{
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(items.isEmpty() ? -1 : 0);
+}
+
+int LabelNumber(const QLabel* label)
+{
+    return int(std::lround(LeadingNumber(label->text())));
+}
+
+}  // namespace
+
+DeprMacrsPage::DeprMacrsPage(ShellContext& context, QWidget* page, QTabWidget* tabByClass)
+    : QWidget(page), context_(context), tabByClass_(tabByClass)
+{
+    setObjectName(QStringLiteral("DeprMacrsPage"));
+    BuildLayout(page);
+
+    connect(cboClass_, &QComboBox::activated, this, [this] { ClassClick(); });
+    connect(cboConvention_, &QComboBox::activated, this,
+            [this] { ConventionClick(cboConvention_, cboService_, lbDepr10_); });
+    connect(cboConvention2_, &QComboBox::activated, this,
+            [this] { ConventionClick(cboConvention2_, cboService2_, lbDepr18_); });
+    connect(cboMethod2_, &QComboBox::activated, this, [this] { Method2Click(); });
+    for (QComboBox* box : {cboService_, cboService2_, cboRecovery_})
+        connect(box, &QComboBox::activated, this, [this] { CalcMACRS(); });
+    connect(tabByClass_, &QTabWidget::currentChanged, this, [this] { CalcMACRS(); });
+    for (QRadioButton* option : {optPercentage_, optValue_}) {
+        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                DisplayModeClick();
+        });
+    }
+    connect(upDownDeci_, &UpDown::Down, this, [this] { StepDecimals(-1); });
+    connect(upDownDeci_, &UpDown::Up, this, [this] { StepDecimals(1); });
+    connect(fd2_, &GridView::HighlightChanged, this, [this] { ShowMACRSTotal(); });
+    connect(cmdDpr0_, &QPushButton::clicked, this, [this] {
+        if (context_.showLinksWindow)
+            context_.showLinksWindow();
+    });
+
+    QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditFd2"), nullptr);
+    if (!menu)
+        menu = new QMenu(QStringLiteral("EditFd2"), this);
+    FillCopyMenu(menu, fd2_, context_.services, QStringLiteral("mnuFd2"));
+}
+
+namespace {
+
+QComboBox* Combo(const char* name, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    // Long class names must not set the width of the whole page.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    return box;
+}
+
+// The service selector comes and goes with the convention; its row keeps
+// its place so that the page does not jump.
+void KeepPlaceWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+// One labelled row of a form grid; the label gives the field its accessible name.
+QLabel* AddRow(QGridLayout* form, int row, QLabel* label, QWidget* field)
+{
+    label->setBuddy(field);
+    form->addWidget(label, row, 0);
+    form->addWidget(field, row, 1);
+    field->setAccessibleName(AccessibleFromCaption(label->text()));
+    return label;
+}
+
+}  // namespace
+
+QWidget* DeprMacrsPage::BuildByClass()
+{
+    QWidget* page = tabByClass_->widget(0);
+    cboClass_ = Combo("cboClass", page);
+    cboConvention_ = Combo("cboConvention", page);
+    cboService_ = Combo("cboService", page);
+    lbDepr10_ = DeprLabel(QStringLiteral("Placed in Service Quarter:"), QStringLiteral("lbDepr(10)"), page);
+    lbMethod_ = DeprLabel(QString(), QStringLiteral("lbMethod"), page);
+    lbMethod_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    KeepPlaceWhenHidden(cboService_);
+    KeepPlaceWhenHidden(lbDepr10_);
+
+    auto* form = new QGridLayout;
+    AddRow(form, 0, DeprLabel(QStringLiteral("Property Classes:"), {}, page), cboClass_);
+    AddRow(form, 1, DeprLabel(QStringLiteral("Convention:"), {}, page), cboConvention_);
+    AddRow(form, 2, lbDepr10_, cboService_);
+    AddRow(form, 3, DeprLabel(QStringLiteral("Method:"), QStringLiteral("lbDepr(21)"), page), lbMethod_);
+    form->setColumnStretch(1, 1);
+    form->setRowStretch(4, 1);
+    static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+    return page;
+}
+
+QWidget* DeprMacrsPage::BuildByMethod()
+{
+    QWidget* page = tabByClass_->widget(1);
+    cboRecovery_ = Combo("cboRecovery", page);
+    cboMethod2_ = Combo("cboMethod2", page);
+    cboConvention2_ = Combo("cboConvention2", page);
+    cboService2_ = Combo("cboService2", page);
+    lbDepr18_ = DeprLabel(QStringLiteral("Placed in Service Quarter:"), QStringLiteral("lbDepr(18)"), page);
+    KeepPlaceWhenHidden(cboService2_);
+    KeepPlaceWhenHidden(lbDepr18_);
+
+    auto* form = new QGridLayout;
+    AddRow(form, 0, DeprLabel(QStringLiteral("Recovery Period in Years:"), {}, page), cboRecovery_);
+    AddRow(form, 1, DeprLabel(QStringLiteral("Method:"), {}, page), cboMethod2_);
+    AddRow(form, 2, DeprLabel(QStringLiteral("Convention:"), {}, page), cboConvention2_);
+    AddRow(form, 3, lbDepr18_, cboService2_);
+    form->setColumnStretch(1, 1);
+    form->setRowStretch(4, 1);
+    static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+    return page;
+}
+
+void DeprMacrsPage::BuildLayout(QWidget* page)
+{
+    BuildByClass();
+    BuildByMethod();
+
+    txtCost2_ = new QLineEdit(this);
+    txtCost2_->setObjectName(QStringLiteral("txtCost2"));
+    txtCost2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    optPercentage_ = new QRadioButton(QStringLiteral("Percentage"), this);
+    optPercentage_->setObjectName(QStringLiteral("optDpr(0)"));
+    optValue_ = new QRadioButton(QStringLiteral("Value"), this);
+    optValue_->setObjectName(QStringLiteral("optDpr(1)"));
+    auto* group = new QButtonGroup(this);
+    group->addButton(optPercentage_, 0);
+    group->addButton(optValue_, 1);
+    lbDecimal_ = new QLabel(this);
+    lbDecimal_->setObjectName(QStringLiteral("lbDecimal"));
+    lbDecimal_->setAccessibleName(QStringLiteral("Decimal"));
+    lbDecimal_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lbDecimal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbDecimal_->setMinimumWidth(lbDecimal_->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    upDownDeci_ = new UpDown(QStringLiteral("UpDownDeci"), QStringLiteral("Decimal"), this);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(optPercentage_);
+    options->addWidget(optValue_);
+    options->addStretch();
+    auto* decimals = new QHBoxLayout;
+    decimals->addWidget(lbDecimal_);
+    decimals->addWidget(upDownDeci_);
+    decimals->addStretch();
+
+    auto* form = new QGridLayout;
+    AddRow(form, 0, DeprLabel(QStringLiteral("Cost of Asset:"), {}, this), txtCost2_);
+    form->addLayout(options, 1, 1);
+    QLabel* decimalLabel = DeprLabel(QStringLiteral("Decimal:"), {}, this);
+    decimalLabel->setBuddy(upDownDeci_);
+    form->addWidget(decimalLabel, 2, 0);
+    form->addLayout(decimals, 2, 1);
+    form->setColumnStretch(1, 1);
+
+    cmdDpr1_ = new QPushButton(QStringLiteral("Add to Summary"), this);
+    cmdDpr1_->setObjectName(QStringLiteral("cmdDpr(1)"));
+    cmdDpr1_->setStatusTip(QStringLiteral("Add the depreciations to the Summary tab"));
+    cmdDpr1_->setToolTip(cmdDpr1_->statusTip());
+    cmdDpr1_->setEnabled(false);  // the summary worksheet is not there yet
+    cmdDpr0_ = new QPushButton(QStringLiteral("Links"), this);
+    cmdDpr0_->setObjectName(QStringLiteral("cmdDpr(0)"));
+    cmdDpr0_->setStatusTip(QStringLiteral("Popup the web site links window"));
+    cmdDpr0_->setToolTip(cmdDpr0_->statusTip());
+    cmdDpr0_->setEnabled(bool(context_.showLinksWindow));
+
+    auto* buttons = new QHBoxLayout;
+    if (QPushButton* calc = context_.buttons.Button(5))
+        buttons->addWidget(calc);
+    buttons->addWidget(cmdDpr1_);
+    buttons->addWidget(cmdDpr0_);
+    buttons->addStretch();
+
+    // The inner tab strip moves from the page into the left column.
+    if (QLayout* pageLayout = page->layout())
+        pageLayout->removeWidget(tabByClass_);
+    auto* left = new QVBoxLayout;
+    tabByClass_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    left->addWidget(tabByClass_);
+    left->addSpacing(6);
+    left->addLayout(form);
+    left->addStretch();
+    left->addLayout(buttons);
+
+    lbDepr8_ = DeprLabel(QStringLiteral("Depreciation over"), QStringLiteral("lbDepr(8)"), this);
+    fd2_ = DeprScheduleView(QStringLiteral("fd2(0)"), this);
+    txtSum4_ = DeprResultField(QStringLiteral("txtSUM(4)"),
+                               QStringLiteral("Total depreciation during the highlighted period"), this);
+    txtSum4_->setStatusTip(QStringLiteral("Total sum of hilighted range"));
+    txtWO2_ = DeprResultField(QStringLiteral("txtWO2"), QStringLiteral("Book value after the highlighted year"), this);
+    lbDepr14_ = DeprLabel(QStringLiteral("Book value after Year"), QStringLiteral("lbDepr(14)"), this);
+    QLabel* sumLabel = DeprLabel(QStringLiteral("Total depreciation during the highlighted period:"), {}, this);
+    sumLabel->setWordWrap(true);
+    sumLabel->setBuddy(txtSum4_);
+    lbDepr14_->setBuddy(txtWO2_);
+
+    auto* totals = new QGridLayout;
+    totals->addWidget(sumLabel, 0, 0);
+    totals->addWidget(txtSum4_, 0, 1);
+    totals->addWidget(lbDepr14_, 1, 0);
+    totals->addWidget(txtWO2_, 1, 1);
+    totals->setColumnStretch(0, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(lbDepr8_);
+    right->addWidget(fd2_, 1);
+    right->addLayout(totals);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->addLayout(left, 1);
+    main->addSpacing(12);
+    main->addLayout(right, 1);
+
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, this, 1);
+}
+
+void DeprMacrsPage::LoadDefaults()
+{
+    txtCost2_->setText(QStringLiteral("30,000"));
+    {
+        const QSignalBlocker blocker(optPercentage_);
+        optPercentage_->setChecked(true);
+    }
+    lbDecimal_->setText(QStringLiteral("2"));
+    sPctFormat_ = QStringLiteral("0.00%");
+    fd2_->Grid() = DeprScheduleGrid(10, QStringLiteral("Yr"), PeriodColumnWidth());
+
+    QStringList classes;
+    for (const MacrsClass& item : MacrsClasses())
+        classes << item.item;
+    Refill(cboClass_, classes);
+    cboConvention_->clear();
+    cboClass_->setCurrentIndex(1);
+    ClassClick();
+
+    Refill(cboRecovery_, MacrsRecoveryPeriods());
+    Refill(cboMethod2_, MacrsMethodNames());
+    cboMethod2_->setCurrentIndex(1);
+    Method2Click();
+}
+
+void DeprMacrsPage::ClassClick()
+{
+    const int index = cboClass_->currentIndex();
+    const std::span<const MacrsClass> classes = MacrsClasses();
+    if (index < 0 || index >= int(classes.size()))
+        return;
+    const QString convention = cboConvention_->currentText();
+    if (index >= 6) {
+        if (convention != kMidMonth) {
+            Refill(cboConvention_, {kMidMonth});
+            ConventionClick(cboConvention_, cboService_, lbDepr10_);
+        }
+        cboService_->show();
+        lbDepr10_->show();
+    } else if (convention.isEmpty() || convention == kMidMonth) {
+        Refill(cboConvention_, {kHalfYear, kMidQuarter});
+        ConventionClick(cboConvention_, cboService_, lbDepr10_);
+    } else if (convention == kMidQuarter) {
+        cboService_->show();
+        lbDepr10_->show();
+    }
+    lbMethod_->setText(classes[size_t(index)].method);
+    CalcMACRS();
+}
+
+void DeprMacrsPage::ConventionClick(QComboBox* convention, QComboBox* service, QLabel* serviceLabel)
+{
+    service->clear();
+    const QString text = convention->currentText();
+    if (text == kMidQuarter) {
+        serviceLabel->setText(QStringLiteral("Placed in Service Quarter:"));
+        Refill(service, {QStringLiteral("1Q"), QStringLiteral("2Q"), QStringLiteral("3Q"), QStringLiteral("4Q")});
+    } else if (text == kMidMonth) {
+        serviceLabel->setText(QStringLiteral("Placed in Service Month:"));
+        QStringList months;
+        for (int month = 1; month <= 12; ++month)
+            months << QString::number(month);
+        Refill(service, months);
+    }
+    const bool shown = text == kMidQuarter || text == kMidMonth;
+    service->setVisible(shown);
+    serviceLabel->setVisible(shown);
+    service->setAccessibleName(AccessibleFromCaption(serviceLabel->text()));
+    CalcMACRS();
+}
+
+void DeprMacrsPage::Method2Click()
+{
+    QStringList conventions{kHalfYear, kMidQuarter};
+    if (cboMethod2_->currentIndex() == 2)
+        conventions << kMidMonth;
+    Refill(cboConvention2_, conventions);
+    ConventionClick(cboConvention2_, cboService2_, lbDepr18_);
+}
+
+void DeprMacrsPage::CalcMACRS()
+{
+    MacrsInputs inputs;
+    QString years;
+    if (tabByClass_->currentIndex() == 1) {
+        inputs.page = MacrsPage::ByMethod;
+        inputs.factor = MacrsMethodFactor(cboMethod2_->currentIndex());
+        years = cboRecovery_->currentText();
+        inputs.halfPeriod = years.contains(QStringLiteral(".5")) ? 1 : 0;
+        inputs.wholeYears = int(std::floor(LeadingNumber(years)));
+        inputs.convention = MACRSConventionCode(cboConvention2_->currentText(), cboService2_->currentText());
+    } else {
+        const int index = cboClass_->currentIndex();
+        const std::span<const MacrsClass> classes = MacrsClasses();
+        if (index < 0 || index >= int(classes.size()))
+            return;
+        const MacrsClass& item = classes[size_t(index)];
+        inputs.page = MacrsPage::ByClass;
+        inputs.factor = item.factor;
+        inputs.halfPeriod = item.halfPeriod;
+        inputs.wholeYears = item.wholeYears;
+        inputs.convention = MACRSConventionCode(cboConvention_->currentText(), cboService_->currentText());
+        years = item.years;
+    }
+    if (inputs.wholeYears < 1)  // an empty recovery list
+        return;
+    lbDepr8_->setText(QStringLiteral("Depreciation over") + u' ' + years + QStringLiteral(" years:"));
+    rates_ = MACRSSchedule(inputs);
+    ShowMACRS();
+    ShowMACRSTotal();
+}
+
+int DeprMacrsPage::PeriodColumnWidth() const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("000")) + 20;
+}
+
+bool DeprMacrsPage::ValueMode() const
+{
+    return optValue_->isChecked();
+}
+
+std::optional<double> DeprMacrsPage::DisplayCost() const
+{
+    const double cost = DeprNumber(txtCost2_->text());
+    if (cost < 0)
+        return std::nullopt;
+    return cost;
+}
+
+void DeprMacrsPage::ShowMACRS()
+{
+    const int rows = int(rates_.size());
+    GridModel grid = DeprScheduleGrid(rows, QStringLiteral("Yr"), PeriodColumnWidth());
+    const bool valueMode = ValueMode();
+    const std::optional<double> cost = DisplayCost();
+    for (int y = 1; y <= rows; ++y) {
+        const double rate = rates_[size_t(y - 1)];
+        grid.SetText(y, 0, QString::number(y));
+        if (!valueMode)
+            grid.SetText(y, 1, FormatNumber(rate, sPctFormat_));
+        else if (cost)
+            grid.SetText(y, 1, FormatNumber(rate * *cost, sFormat_));
+    }
+    fd2_->Grid() = std::move(grid);
+}
+
+void DeprMacrsPage::ShowMACRSTotal()
+{
+    const std::vector<int> rows = fd2_->HighlightedRows();
+    const bool valueMode = ValueMode();
+    const std::optional<double> cost = DisplayCost();
+    if (rows.empty() || size_t(rows.back()) > rates_.size() || (valueMode && !cost)) {
+        txtSum4_->clear();
+        txtWO2_->clear();
+        return;
+    }
+    // Totals take each rate to six decimals, so percentages enter with four.
+    auto rate = [this](int row) { return RoundAsShown(rates_[size_t(row - 1)], 6); };
+    double total = 0;
+    for (int row : rows)
+        total += rate(row);
+    const int last = rows.back();
+    double sum = 0;
+    for (int row = 1; row <= last; ++row)
+        sum += rate(row);
+    const QString lastText = QString::number(last) + u':';
+    if (valueMode) {
+        txtSum4_->setText(FormatNumber(total * *cost, sFormat_));
+        txtWO2_->setText(FormatNumber((1 - sum) * *cost, sFormat_));
+        lbDepr14_->setText(QStringLiteral("Book value after Year ") + lastText);
+    } else {
+        txtSum4_->setText(FormatNumber(total, sPctFormat_));
+        txtWO2_->setText(FormatNumber(1 - sum, sPctFormat_));
+        lbDepr14_->setText(QStringLiteral("Book value % after Year ") + lastText);
+    }
+}
+
+void DeprMacrsPage::SetPctFormat()
+{
+    const int places = LabelNumber(lbDecimal_);
+    if (places >= 0 && places < int(kPctFormats.size()))
+        sPctFormat_ = QString::fromUtf16(kPctFormats[size_t(places)]);
+}
+
+void DeprMacrsPage::DisplayModeClick()
+{
+    ShowMACRS();
+    int places = 2;
+    if (ValueMode()) {
+        places = MoneyFormatPlaces(sFormat_);
+    } else {
+        for (int i = 0; i < int(kPctFormats.size()); ++i) {
+            if (sPctFormat_ == QStringView(kPctFormats[size_t(i)]))
+                places = i;
+        }
+    }
+    lbDecimal_->setText(QString::number(places));
+    ShowMACRSTotal();
+}
+
+void DeprMacrsPage::CalcMACRSValue()
+{
+    optValue_->setChecked(true);
+    CalcMACRS();
+    if (!DisplayCost())
+        context_.services.Warn(QStringLiteral("Cost of asset cannot be negative."));
+}
+
+void DeprMacrsPage::SetMoneyFormat(const QString& sFormat)
+{
+    sFormat_ = sFormat;
+    lbDecimal_->setText(QString::number(MoneyFormatPlaces(sFormat)));
+}
+
+void DeprMacrsPage::StepDecimals(int step)
+{
+    int places = LabelNumber(lbDecimal_);
+    const int most = ValueMode() ? 2 : 4;
+    if (step < 0 && places >= 1)
+        --places;
+    else if (step > 0 && places < most)
+        ++places;
+    lbDecimal_->setText(QString::number(places));
+    if (ValueMode()) {
+        if (decimalCommand_)
+            decimalCommand_(places);
+    } else {
+        SetPctFormat();
+    }
+    ShowMACRS();
+    ShowMACRSTotal();
+}

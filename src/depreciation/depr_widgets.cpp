@@ -1,0 +1,88 @@
+#include "depreciation/depr_widgets.h"
+
+#include "common/grid/grid_view.h"
+#include "common/services/desktop_services.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <algorithm>
+
+QLabel* DeprLabel(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QString AccessibleFromCaption(const QString& caption)
+{
+    QString text = caption.trimmed();
+    text.remove(u'&');
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
+QLineEdit* DeprResultField(const QString& name, const QString& accessibleName, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAccessibleName(accessibleName);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("$9,999,999,999.00")));
+    return field;
+}
+
+GridView* DeprScheduleView(const QString& name, QWidget* parent)
+{
+    auto* view = new GridView(parent);
+    view->setObjectName(name);
+    view->setAccessibleName(QStringLiteral("Depreciation schedule"));
+    view->SetSelectMode(GridSelection::RowList);
+    view->SetStretchLastColumn(true);
+    view->horizontalHeader()->setHighlightSections(false);
+    return view;
+}
+
+GridModel DeprScheduleGrid(int periods, const QString& periodHeader, int periodWidth)
+{
+    GridModel grid(periods + 1, 2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    grid.SetColumnWidth(0, periodWidth);
+    grid.SetColumnWidth(1, 120);
+    grid.SetAlign(grid.ColRange(0), CellAlign::Center);
+    grid.SetAlign(grid.ColRange(1), CellAlign::Right);
+    grid.SetAlign(0, 1, CellAlign::Center);
+    grid.SetText(0, 0, periodHeader);
+    grid.SetText(0, 1, QStringLiteral("Value"));
+    return grid;
+}
+
+void FillCopyMenu(QMenu* menu, GridView* view, DesktopServices& services, const QString& prefix)
+{
+    QAction* copy = menu->addAction(QStringLiteral("&Copy"));
+    copy->setObjectName(prefix + QStringLiteral("Copy"));
+    QObject::connect(copy, &QAction::triggered, view,
+                     [view, &services] { services.SetClipboardText(view->SelectionClipText(u"\r")); });
+    QAction* transpose = menu->addAction(QStringLiteral("Copy &Transpose"));
+    transpose->setObjectName(prefix + QStringLiteral("CopyTranspose"));
+    QObject::connect(transpose, &QAction::triggered, view, [view, &services] {
+        QString text = view->SelectionClipText(u"\r");
+        text.replace(u'\r', u'\t');
+        services.SetClipboardText(text);
+    });
+    view->SetContextMenu(menu);
+}
+
+int MoneyFormatPlaces(const QString& sFormat)
+{
+    const qsizetype point = sFormat.indexOf(u'.');
+    return point < 0 ? 0 : int(std::min<qsizetype>(sFormat.size() - point - 1, 2));
+}

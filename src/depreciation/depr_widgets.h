@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/grid/grid_model.h"
+
+#include <QString>
+
+class DesktopServices;
+class GridView;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+// Pieces the General and MACRS pages share.
+
+// A label with its caption; named when the name is not empty.
+QLabel* DeprLabel(const QString& caption, const QString& name, QWidget* parent);
+
+// The accessible name for a field from its label's caption ("Cost of Asset:"
+// gives "Cost of Asset").
+QString AccessibleFromCaption(const QString& caption);
+
+// A read-only result field (totals, book values).
+QLineEdit* DeprResultField(const QString& name, const QString& accessibleName, QWidget* parent);
+
+// A schedule grid: header row and period column fixed, rows highlighted as a
+// list, the value column taking the spare width.
+GridView* DeprScheduleView(const QString& name, QWidget* parent);
+
+// An empty schedule of `periods` rows below the header: column 0 centred with
+// header text periodHeader, column 1 right-aligned under a centred "Value".
+// periodWidth: width of the period column in pixels.
+GridModel DeprScheduleGrid(int periods, const QString& periodHeader, int periodWidth);
+
+// Fills menu with "&Copy" and "Copy &Transpose" over view: the highlighted
+// cells go to the clipboard, rows ended by carriage returns, or, transposed,
+// all on one line separated by tabs. Item names are prefix + "Copy" and
+// prefix + "CopyTranspose".
+void FillCopyMenu(QMenu* menu, GridView* view, DesktopServices& services, const QString& prefix);
+
+// Decimal places (0 to 2) of a money format ("##,##0.00" gives 2).
+int MoneyFormatPlaces(const QString& sFormat);

@@ -1,0 +1,291 @@
+#include "depreciation/depr_general_page.h"
+
+#include "depreciation_fixture.h"
+
+
+namespace {
+
+using GeneralPageTest = DepreciationFixture;
+
+QStringList Repeat(const QString& text, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << text;
+    return list;
+}
+
+TEST_F(GeneralPageTest, DefaultsGiveTheDoubleDecliningSchedule)
+{
+    EXPECT_EQ(Text("txtCost"), QStringLiteral("30,000"));
+    EXPECT_EQ(Text("txtSalvage"), QStringLiteral("7,500"));
+    EXPECT_EQ(Text("lbLife"), QStringLiteral("10"));
+    EXPECT_EQ(Find<QComboBox>("cboType")->currentText(), QStringLiteral("Year"));
+    EXPECT_EQ(Find<QComboBox>("cboMethod")->currentText(), QStringLiteral("Double-Declining Balance"));
+    EXPECT_EQ(Find<QComboBox>("cboMethod")->count(), 4);
+    EXPECT_EQ(Find<QComboBox>("cboMonth")->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(Text("lbDecimal2"), QStringLiteral("2"));
+    EXPECT_EQ(Text("lbDepr(4)"), QStringLiteral("Depreciation over 10 years:"));
+    EXPECT_EQ(Find<QLineEdit>("txtCost")->accessibleName(), QStringLiteral("Cost of Asset"));
+    EXPECT_EQ(Find<QComboBox>("cboMonth")->accessibleName(), QStringLiteral("Placed in Service Month"));
+
+    // Book value times 2/10 each year, stopping at the salvage value in year 7.
+    EXPECT_EQ(Rows("fd"), 11);
+    EXPECT_EQ(Cell("fd", 0, 0), QStringLiteral("Yr"));
+    EXPECT_EQ(Cell("fd", 0, 1), QStringLiteral("Value"));
+    EXPECT_EQ(Cell("fd", 3, 0), QStringLiteral("3"));
+    EXPECT_EQ(Values("fd"), (QStringList{"6,000.00", "4,800.00", "3,840.00", "3,072.00", "2,457.60", "1,966.08",
+                                         "364.32", "0.00", "0.00", "0.00"}));
+    // Nothing highlighted yet: no total.
+    EXPECT_EQ(Text("txtSUM(3)"), QString());
+    EXPECT_EQ(Text("txtWO"), QString());
+    EXPECT_EQ(Text("lbDepr(6)"), QStringLiteral("Book value after Year"));
+}
+
+TEST_F(GeneralPageTest, EachMethodFromTheList)
+{
+    Choose("cboMethod", QStringLiteral("Straight-Line"));
+    EXPECT_EQ(Values("fd"), Repeat(QStringLiteral("2,250.00"), 10));
+
+    // (30,000 - 7,500) x 10 x 2 / 110 and x 1 x 2 / 110
+    Choose("cboMethod", QStringLiteral("Sum-of-years' Digits"));
+    ASSERT_EQ(Rows("fd"), 11);
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("4,090.91"));
+    EXPECT_EQ(Cell("fd", 10, 1), QStringLiteral("409.09"));
+
+    // r = 1 - 0.25^(1/10) = 0.129449...
+    Choose("cboMethod", QStringLiteral("Fixed-Declining Balance"));
+    EXPECT_EQ(Rows("fd"), 11);
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("3,883.48"));
+    Choose("cboMonth", QStringLiteral("3"));
+    EXPECT_EQ(Rows("fd"), 12);  // one more period for the nine months left over
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("970.87"));
+    EXPECT_EQ(Cell("fd", 11, 0), QStringLiteral("11"));
+}
+
+TEST_F(GeneralPageTest, ServiceMonthRecalculatesOnlyTheFixedDecliningMethod)
+{
+    Type("txtCost", QStringLiteral("60000"));
+    Choose("cboMonth", QStringLiteral("3"));
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("6,000.00")) << "double-declining ignores the month";
+    Choose("cboMethod", QStringLiteral("Fixed-Declining Balance"));
+    EXPECT_EQ(Rows("fd"), 12);
+    Choose("cboMonth", QStringLiteral("12"));
+    EXPECT_EQ(Rows("fd"), 11);
+}
+
+TEST_F(GeneralPageTest, SalvageZeroWithFixedDeclining)
+{
+    Type("txtSalvage", QStringLiteral("0"));
+    Choose("cboMethod", QStringLiteral("Fixed-Declining Balance"));
+    EXPECT_EQ(Values("fd"), QStringList{"30,000.00"} + Repeat(QStringLiteral("0.00"), 9));
+    Choose("cboMonth", QStringLiteral("3"));
+    EXPECT_EQ(Values("fd"), (QStringList{"7,500.00", "22,500.00"} + Repeat(QStringLiteral("0.00"), 9)));
+}
+
+TEST_F(GeneralPageTest, MonthPeriodsUseTwelveTimesTheLife)
+{
+    Choose("cboType", QStringLiteral("Month"));
+    EXPECT_EQ(Rows("fd"), 121);
+    EXPECT_EQ(Cell("fd", 0, 0), QStringLiteral("Mo"));
+    EXPECT_EQ(Text("lbDepr(4)"), QStringLiteral("Depreciation over 120 months:"));
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("500.00"));  // 30,000 x 2 / 120
+
+    Highlight("fd", {7});
+    EXPECT_EQ(Text("lbDepr(6)"), QStringLiteral("Book value after Month 7:"));
+    Choose("cboType", QStringLiteral("Day"));
+    EXPECT_EQ(Rows("fd"), 3651);
+    EXPECT_EQ(Text("lbDepr(4)"), QStringLiteral("Depreciation over 3650 days:"));
+}
+
+TEST_F(GeneralPageTest, HighlightedRowsGiveTotalAndBookValue)
+{
+    Highlight("fd", {2, 5});
+    EXPECT_EQ(Grid("fd")->HighlightedRows(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(Text("txtSUM(3)"), QStringLiteral("7,257.60"));  // 4,800 + 2,457.60
+    EXPECT_EQ(Text("txtWO"), QStringLiteral("9,830.40"));      // 30,000 - rows 1 to 5
+    EXPECT_EQ(Text("lbDepr(6)"), QStringLiteral("Book value after Year 5:"));
+
+    // A new schedule keeps the highlight and totals it at once.
+    Choose("cboMethod", QStringLiteral("Straight-Line"));
+    EXPECT_EQ(Text("txtSUM(3)"), QStringLiteral("4,500.00"));
+    EXPECT_EQ(Text("txtWO"), QStringLiteral("18,750.00"));
+
+    Grid("fd")->clearSelection();
+    EXPECT_EQ(Text("txtSUM(3)"), QString());
+    EXPECT_EQ(Text("txtWO"), QString());
+    EXPECT_EQ(Text("lbDepr(6)"), QStringLiteral("Book value after Year 5:"));
+}
+
+TEST_F(GeneralPageTest, TotalsAddTheAmountsAsShown)
+{
+    // Sum-of-years' digits at 0 decimals: 4,091 + 3,682 + 3,273 as shown,
+    // where the unrounded amounts add up to 11,045.45.
+    sFormat = QStringLiteral("##,##0");
+    tab->OnDecimalPlacesChanged(sFormat);
+    Choose("cboMethod", QStringLiteral("Sum-of-years' Digits"));
+    Highlight("fd", {1, 2, 3});
+    EXPECT_EQ(Text("txtSUM(3)"), QStringLiteral("11,046"));
+    EXPECT_EQ(Text("txtWO"), QStringLiteral("18,954"));
+}
+
+TEST_F(GeneralPageTest, LifeSpinnerStopsAtOneAndFiftyAndResetsThePeriodType)
+{
+    Choose("cboType", QStringLiteral("Month"));
+    Click("UpDown1Down");
+    EXPECT_EQ(Text("lbLife"), QStringLiteral("9"));
+    EXPECT_EQ(Find<QComboBox>("cboType")->currentText(), QStringLiteral("Year"));
+    EXPECT_EQ(Rows("fd"), 10);
+    for (int i = 0; i < 10; ++i)
+        Click("UpDown1Down");
+    EXPECT_EQ(Text("lbLife"), QStringLiteral("1"));
+    EXPECT_EQ(Values("fd"), QStringList{"22,500.00"});
+
+    Choose("cboType", QStringLiteral("Month"));
+    Click("UpDown1Down");  // at the bound: same life, but Year again and recalculated
+    EXPECT_EQ(Text("lbLife"), QStringLiteral("1"));
+    EXPECT_EQ(Find<QComboBox>("cboType")->currentText(), QStringLiteral("Year"));
+    EXPECT_EQ(Rows("fd"), 2);
+
+    QTest::keyClick(Find<QWidget>("UpDown1"), Qt::Key_Up);  // the arrow keys work too
+    EXPECT_EQ(Text("lbLife"), QStringLiteral("2"));
+    for (int i = 0; i < 60; ++i)
+        Click("UpDown1Up");
+    EXPECT_EQ(Text("lbLife"), QStringLiteral("50"));
+    EXPECT_EQ(Rows("fd"), 51);
+    EXPECT_TRUE(services.messages.isEmpty());
+}
+
+TEST_F(GeneralPageTest, CorruptLifeWarnsAndKeepsTheSchedule)
+{
+    Find<QLabel>("lbLife")->setText(QStringLiteral("0"));
+    ClickCalc(4);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, QStringLiteral("Invalid asset life years."));
+    EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+    EXPECT_EQ(Rows("fd"), 11);
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("6,000.00"));
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+TEST_F(GeneralPageTest, CostChangesWaitForCalc)
+{
+    Type("txtCost", QStringLiteral("50000"));
+    EXPECT_EQ(Text("txtCost"), QStringLiteral("50,000.00"));  // reformatted on leaving the field
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("6,000.00"));
+    ClickCalc(4);
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("10,000.00"));
+}
+
+TEST_F(GeneralPageTest, LeavingAFieldReformatsOnlyNumbers)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"30000", "30,000.00"}, {"1234.567", "1,234.57"}, {"0", ".00"}, {"abc", "abc"}, {"12abc", "12abc"},
+        {"-5", "-5.00"},
+    };
+    for (const Case& c : cases) {
+        Type("txtSalvage", QString::fromLatin1(c.typed));
+        EXPECT_EQ(Text("txtSalvage"), QString::fromLatin1(c.shown)) << c.typed;
+    }
+}
+
+// Whatever is typed: the documented reading, or a warning, never a crash or
+// a value that is not a number.
+TEST_F(GeneralPageTest, BadCostAndSalvageTexts)
+{
+    struct Case {
+        const char* cost;
+        const char* salvage;
+        const char* method;
+        const char* row1;  // nullptr: any number will do
+        bool refused;      // warned about, and no schedule
+    };
+    const Case cases[] = {
+        {"abc", "7,500", "Straight-Line", "-750.00", false},             // garbage reads 0
+        {"12abc", "0", "Straight-Line", "1.20", false},                  // leading number
+        {"abc", "0", "Fixed-Declining Balance", "0.00", false},          // zero cost: zeros
+        {"1,000", "1,500", "Fixed-Declining Balance", "-41.38", false},  // salvage above cost
+        {"1,000", "1,500", "Double-Declining Balance", "0.00", false},
+        {"1e308", "0", "Sum-of-years' Digits", nullptr, false},
+        {"1e308", "0", "Fixed-Declining Balance", nullptr, false},
+        {"1.7976931348623157e308", "0", "Straight-Line", nullptr, false},
+        {"1.7976931348623157e308", "1e308", "Sum-of-years' Digits", nullptr, false},
+        {"-30,000", "7,500", "Straight-Line", nullptr, true},
+        {"30,000", "-1", "Double-Declining Balance", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        services.messages.clear();
+        Type("txtCost", QString::fromLatin1(c.cost));
+        Type("txtSalvage", QString::fromLatin1(c.salvage));
+        Choose("cboMethod", QString::fromLatin1(c.method));
+        if (c.refused) {
+            ASSERT_EQ(services.messages.size(), 1) << c.cost;
+            EXPECT_EQ(services.messages[0].text, QStringLiteral("Cost of asset and salvage value cannot be negative."));
+            EXPECT_EQ(Rows("fd"), 1) << "no schedule for a negative amount";
+            EXPECT_EQ(Text("txtSUM(3)"), QString());
+            continue;
+        }
+        EXPECT_TRUE(services.messages.isEmpty()) << c.cost;
+        ASSERT_EQ(Rows("fd"), 11) << c.cost;
+        if (c.row1) {
+            EXPECT_EQ(Cell("fd", 1, 1), QString::fromLatin1(c.row1)) << c.cost << " " << c.method;
+        }
+        Highlight("fd", {10});
+        for (const QString& text : Values("fd") + QStringList{Text("txtSUM(3)"), Text("txtWO")}) {
+            const bool number = !text.isEmpty() && !text.contains(QStringLiteral("N/A")) &&
+                                !text.contains(QStringLiteral("nan"), Qt::CaseInsensitive) &&
+                                !text.contains(QStringLiteral("inf"), Qt::CaseInsensitive);
+            EXPECT_TRUE(number) << c.cost << " " << c.method << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST_F(GeneralPageTest, FiftyYearsOfDaysStayUsable)
+{
+    for (int i = 0; i < 40; ++i)
+        Click("UpDown1Up");
+    Choose("cboMethod", QStringLiteral("Fixed-Declining Balance"));
+    Choose("cboMonth", QStringLiteral("3"));
+    Choose("cboType", QStringLiteral("Day"));
+    EXPECT_EQ(Rows("fd"), 18'252);
+    EXPECT_EQ(Text("lbDepr(4)"), QStringLiteral("Depreciation over 18250 days:"));
+
+    // The last row, after the 18,250 whole days: highlight it with the mouse.
+    Highlight("fd", {18'251});
+    EXPECT_EQ(Text("lbDepr(6)"), QStringLiteral("Book value after Day 18251:"));
+    EXPECT_FALSE(Text("txtWO").isEmpty());
+    EXPECT_FALSE(Text("txtWO").contains(QStringLiteral("N/A")));
+}
+
+TEST_F(GeneralPageTest, PopupCopiesTheHighlightedRows)
+{
+    Highlight("fd", {2, 5});
+    Trigger("mnuFdCopy");
+    EXPECT_EQ(services.clipboard, QStringLiteral("4,800.00\r2,457.60"));
+    Trigger("mnuFdCopyTranspose");
+    EXPECT_EQ(services.clipboard, QStringLiteral("4,800.00\t2,457.60"));
+    EXPECT_EQ(menus.popups.value(QStringLiteral("mnuEditFd"))->actions().size(), 2);
+}
+
+TEST_F(GeneralPageTest, DecimalSpinnerRunsTheSharedCommand)
+{
+    Click("UpDownDeci2Down");
+    EXPECT_EQ(decimalCommands, (std::vector<int>{1}));
+    EXPECT_EQ(Text("lbDecimal2"), QStringLiteral("1"));
+    EXPECT_EQ(Cell("fd", 5, 1), QStringLiteral("2,457.6"));
+    Click("UpDownDeci2Down");
+    Click("UpDownDeci2Down");  // at 0 the command still runs with 0
+    EXPECT_EQ(decimalCommands, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(Cell("fd", 5, 1), QStringLiteral("2,458"));
+    for (int i = 0; i < 3; ++i)
+        Click("UpDownDeci2Up");
+    EXPECT_EQ(decimalCommands, (std::vector<int>{1, 0, 0, 1, 2, 2}));
+    EXPECT_EQ(Text("lbDecimal2"), QStringLiteral("2"));
+    EXPECT_EQ(Cell("fd", 5, 1), QStringLiteral("2,457.60"));
+}
+
+}  // namespace

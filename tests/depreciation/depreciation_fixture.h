@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/button_dispatch.h"
+#include "app/main_menus.h"
+#include "app/main_tabs.h"
+#include "app/shell_context.h"
+#include "common/grid/grid_view.h"
+#include "depreciation/depreciation_tab.h"
+#include "settings/settings_store.h"
+#include "support/fake_desktop_services.h"
+#include "support/shell_harness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The depreciation tab on the shell harness. The decimal-places command
+// records each call before it works as the main window's: it sets sFormat
+// and tells the tab.
+class DepreciationFixture : public ::testing::Test, protected ShellHarness {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ASSERT_TRUE(dir.isValid());
+        if (!withLinks)
+            context->showLinksWindow = {};
+        const auto command = context->setDecimalPlaces;
+        context->setDecimalPlaces = [this, command](int places) {
+            decimalCommands.push_back(places);
+            command(places);
+        };
+        onDecimalPlaces = [this](const QString& format) { tab->OnDecimalPlacesChanged(format); };
+        tab = new DepreciationTab(tabs, *context, window.get());
+        tab->Load();
+        tabs.tabMain->setCurrentIndex(MainTabs::Depreciation);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    template <typename T> T* Find(const char* name) const
+    {
+        T* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString Text(const char* name) const
+    {
+        if (auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            return edit->text();
+        if (auto* label = window->findChild<QLabel*>(QString::fromLatin1(name)))
+            return label->text();
+        ADD_FAILURE() << "no text control " << name;
+        return {};
+    }
+
+    // Types text into a field as the user does, then leaves the field.
+    void Type(const char* name, const QString& text)
+    {
+        QLineEdit* field = Find<QLineEdit>(name);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+    // Picks a list item as the user does.
+    void Choose(const char* name, const QString& item)
+    {
+        QComboBox* box = Find<QComboBox>(name);
+        const int index = box->findText(item);
+        ASSERT_GE(index, 0) << name << " has no " << item.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
+    void ClickCalc(int index) { QTest::mouseClick(buttons->Button(index), Qt::LeftButton); }
+
+    GridView* Grid(const char* name) const { return Find<GridView>(name); }
+    QString Cell(const char* grid, int row, int col) const { return Grid(grid)->Grid().Text(row, col); }
+    int Rows(const char* grid) const { return Grid(grid)->Grid().Rows(); }
+    // Column 1 of rows 1 onward.
+    QStringList Values(const char* grid) const
+    {
+        QStringList values;
+        for (int row = 1; row < Rows(grid); ++row)
+            values << Cell(grid, row, 1);
+        return values;
+    }
+    // Highlights rows with the mouse: a click, then Ctrl clicks.
+    void Highlight(const char* name, std::vector<int> rows)
+    {
+        GridView* view = Grid(name);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            view->scrollTo(view->IndexOf(rows[i], 1));
+            const QRect rect = view->CellRect(rows[i], 1);
+            ASSERT_TRUE(rect.isValid()) << rows[i];
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              rect.center());
+        }
+    }
+    void Trigger(const char* action)
+    {
+        QAction* item = window->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(item, nullptr) << action;
+        item->trigger();
+    }
+
+    bool withLinks = true;  // false before SetUp: a shell without the links window
+    DepreciationTab* tab = nullptr;
+    std::vector<int> decimalCommands;
+};
