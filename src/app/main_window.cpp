@@ -4,6 +4,7 @@
 #include "app/shell_tools.h"
 #include "common/services/app_title.h"
 #include "depreciation/depreciation_tab.h"
+#include "investment/investment_tab.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
@@ -94,12 +95,15 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
 MainWindow::~MainWindow()
 {
     // Pages and calculators use the context while they close.
+    delete investment_;
     delete depreciation_;
     delete takeCentralWidget();
 }
 
 void MainWindow::BuildCalculators()
 {
+    investment_ = new InvestmentTab(tabs_, *context_, this);
+    connect(this, &MainWindow::DecimalPlacesChanged, investment_, &InvestmentTab::OnDecimalPlacesChanged);
     depreciation_ = new DepreciationTab(tabs_, *context_, this);
     connect(this, &MainWindow::DecimalPlacesChanged, depreciation_, &DepreciationTab::OnDecimalPlacesChanged);
 }
@@ -107,7 +111,6 @@ void MainWindow::BuildCalculators()
 void MainWindow::PlaceShellButtons()
 {
     ButtonDispatch& b = *buttons_;
-    AddButtonRow(tabs_.tabInvst->widget(0), b, {0, 1, 2, 3});
     AddButtonRow(tabs_.tabLoan->widget(0), b, {6, 7, 8});
     AddButtonRow(tabs_.tabBalloon->widget(0), b, {17, 18});
     AddButtonRow(tabs_.tabAPR->widget(0), b, {19, 20});
@@ -135,6 +138,7 @@ QAction* MainWindow::ViewItem(int tab) const
 
 void MainWindow::LoadMainWindow()
 {
+    investment_->Load();
     RestoreWindowPosition(*this, settings_, SettingsStore::Root);
 
     // Shown tabs: an empty value shows the tab.

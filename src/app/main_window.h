@@ -12,6 +12,7 @@
 #include <memory>
 
 class DepreciationTab;
+class InvestmentTab;
 class DesktopServices;
 class SettingsStore;
 class SheetView;
@@ -92,6 +93,7 @@ private:
     EditCommands* edit_ = nullptr;
     std::unique_ptr<ShellContext> context_;
     // The calculators; they hold the context, so they go before it.
+    InvestmentTab* investment_ = nullptr;
     DepreciationTab* depreciation_ = nullptr;
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};

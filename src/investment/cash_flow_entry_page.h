@@ -1,0 +1,128 @@
+#pragma once
+
+#include "investment/cash_flow_engine.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class Sheet;
+class SheetView;
+struct ShellContext;
+
+// The range of the entry sheet last taken for calculation. Rows are 1-based.
+struct TakenFlows {
+    int firstRow = 0;           // flowFirstRow; 0 until a range is taken
+    int lastRow = 0;            // flowLastRow
+    int count = 0;              // flowCount, lastRow - firstRow + 1
+    std::vector<QDate> dates;   // flowDates: k-th flow's date, read when a "Non-Periodic" range is taken
+    qint64 spanDays = 0;        // flowSpanDays: first to last date; 0 when either is missing
+};
+
+// The "&Entry Form" page of the investment tab: the cash-flow entry sheet
+// F1Book(0), the period list, the two rate boxes and the result sheets
+// F1Book(1..3) on the strip tabInvstOut. Releasing the mouse over the entry
+// sheet takes the marked rows and runs the full calculation; a rate or
+// period change recalculates the taken rows, re-reading their cells.
+class CashFlowEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    // Last row a taken range may reach.
+    static constexpr int kMaxFlowRow = 361;
+
+    // Fills `page` (the first page of tabInvst, which holds tabInvstOut) and
+    // places the shared buttons cmd(0..3) on it. The context must outlive the page.
+    CashFlowEntryPage(ShellContext& context, QWidget* page, QTabWidget* tabInvstOut);
+    ~CashFlowEntryPage() override;
+
+    // Start-up: "Yearly" with its labels, the start tip, an empty case
+    // label, the display format, and A1 as the current cell.
+    void Load();
+
+    // Takes the rows selected in the entry sheet and calculates; a single
+    // row, or a range reaching past row 361, is ignored.
+    void TakeSelection();
+    // The same for rows firstRow..lastRow of column A.
+    void TakeRows(int firstRow, int lastRow);
+
+    // "Clear All": asks, and on Yes empties the flows, both rates and the results.
+    void ClearAll();
+
+    // The Decimal menu's money format ("##,##0", "##,##0.0" or "##,##0.00")
+    // for the flow column and the money results.
+    void ApplyDisplayFormat(const QString& sFormat);
+
+    // While set, a discount-rate change reruns IRR and MIRR as well (a case
+    // being loaded back from the summary report).
+    void SetLoadingCase(bool loading) { loadingCase_ = loading; }
+    // The number of the case last added ("+3"), written by the summary report.
+    void SetCaseLabel(const QString& text);
+
+    // The set as the engine gets it now: the taken rows re-read from column A,
+    // the taken dates, the period and both rate texts.
+    CashFlowSet CurrentSet() const;
+    // Results of the last calculation, series included (for the charts and the report).
+    const CashFlowResults& LastResults() const { return results_; }
+    const TakenFlows& Taken() const { return taken_; }
+    InvestmentPeriod Period() const;
+    QString DiscountRateText() const;
+    QString ReinvestRateText() const;
+    // The status tip the entry sheet shows now.
+    QString EntryTip() const { return entryTip_; }
+
+    Sheet& EntrySheet() const { return *sheets_[0]; }
+    // F1Book(index), index 0..3.
+    SheetView* SheetViewAt(int index) const { return views_[size_t(index)]; }
+
+signals:
+    // Any result cell was rewritten (LastResults holds the new values).
+    void ResultsChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildSheets();
+    void BuildLayout(QWidget* page, QTabWidget* tabInvstOut);
+    void SetInitialLabels();
+    void ConnectControls();
+
+    void ChoosePeriod();
+    void DiscountRateChanged();
+    void ReinvestRateChanged();
+    void ShowEntryColumns();
+    void EntryMouseReleased(QPoint pos, Qt::MouseButton button);
+
+    void WritePresentWorth();
+    void WriteFutureWorth();
+    void WriteIrr();
+    void WriteMirr();
+    void WriteMeasure(int sheet, int row, const Measure& value);
+    void WriteCount();
+
+    QString ResultTip(int sheet, int y) const;
+    void ShowTip(QWidget* widget, const QString& tip);
+
+    ShellContext& context_;
+    std::array<std::unique_ptr<Sheet>, 4> sheets_;
+    std::array<SheetView*, 4> views_{};
+    QComboBox* cmboPeriod_ = nullptr;
+    QLineEdit* txtDiscRate_ = nullptr;
+    QLineEdit* txtReinvRate_ = nullptr;
+    QPushButton* cmdClear_ = nullptr;
+    QLabel* lbCase_ = nullptr;
+
+    TakenFlows taken_;
+    CashFlowResults results_;
+    QString entryTip_;
+    bool loadingCase_ = false;
+};
