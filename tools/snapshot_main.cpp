@@ -1,6 +1,6 @@
 // Renders the main window with every tab and inner page in front, one PNG
 // per page, so that layouts can be looked at without a desktop:
-//   QT_QPA_PLATFORM=offscreen quillmark_snapshot <folder>
+//   QT_QPA_PLATFORM=offscreen quillmark_snapshot <folder> [--examples]
 #include "app/data_folder.h"
 #include "app/main_window.h"
 #include "common/services/qt_desktop_services.h"
@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -57,13 +59,24 @@ void Shoot(QWidget& window, QTabWidget* strip, const QString& prefix, const QStr
     strip->setCurrentIndex(0);
 }
 
+// The typical request: a 200,000 loan at 7.5 % over 30 years, and a small
+// cash-flow set, so the pages show figures rather than empty sheets.
+void FillExamples(MainWindow& window)
+{
+    const std::pair<const char*, const char*> fields[] = {{"txtP", "200,000"}, {"txtI", "7.5"}, {"txtN", "30"}};
+    for (auto [name, text] : fields)
+        if (auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(name)))
+            field->setText(QString::fromLatin1(text));
+    window.DispatchButton(8);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: quillmark_snapshot <folder>\n");
+        std::fprintf(stderr, "usage: quillmark_snapshot <folder> [--examples]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -80,6 +93,8 @@ int main(int argc, char* argv[])
     window.LoadMainWindow();
     window.show();
     QApplication::processEvents();
+    if (argc > 2 && QByteArray(argv[2]) == "--examples")
+        FillExamples(window);
 
     int count = 0;
     Shoot(window, window.Tabs().tabMain, QString(), folder, count);

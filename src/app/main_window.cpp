@@ -5,6 +5,7 @@
 #include "common/services/app_title.h"
 #include "depreciation/depreciation_tab.h"
 #include "investment/investment_tab.h"
+#include "loan/loan_tab.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
@@ -97,6 +98,7 @@ MainWindow::~MainWindow()
     // Pages and calculators use the context while they close.
     delete investment_;
     delete depreciation_;
+    delete loan_;
     delete takeCentralWidget();
 }
 
@@ -106,12 +108,13 @@ void MainWindow::BuildCalculators()
     connect(this, &MainWindow::DecimalPlacesChanged, investment_, &InvestmentTab::OnDecimalPlacesChanged);
     depreciation_ = new DepreciationTab(tabs_, *context_, this);
     connect(this, &MainWindow::DecimalPlacesChanged, depreciation_, &DepreciationTab::OnDecimalPlacesChanged);
+    loan_ = new LoanTab(tabs_, *context_, this);
+    connect(this, &MainWindow::DecimalPlacesChanged, loan_, &LoanTab::OnDecimalPlacesChanged);
 }
 
 void MainWindow::PlaceShellButtons()
 {
     ButtonDispatch& b = *buttons_;
-    AddButtonRow(tabs_.tabLoan->widget(0), b, {6, 7, 8});
     AddButtonRow(tabs_.tabBalloon->widget(0), b, {17, 18});
     AddButtonRow(tabs_.tabAPR->widget(0), b, {19, 20});
     AddButtonRow(tabs_.inflationPage, b, {9, 10});
@@ -174,6 +177,7 @@ void MainWindow::LoadMainWindow()
     SetDecimalPlaces(2);
 
     depreciation_->Load();
+    loan_->Load();
     UpdateCaption();
 }
 

@@ -13,6 +13,7 @@
 
 class DepreciationTab;
 class InvestmentTab;
+class LoanTab;
 class DesktopServices;
 class SettingsStore;
 class SheetView;
@@ -95,6 +96,7 @@ private:
     // The calculators; they hold the context, so they go before it.
     InvestmentTab* investment_ = nullptr;
     DepreciationTab* depreciation_ = nullptr;
+    LoanTab* loan_ = nullptr;
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};
     QString sFormat_ = QStringLiteral("##,##0.00");

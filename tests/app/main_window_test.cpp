@@ -376,9 +376,10 @@ TEST_F(MainWindowTest, ButtonsWithoutACalculatorYetAreDisabled)
     EXPECT_EQ(button(3)->toolTip(), QStringLiteral("Exit"));
     EXPECT_EQ(button(8)->statusTip(), QStringLiteral("Calculate the fourth field and generate the payment schedule"));
     EXPECT_TRUE(button(4)->isEnabled());  // the depreciation calculator is built
-    EXPECT_FALSE(button(8)->isEnabled());
-    w.Buttons().Register(8, [] {});
-    EXPECT_TRUE(button(8)->isEnabled());
+    EXPECT_TRUE(button(8)->isEnabled());  // the loan calculator is built
+    EXPECT_FALSE(button(18)->isEnabled());  // the balloon calculator is not yet
+    w.Buttons().Register(18, [] {});
+    EXPECT_TRUE(button(18)->isEnabled());
 }
 
 TEST_F(MainWindowTest, HelpItemsOpenTheGuideTheLicenceAndTheWebPage)

@@ -1,0 +1,402 @@
+#include "loan/loan_entry_page.h"
+
+#include "app/button_dispatch.h"
+#include "app/shell_context.h"
+#include "common/format/number_format.h"
+#include "common/numbers/number_reading.h"
+#include "common/services/desktop_services.h"
+#include "loan/loan_widgets.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kYears = QStringLiteral("Years");
+
+QLineEdit* MoneyField(const QString& name, const QString& accessibleName, const QString& statusTip, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAccessibleName(accessibleName);
+    field->setStatusTip(statusTip);
+    field->setAlignment(Qt::AlignRight);
+    field->setMinimumWidth(140);
+    return field;
+}
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+LoanEntryPage::LoanEntryPage(ShellContext& context, QWidget* page) : QWidget(page), context_(context)
+{
+    setObjectName(QStringLiteral("LoanEntryPage"));
+    BuildControls();
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, this, 1);
+}
+
+void LoanEntryPage::BuildControls()
+{
+    lbP_ = LoanLabel(QStringLiteral("Amount of Loan"), QStringLiteral("lbP"), this);
+    lbI_ = LoanLabel(QStringLiteral("Annual Interest Rate"), QStringLiteral("lbI"), this);
+    lbN_ = LoanLabel(QStringLiteral("Number of "), QStringLiteral("lbN"), this);
+    lbA_ = LoanLabel(PaymentFrequencies()[0].paymentCaption, QStringLiteral("lbA"), this);
+
+    txtP_ = MoneyField(QStringLiteral("txtP"), lbP_->text(), QStringLiteral("Total amount of loan"), this);
+    txtI_ = MoneyField(QStringLiteral("txtI"), lbI_->text(), QStringLiteral("Annual Interest Rate or APR"), this);
+    txtN_ = MoneyField(QStringLiteral("txtN"), QStringLiteral("Number of Years"), QStringLiteral("Number of periods"),
+                       this);
+    txtA_ = MoneyField(QStringLiteral("txtA"), lbA_->text(), QStringLiteral("Fixed payment"), this);
+    lbP_->setBuddy(txtP_);
+    lbI_->setBuddy(txtI_);
+    lbA_->setBuddy(txtA_);
+
+    cboPeri2_ = new QComboBox(this);
+    cboPeri2_->setObjectName(QStringLiteral("cboPeri2(0)"));
+    cboPeri2_->setAccessibleName(QStringLiteral("Number of"));
+    lbN_->setBuddy(cboPeri2_);
+
+    cmboPeriodLoan_ = new QComboBox(this);
+    cmboPeriodLoan_->setObjectName(QStringLiteral("cmboPeriodLoan(0)"));
+    cmboPeriodLoan_->setAccessibleName(QStringLiteral("Type"));
+    for (const PaymentFrequency& row : PaymentFrequencies())
+        cmboPeriodLoan_->addItem(row.listText);
+    cmboPeriodLoan_->setCurrentIndex(0);
+    QLabel* typeLabel = LoanLabel(QStringLiteral("Type"), {}, this);
+    typeLabel->setBuddy(cmboPeriodLoan_);
+
+    lblN0_ = LoanLabel(QString(), QStringLiteral("lblN(0)"), this);
+    lblN0_->setMinimumWidth(110);
+
+    static const char16_t* const letters[] = {u"P", u"n", u"i ", u"A"};
+    for (int k = 0; k < 7; ++k)
+        lbFormula_[size_t(k)] = LoanLabel(k < 4 ? QString::fromUtf16(letters[k]) : QString(),
+                                          QStringLiteral("lbFormula(%1)").arg(k), this);
+    for (int k = 0; k < 4; ++k) {
+        QFont bold = lbFormula_[size_t(k)]->font();
+        bold.setBold(true);
+        bold.setItalic(true);
+        lbFormula_[size_t(k)]->setFont(bold);
+    }
+    const PaymentFrequency& monthly = PaymentFrequencies()[0];
+    lbFormula_[4]->setText(monthly.termNote);
+    lbFormula_[5]->setText(monthly.rateNote);
+    lbFormula_[6]->setText(monthly.compoundingCaption);
+
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
+    auto* termCaption = new QHBoxLayout;
+    termCaption->setSpacing(4);
+    termCaption->addWidget(lbN_);
+    termCaption->addWidget(cboPeri2_, 1);
+    form->addWidget(lbP_, 0, 0);
+    form->addWidget(txtP_, 0, 1);
+    form->addWidget(lbFormula_[0], 0, 3);
+    form->addWidget(lbI_, 1, 0);
+    form->addWidget(txtI_, 1, 1);
+    form->addWidget(LoanLabel(QStringLiteral("%"), {}, this), 1, 2);
+    form->addWidget(lbFormula_[2], 1, 3);
+    form->addWidget(lbFormula_[5], 1, 4);
+    form->addLayout(termCaption, 2, 0);
+    form->addWidget(txtN_, 2, 1);
+    form->addWidget(lbFormula_[1], 2, 3);
+    form->addWidget(lbFormula_[4], 2, 4);
+    form->addWidget(lblN0_, 2, 5);
+    form->addWidget(typeLabel, 3, 0);
+    form->addWidget(cmboPeriodLoan_, 3, 1);
+    form->addWidget(lbFormula_[6], 3, 3, 1, 3);
+    form->addWidget(lbA_, 4, 0);
+    form->addWidget(txtA_, 4, 1);
+    form->addWidget(lbFormula_[3], 4, 3);
+    form->setColumnMinimumWidth(4, 40);
+    form->setColumnStretch(6, 1);
+
+    cmdClear_ = new QPushButton(QStringLiteral("C"), this);
+    cmdClear_->setObjectName(QStringLiteral("cmdClear(1)"));
+    cmdClear_->setAccessibleName(QStringLiteral("Clear"));
+    cmdClear_->setToolTip(QStringLiteral("Clear"));
+    cmdClear_->setStatusTip(QStringLiteral("Clear and reset all fields"));
+    cmdF_ = new QPushButton(QStringLiteral("Formula"), this);
+    cmdF_->setObjectName(QStringLiteral("cmdF(0)"));
+    cmdF_->setStatusTip(QStringLiteral("Show or Hide formula"));
+    cmdF_->setToolTip(cmdF_->statusTip());
+
+    auto* buttons = new QHBoxLayout;
+    for (int index : {8})
+        if (QPushButton* button = context_.buttons.Button(index))
+            buttons->addWidget(button);
+    buttons->addWidget(cmdClear_);
+    buttons->addWidget(cmdF_);
+    for (int index : {6, 7})
+        if (QPushButton* button = context_.buttons.Button(index))
+            buttons->addWidget(button);
+    buttons->addStretch();
+
+    QLabel* enterText = LoanLabel(QStringLiteral("Enter three of the four fields as non-zero values (interest rate can "
+                                                 "be zero) to calculate the fourth by clicking the Calc button."),
+                                  {}, this);
+    enterText->setWordWrap(true);
+    QLabel* clearText = LoanLabel(QStringLiteral("Click the C (Clear) button to change the calculated field. If the "
+                                                 "calculated field remains the same, you need only to modify the "
+                                                 "other numbers."),
+                                  {}, this);
+    clearText->setWordWrap(true);
+
+    // The formula panel: the purpose of the page and the level-payment formula.
+    frameF_ = new QFrame(this);
+    frameF_->setObjectName(QStringLiteral("frameF(0)"));
+    frameF_->setFrameShape(QFrame::StyledPanel);
+    auto* frameLayout = new QVBoxLayout(frameF_);
+    QLabel* purpose = LoanLabel(QStringLiteral("Use this to calculate: 1. the amount you can borrow, 2.the length of "
+                                               "term period, 3. the interest rate, or 4. the periodic payment needed."),
+                                {}, frameF_);
+    purpose->setWordWrap(true);
+    frameLayout->addWidget(purpose);
+    imgF_ = LoanLabel(QStringLiteral("<span style='font-size:large'><i>A</i> = <i>P</i> &middot; "
+                                     "<i>i</i>(1 + <i>i</i>)<sup><i>n</i></sup> / "
+                                     "((1 + <i>i</i>)<sup><i>n</i></sup> &minus; 1)</span>"),
+                      QStringLiteral("imgF(0)"), frameF_);
+    imgF_->setTextFormat(Qt::RichText);
+    imgF_->setAccessibleName(QStringLiteral("A = P i (1+i)^n / ((1+i)^n - 1)"));
+    frameLayout->addWidget(imgF_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(enterText);
+    column->addSpacing(8);
+    column->addLayout(form);
+    column->addSpacing(8);
+    column->addLayout(buttons);
+    column->addSpacing(8);
+    column->addWidget(clearText);
+    column->addSpacing(8);
+    column->addWidget(frameF_);
+    column->addStretch(1);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgF_, frameF_})
+        widget->setVisible(false);
+    for (QLabel* label : lbFormula_)
+        label->setVisible(false);
+
+    auto money = DigitsAnd(QStringLiteral(".,"));
+    for (QLineEdit* field : {txtP_, txtI_, txtA_})
+        field->installEventFilter(new KeyFilter(money, context_.services, field));
+    txtN_->installEventFilter(new KeyFilter(
+        [this](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u',' || (ch == u'.' && TermInYears()); },
+        context_.services, txtN_));
+
+    for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
+        connect(field, &QLineEdit::textChanged, this, [this] { OnFieldChanged(); });
+    for (QLineEdit* field : {txtP_, txtA_})
+        connect(field, &QLineEdit::editingFinished, this, [this, field] { ReformatMoney(field); });
+
+    FillTermUnits();
+    connect(cmboPeriodLoan_, &QComboBox::activated, this, [this](int index) { SetPaymentFrequency(index); });
+    connect(cboPeri2_, &QComboBox::activated, this, [this] { SetTermUnit(); });
+    connect(cmdClear_, &QPushButton::clicked, this, [this] { ClearLoanFields(); });
+    connect(cmdF_, &QPushButton::clicked, this, [this] { ToggleLoanFormula(); });
+}
+
+LoanFieldTexts LoanEntryPage::Texts() const
+{
+    return {txtP_->text(), txtI_->text(), txtN_->text(), txtA_->text()};
+}
+
+QString LoanEntryPage::TermUnit() const
+{
+    return cboPeri2_->currentText();
+}
+
+bool LoanEntryPage::TermInYears() const
+{
+    return TermUnit() == kYears;
+}
+
+QLineEdit* LoanEntryPage::Field(CalculatedField field) const
+{
+    switch (field) {
+    case CalculatedField::Amount: return txtP_;
+    case CalculatedField::Term: return txtN_;
+    case CalculatedField::Rate: return txtI_;
+    case CalculatedField::Payment: return txtA_;
+    default: return nullptr;
+    }
+}
+
+QLabel* LoanEntryPage::Caption(CalculatedField field) const
+{
+    switch (field) {
+    case CalculatedField::Amount: return lbP_;
+    case CalculatedField::Term: return lbN_;
+    case CalculatedField::Rate: return lbI_;
+    case CalculatedField::Payment: return lbA_;
+    default: return nullptr;
+    }
+}
+
+void LoanEntryPage::OnFieldChanged()
+{
+    state_.clearedFlag = false;
+    if (state_.calculationFixed)
+        return;
+    const CalculatedField field = ChooseCalculatedField(Texts());
+    if (field == CalculatedField::None)
+        return;
+    state_.calculatedField = field;
+    if (field == CalculatedField::Payment)
+        state_.payment = 0.0;
+    else if (field == CalculatedField::Amount)
+        state_.amount = 0.0;
+    MarkCalculated(field);
+}
+
+void LoanEntryPage::MarkCalculated(CalculatedField field)
+{
+    QLineEdit* edit = Field(field);
+    edit->setReadOnly(true);
+    Paint(edit, QPalette::Base, QColor(255, 255, 0));
+    Paint(Caption(field), QPalette::WindowText, QColor(255, 0, 0));
+}
+
+void LoanEntryPage::CalcLoan()
+{
+    const LoanFieldTexts texts = Texts();
+    if (LoanInputsIncomplete(texts) || state_.clearedFlag)
+        return;
+    // Four typed values and none of them chosen (zeros): there is nothing to solve.
+    if (state_.calculatedField == CalculatedField::None)
+        return;
+
+    BusyCursor busy(context_.services);
+    const double periodsPerYear = state_.periodsPerYear;
+    const bool inYears = TermInYears();
+    const LoanReading reading = ReadLoanFields(texts, inYears, periodsPerYear);
+    state_.calculationFixed = true;
+
+    const LoanSolution solution = SolveLoan(state_.calculatedField, reading, inYears, periodsPerYear);
+    state_.amount = solution.values.amount;
+    state_.payment = solution.values.payment;
+    state_.ratePerPeriod = solution.values.ratePerPeriod;
+    Field(state_.calculatedField)->setText(solution.fieldText);
+
+    const double n = solution.values.periods;
+    state_.periods = n;
+    state_.amountCopy = state_.amount;
+    if (!(n <= kMaxLoanPeriods)) {
+        context_.services.Inform(QStringLiteral("The number of periods exceeds 6000. The amortization table and payment "
+                                                "sensitivity analyses will not be updated."));
+        return;
+    }
+
+    LoanRun run;
+    run.state = state_;
+    run.available = solution.available;
+    run.labels = ComposeLoanLabels(n, state_.amount, PeriodWord(periodsPerYear), txtN_->text(), TermUnit(),
+                                   txtI_->text());
+    run.dateStep = PaymentFrequencies()[size_t(frequency_)].dateStep;
+    lblN0_->setText(run.available ? run.labels.periodsCaption : QString());
+    emit LoanCalculated(run);
+}
+
+void LoanEntryPage::ClearLoanFields()
+{
+    const LoanFieldTexts texts = Texts();
+    if (texts.amount.isEmpty() && texts.rate.isEmpty() && texts.term.isEmpty() && texts.payment.isEmpty())
+        return;
+    if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
+        return;
+    for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
+        field->clear();
+    for (CalculatedField field :
+         {CalculatedField::Amount, CalculatedField::Term, CalculatedField::Rate, CalculatedField::Payment}) {
+        Field(field)->setReadOnly(false);
+        Paint(Field(field), QPalette::Base, QColor(255, 255, 255));
+        Paint(Caption(field), QPalette::WindowText, QColor(0, 0, 0));
+    }
+    state_.calculationFixed = false;
+    for (QLabel* label : lbFormula_)
+        label->setVisible(false);
+    imgF_->setVisible(false);
+    frameF_->setVisible(false);
+    state_.clearedFlag = true;
+    state_.calculatedField = CalculatedField::None;
+}
+
+void LoanEntryPage::FillTermUnits()
+{
+    const PaymentFrequency& row = PaymentFrequencies()[size_t(frequency_)];
+    cboPeri2_->clear();
+    cboPeri2_->addItem(kYears);
+    if (!row.termUnit.isEmpty())
+        cboPeri2_->addItem(row.termUnit);
+    cboPeri2_->setCurrentIndex(0);
+    txtN_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
+}
+
+void LoanEntryPage::SetPaymentFrequency(int index)
+{
+    if (index < 0 || index >= kPaymentFrequencyCount)
+        return;
+    frequency_ = index;
+    const PaymentFrequency& row = PaymentFrequencies()[size_t(index)];
+    lbA_->setText(row.paymentCaption);
+    txtA_->setAccessibleName(row.paymentCaption);
+    lbFormula_[4]->setText(row.termNote);
+    lbFormula_[5]->setText(row.rateNote);
+    lbFormula_[6]->setText(row.compoundingCaption);
+    state_.periodsPerYear = float(row.periodsPerYear);
+    FillTermUnits();
+    ApplyTermUnitRule();
+    if (!LoanInputsIncomplete(Texts()))
+        CalcLoan();
+    ShowStatusText(this, QStringLiteral("The period which interest is compounded"));
+}
+
+void LoanEntryPage::ApplyTermUnitRule()
+{
+    const bool shown = TermInYears() && !lbFormula_[0]->isHidden();
+    for (int k : {4, 5, 6})
+        lbFormula_[size_t(k)]->setVisible(shown);
+}
+
+void LoanEntryPage::SetTermUnit()
+{
+    txtN_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
+    ApplyTermUnitRule();
+    if (!LoanInputsIncomplete(Texts()))
+        CalcLoan();
+}
+
+void LoanEntryPage::ToggleLoanFormula()
+{
+    const bool show = lbFormula_[0]->isHidden();
+    for (QLabel* label : lbFormula_)
+        label->setVisible(show);
+    imgF_->setVisible(show);
+    frameF_->setVisible(show);
+    if (!TermInYears())
+        lbFormula_[6]->setVisible(false);
+    ApplyTermUnitRule();
+}
+
+void LoanEntryPage::ReformatMoney(QLineEdit* field)
+{
+    const std::optional<double> value = LocaleNumber(field->text());
+    if (!value)
+        return;  // a text that is not a number stays as typed
+    const QString text = FormatNumber(*value, u"#,###.00");
+    if (text != field->text())
+        field->setText(text);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "loan/loan_solver.h"
+#include "loan/payment_frequency.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct ShellContext;
+
+// What a calculation run hands on to the tables and the schedule.
+struct LoanRun {
+    LoanState state;       // after the run
+    LoanLabels labels;     // the texts of the labels
+    bool available = true; // false when the calculated field shows "N/A"
+    DateStep dateStep = DateStep::Monthly;
+};
+
+// The "&Entry Form" of the regular loan: amount, rate, term and payment, of
+// which the one left over is solved. Holds the loan's state; each run that
+// gets as far as the tables is announced by LoanCalculated.
+class LoanEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    LoanEntryPage(ShellContext& context, QWidget* page);
+
+    const LoanState& State() const { return state_; }
+    LoanFieldTexts Texts() const;
+    // The term unit beside txtN ("Years", "Months", ...).
+    QString TermUnit() const;
+    bool TermInYears() const;
+
+    // The Click of cmd(8) and the recalculation of a frequency or unit change.
+    void CalcLoan();
+    // cmdClear(1): asks, then empties the four fields and resets the state.
+    void ClearLoanFields();
+    // A click on cmboPeriodLoan(0) / cboPeri2(0).
+    void SetPaymentFrequency(int index);
+    void SetTermUnit();
+    // cmdF(0).
+    void ToggleLoanFormula();
+
+signals:
+    void LoanCalculated(const LoanRun& run);
+
+private:
+    void BuildControls();
+    void OnFieldChanged();
+    void MarkCalculated(CalculatedField field);
+    void FillTermUnits();
+    void ApplyTermUnitRule();
+    void ReformatMoney(QLineEdit* field);
+    QLineEdit* Field(CalculatedField field) const;
+    QLabel* Caption(CalculatedField field) const;
+
+    ShellContext& context_;
+    LoanState state_;
+    int frequency_ = 0;
+
+    QLineEdit* txtP_ = nullptr;
+    QLineEdit* txtI_ = nullptr;
+    QLineEdit* txtN_ = nullptr;
+    QLineEdit* txtA_ = nullptr;
+    QLabel* lbP_ = nullptr;
+    QLabel* lbI_ = nullptr;
+    QLabel* lbN_ = nullptr;
+    QLabel* lbA_ = nullptr;
+    QComboBox* cmboPeriodLoan_ = nullptr;
+    QComboBox* cboPeri2_ = nullptr;
+    QLabel* lblN0_ = nullptr;
+    QPushButton* cmdClear_ = nullptr;
+    QPushButton* cmdF_ = nullptr;
+    std::array<QLabel*, 7> lbFormula_{};
+    QLabel* imgF_ = nullptr;
+    QFrame* frameF_ = nullptr;
+};

@@ -1,0 +1,351 @@
+#include "loan/loan_schedule.h"
+
+#include "common/format/number_format.h"
+#include "common/sheet/sheet.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace ScheduleCol;
+
+const QString kDatePattern = QStringLiteral("mm/dd/yyyy");
+
+// Appends the decimal digits of a positive row number.
+void AppendNumber(QString& text, int number)
+{
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0)
+        text.append(QChar(digits[--count]));
+}
+
+// The formula texts of row r, written without a leading "=" as the sheet
+// has always shown them.
+struct RowFormulas {
+    QString interest, principal, balance, cumPrincipal, cumInterest, cumPayment;
+
+    explicit RowFormulas(int r)
+    {
+        const int q = r - 1;
+        // D: (H(r-1) - I(r-1)) * $j$1: an extra payment of the previous period earns no interest.
+        interest.reserve(24);
+        interest.append(u"(H");
+        AppendNumber(interest, q);
+        interest.append(u"-I");
+        AppendNumber(interest, q);
+        interest.append(u")*$j$1");
+        // B: F(r) - D(r)
+        principal.append(u'F');
+        AppendNumber(principal, r);
+        principal.append(u"-D");
+        AppendNumber(principal, r);
+        // H: H(r-1) - B(r) - I(r-1)
+        balance.append(u'H');
+        AppendNumber(balance, q);
+        balance.append(u"-B");
+        AppendNumber(balance, r);
+        balance.append(u"-I");
+        AppendNumber(balance, q);
+        cumPrincipal = RunningSum(u'C', u'B', r);
+        cumInterest = RunningSum(u'E', u'D', r);
+        cumPayment = RunningSum(u'G', u'F', r);
+    }
+
+    // "C4+B5" for the running-sum column sum over the column part.
+    static QString RunningSum(char16_t sum, char16_t part, int r)
+    {
+        QString text;
+        text.append(QChar(sum));
+        AppendNumber(text, r - 1);
+        text.append(u'+');
+        text.append(QChar(part));
+        AppendNumber(text, r);
+        return text;
+    }
+};
+
+int MonthsPerStep(DateStep step)
+{
+    switch (step) {
+    case DateStep::Yearly: return 12;
+    case DateStep::SemiAnnual: return 6;
+    case DateStep::Quarterly: return 3;
+    case DateStep::BiMonthly: return 2;
+    case DateStep::Monthly: return 1;
+    default: return 0;
+    }
+}
+
+// The year of a "mm/dd/yyyy" text: the number after the last "/".
+int YearOfDateText(const QString& text)
+{
+    const qsizetype slash = text.lastIndexOf(u'/');
+    return QStringView(text).mid(slash + 1).toInt();
+}
+
+void ClearUsed(Sheet& sheet, int lastCol)
+{
+    const int rows = std::max(sheet.LastUsedRow(), sheet.MaxRow());
+    if (rows > 0)
+        sheet.Clear({{1, 1}, {rows, lastCol}}, Sheet::ClearWhat::Contents);
+}
+
+}  // namespace
+
+void PrepareScheduleSheet(Sheet& schedule)
+{
+    static const char16_t* const captions[] = {u"Date",     u"Principal", u"Cumulative", u"Interest", u"Cumulative",
+                                               u"Payment",  u"Cumulative", u"Balance",   u"Add. Prncpl"};
+    Sheet::Batch batch(schedule);
+    for (int col = Date; col <= Extra; ++col)
+        schedule.SetColumnCaption(col, QString::fromUtf16(captions[col - 1]));
+    schedule.SetMaxCol(Extra);
+    schedule.SetMaxRow(0);
+    schedule.SetFormula(1, CumPrincipal, QStringLiteral("=B1"));
+    schedule.SetFormula(1, CumInterest, QStringLiteral("=D1"));
+    schedule.SetFormula(1, CumPayment, QStringLiteral("=F1"));
+}
+
+void PrepareYearSummarySheet(Sheet& summary)
+{
+    static const char16_t* const captions[] = {u"Year",    u"Principal",  u"Cumulative", u"Interest",
+                                               u"Cumulative", u"Payment", u"Cumulative", u"Balance"};
+    Sheet::Batch batch(summary);
+    for (int col = 1; col <= 8; ++col)
+        summary.SetColumnCaption(col, QString::fromUtf16(captions[col - 1]));
+    summary.SetMaxCol(8);
+    summary.SetMaxRow(0);
+}
+
+QDate PaymentDate(QDate start, DateStep step, int row)
+{
+    const int k = row - 1;
+    switch (step) {
+    case DateStep::Weekly: return start.addDays(qint64(k) * 7);
+    case DateStep::BiWeekly: return start.addDays(qint64(k) * 14);
+    default:
+        // QDate lowers a day the month lacks to the month's last day, and
+        // every row steps from the start, so 01/31 gives 02/28 then 03/31.
+        return start.addMonths(k * MonthsPerStep(step));
+    }
+}
+
+int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
+{
+    const double p = in.amount;
+    const double a = in.payment;
+    const double i = in.ratePerPeriod;
+    const double whole = std::isfinite(in.periods) ? std::nearbyint(in.periods) : 0.0;
+    const int rows = int(std::clamp(whole, 0.0, double(kSheetMaxRows)));
+    const QDate start = in.startDate.isValid() ? in.startDate : QDate::currentDate();
+
+    Sheet::Batch batch(schedule);
+    ClearUsed(schedule, Helper);
+    schedule.SetMaxRow(rows);
+    schedule.SetFormula(1, CumPrincipal, QStringLiteral("=B1"));
+    schedule.SetFormula(1, CumInterest, QStringLiteral("=D1"));
+    schedule.SetFormula(1, CumPayment, QStringLiteral("=F1"));
+    if (rows == 0)
+        return 0;
+
+    for (int r = 1; r <= rows; ++r) {
+        schedule.SetNumber(r, Payment, a);
+        schedule.SetNumber(r, Extra, 0.0);
+    }
+    schedule.SetNumber(1, Principal, a - p * i);
+    schedule.SetNumber(1, Interest, p * i);
+    schedule.SetNumber(1, Helper, i);
+    schedule.SetNumber(2, Helper, p);
+    schedule.SetNumber(1, Balance, schedule.Number(2, Helper) - schedule.Number(1, Principal));
+    schedule.SetText(1, Date, FormatDate(start, kDatePattern));
+
+    for (int r = 2; r <= rows; ++r) {
+        RowFormulas f(r);
+        schedule.SetFormula(r, Interest, f.interest);
+        schedule.SetFormula(r, Principal, f.principal);
+        schedule.SetFormula(r, Balance, f.balance);
+        schedule.SetFormula(r, CumPrincipal, f.cumPrincipal);
+        schedule.SetFormula(r, CumInterest, f.cumInterest);
+        schedule.SetFormula(r, CumPayment, f.cumPayment);
+        schedule.SetText(r, Date, FormatDate(PaymentDate(start, in.dateStep, r), kDatePattern));
+    }
+    return rows;
+}
+
+int ApplyPayoff(Sheet& schedule)
+{
+    const int rows = schedule.MaxRow();
+    int r = 0;
+    for (int row = 2; row <= rows; ++row) {
+        // An error or a text in the balance (a text typed as an extra
+        // payment) is no pay-off.
+        const CellValue balance = schedule.Value(row, Balance);
+        if (balance.IsNumber() && balance.number <= 0.0) {
+            r = row;
+            break;
+        }
+    }
+    if (r == 0)
+        return 0;
+
+    // Everything is read before the first write: each write of a number over
+    // a formula makes the sheet reorder its formulas on the next read.
+    const double previousBalance = schedule.Number(r - 1, Balance);
+    const double previousExtra = schedule.Number(r - 1, Extra);
+    double interest = schedule.Number(r, Interest);
+    double principal = previousBalance - previousExtra;
+    const bool keepInterest = previousExtra <= previousBalance;
+    if (!keepInterest) {
+        // The extra payment exceeds the balance: the last payment is the
+        // balance and its interest, not the formula's negative interest.
+        principal = previousBalance;
+        interest = schedule.Number(1, Helper) * previousBalance;
+    }
+    const double payment = interest + principal;
+    const double cumPrincipal = schedule.Number(r - 1, CumPrincipal) + principal;
+    const double cumInterest = schedule.Number(r - 1, CumInterest) + interest;
+    const double cumPayment = schedule.Number(r - 1, CumPayment) + payment;
+
+    Sheet::Batch batch(schedule);
+    schedule.SetNumber(r, Balance, 0.0);
+    schedule.SetNumber(r, Principal, principal);
+    if (!keepInterest)
+        schedule.SetNumber(r, Interest, interest);
+    schedule.SetNumber(r, Payment, payment);
+    schedule.SetMaxRow(r);
+    schedule.SetNumber(r, CumPrincipal, cumPrincipal);
+    schedule.SetNumber(r, CumInterest, cumInterest);
+    schedule.SetNumber(r, CumPayment, cumPayment);
+    // The rows after the pay-off are gone until the next calculation run;
+    // clearing them keeps later edits from recalculating a hidden tail.
+    const int lastRow = std::max(rows, schedule.LastUsedRow());
+    if (lastRow > r)
+        schedule.Clear({{r + 1, Date}, {lastRow, Extra}}, Sheet::ClearWhat::Contents);
+    return r;
+}
+
+QString PayoffNote(int row, const QString& periodWord)
+{
+    return QStringLiteral("-> ") + QString::number(row) + QLatin1Char(' ') + periodWord;
+}
+
+void BuildYearSummary(const Sheet& schedule, Sheet& summary)
+{
+    Sheet::Batch batch(summary);
+    ClearUsed(summary, 8);
+    summary.SetColumnCaption(1, QStringLiteral("Year"));
+    summary.SetColumnCaption(CumPayment, QStringLiteral("Cumulative"));
+    summary.SetColumnCaption(Balance, QStringLiteral("Balance"));
+    const int last = schedule.MaxRow();
+    summary.SetMaxRow(last > 0 ? 1 : 0);
+    if (last < 1)
+        return;
+
+    int summaryRow = 1;
+    int year = YearOfDateText(schedule.Value(1, Date).text);
+    summary.SetText(1, 1, QString::number(year));
+    double p = schedule.Number(1, Principal);
+    double t = schedule.Number(1, Interest);
+    double s = schedule.Number(1, Payment);
+    auto close = [&](int scheduleRow) {
+        summary.SetNumber(summaryRow, Principal, p);
+        summary.SetNumber(summaryRow, Interest, t);
+        summary.SetNumber(summaryRow, Payment, s);
+        for (int col : {CumPrincipal, CumInterest, CumPayment, Balance})
+            summary.SetNumber(summaryRow, col, schedule.Number(scheduleRow, col));
+    };
+
+    int previousYear = year;
+    for (int r = 2; r <= last; ++r) {
+        const int rowYear = YearOfDateText(schedule.Value(r, Date).text);
+        if (rowYear == previousYear) {
+            p += schedule.Number(r, Principal);
+            t += schedule.Number(r, Interest);
+            s += schedule.Number(r, Payment);
+        } else {
+            close(r - 1);
+            ++summaryRow;
+            ++year;
+            summary.SetMaxRow(summaryRow);
+            summary.SetText(summaryRow, 1, QString::number(year));
+            p = schedule.Number(r, Principal);
+            t = schedule.Number(r, Interest);
+            s = schedule.Number(r, Payment);
+        }
+        previousYear = rowYear;
+    }
+    close(last);
+}
+
+QList<int> CopyAllColumns(bool fromSchedule, bool addPrincipalShown, bool cumulativesShown)
+{
+    QList<int> columns = cumulativesShown ? QList<int>{Date, Principal, CumPrincipal, Interest, CumInterest, Payment,
+                                                       CumPayment, Balance}
+                                          : QList<int>{Date, Principal, Interest, Payment, Balance};
+    if (fromSchedule && addPrincipalShown)
+        columns.append(Extra);
+    return columns;
+}
+
+QString FillCopyAllSheet(const Sheet& source, const QList<int>& columns, Sheet& scratch, const QString& moneyFormat)
+{
+    const int rows = source.MaxRow();
+    const int cols = int(columns.size());
+    Sheet::Batch batch(scratch);
+    ClearUsed(scratch, std::max(cols, scratch.LastUsedCol()));
+    scratch.SetMaxRow(rows + 1);
+    scratch.SetMaxCol(cols);
+    for (int k = 0; k < cols; ++k) {
+        const int col = columns[k];
+        scratch.SetText(1, k + 1, source.ColumnCaption(col));
+        if (k > 0)
+            scratch.SetColumnFormat(k + 1, moneyFormat);
+        for (int r = 1; r <= rows; ++r) {
+            if (k == 0)
+                scratch.SetText(r + 1, 1, source.ShownText(r, col));
+            else
+                scratch.SetNumber(r + 1, k + 1, source.Number(r, col));
+        }
+    }
+    const CellRange all{{1, 1}, {rows + 1, std::max(cols, 1)}};
+    scratch.Select(all);
+    return scratch.CopyText(all);
+}
+
+double SelectionTotal(const Sheet& sheet)
+{
+    CellRange range = sheet.Selection().range;
+    if (range.last.row > 16383)
+        range.last.row = sheet.MaxRow();
+    range.last.col = std::min(range.last.col, sheet.MaxCol());
+    double total = 0.0;
+    for (int r = range.first.row; r <= range.last.row; ++r)
+        for (int c = range.first.col; c <= range.last.col; ++c) {
+            const CellValue value = sheet.Value(r, c);
+            if (value.IsNumber())
+                total += value.number;
+        }
+    return total;
+}
+
+QDate ParseStartDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString& format : {QStringLiteral("MM/dd/yyyy"), QStringLiteral("M/d/yyyy")}) {
+        const QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid())
+            return date;
+    }
+    const QDate local = QLocale().toDate(trimmed, QLocale::ShortFormat);
+    if (local.isValid())
+        return local;
+    return QDate::fromString(trimmed, Qt::ISODate);
+}

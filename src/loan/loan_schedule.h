@@ -1,0 +1,72 @@
+#pragma once
+
+#include "loan/payment_frequency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Sheet;
+
+// Columns of the amortization schedule (1-based). J is outside the shown
+// columns: J1 holds the periodic rate and J2 the amount, for the formulas.
+namespace ScheduleCol {
+constexpr int Date = 1, Principal = 2, CumPrincipal = 3, Interest = 4, CumInterest = 5, Payment = 6,
+              CumPayment = 7, Balance = 8, Extra = 9, Helper = 10;
+}
+
+// Inputs of a schedule: the loan as the last calculation left it.
+struct ScheduleInputs {
+    double amount = 0.0;         // P
+    double payment = 0.0;        // A per period
+    double ratePerPeriod = 0.0;  // i as a fraction
+    double periods = 0.0;        // n; the schedule has round(n) rows, ties to even
+    DateStep dateStep = DateStep::Monthly;
+    QDate startDate;
+};
+
+// Sets the column captions and hidden helper column of an empty schedule sheet
+// (also what a new sheet shows before the first calculation).
+void PrepareScheduleSheet(Sheet& schedule);
+
+// Date of payment row (1-based) from the start date: calendar steps keep the
+// start day, lowered to the month's last day where it does not exist; weekly
+// and bi-weekly steps add 7 or 14 days per row.
+QDate PaymentDate(QDate start, DateStep step, int row);
+
+// Rebuilds the schedule from scratch: row 1 numbers, rows 2.. live formulas,
+// dates as "mm/dd/yyyy" texts, column I zeros. Returns the row count.
+int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in);
+
+// Cuts the schedule at the first row from 2 whose balance is a number <= 0:
+// that row pays off the rest and becomes the last. Returns the row, or 0 when
+// the balance stays positive to the end.
+int ApplyPayoff(Sheet& schedule);
+
+// The pay-off note, "-> 287 Months".
+QString PayoffNote(int row, const QString& periodWord);
+
+// Fills the year summary (one row per calendar year: A year, B/D/F sums, C/E/G/H
+// the schedule's values at the year's last payment) from the schedule.
+void BuildYearSummary(const Sheet& schedule, Sheet& summary);
+
+// Sets the captions of an empty year summary sheet.
+void PrepareYearSummarySheet(Sheet& summary);
+
+// Columns copied by "Copy All" (1-based, ascending).
+QList<int> CopyAllColumns(bool fromSchedule, bool addPrincipalShown, bool cumulativesShown);
+
+// Fills scratch with a heading row of source's captions over the source rows,
+// only the given columns, side by side (column 1 as text, the others as
+// numbers in moneyFormat), and selects all of it. Returns the filled range's
+// clipboard text.
+QString FillCopyAllSheet(const Sheet& source, const QList<int>& columns, Sheet& scratch, const QString& moneyFormat);
+
+// Total of the numbers in the selection of sheet; a selection running past
+// row 16383 (whole columns) stops at the sheet's row count. Texts, errors and
+// empty cells count 0.
+double SelectionTotal(const Sheet& sheet);
+
+// The start date typed as month/day/year ("01/31/2003", "1/31/2003"), else
+// in the locale's short form or ISO form; an invalid date when none fits.
+QDate ParseStartDate(const QString& text);

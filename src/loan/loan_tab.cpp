@@ -1,0 +1,126 @@
+#include "loan/loan_tab.h"
+
+#include "app/button_dispatch.h"
+#include "app/main_tabs.h"
+#include "app/shell_context.h"
+#include "common/services/desktop_services.h"
+#include "loan/loan_entry_page.h"
+#include "loan/loan_schedule_page.h"
+#include "loan/loan_sensitivity_page.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+namespace {
+
+// Pages of tabLoan.
+constexpr int kEntryPage = 0;
+constexpr int kSchedulePage = 1;
+constexpr int kFirstTablePage = 2;
+
+}  // namespace
+
+LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
+    : QObject(parent), context_(context), tabLoan0_(tabs.tabLoan0), tabLoan_(tabs.tabLoan)
+{
+    setObjectName(QStringLiteral("LoanTab"));
+    entry_ = new LoanEntryPage(context, tabLoan_->widget(kEntryPage));
+    schedule_ = new LoanSchedulePage(context, tabLoan_->widget(kSchedulePage));
+    for (int k = 0; k < 3; ++k)
+        sensitivity_[size_t(k)] = new LoanSensitivityPage(LoanSensitivityPage::Kind(k), context,
+                                                          tabLoan_->widget(kFirstTablePage + k));
+
+    context.buttons.Register(8, [this] { entry_->CalcLoan(); });
+    connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
+
+    // The twin step lists: a used list hands its text to its twin, which
+    // keeps its table until that table is next rebuilt.
+    LoanSensitivityPage& term = *sensitivity_[0];
+    LoanSensitivityPage& loan = *sensitivity_[1];
+    LoanSensitivityPage& rate = *sensitivity_[2];
+    const std::array<std::pair<QComboBox*, QComboBox*>, 3> twins{{
+        {term.ColumnSteps(), loan.ColumnSteps()},  // cboIntIncr, cboIntIncr2
+        {term.RowSteps(), rate.RowSteps()},        // cboLoanIncr, cboLoanIncr2
+        {loan.RowSteps(), rate.ColumnSteps()},     // cboPeriIncr, cboPeriIncr2
+    }};
+    for (LoanSensitivityPage* page : sensitivity_)
+        connect(page, &LoanSensitivityPage::StepUsed, this, [twins](QComboBox* box) {
+            for (const auto& [a, b] : twins) {
+                if (box == a)
+                    b->setEditText(a->currentText());
+                else if (box == b)
+                    a->setEditText(b->currentText());
+            }
+        });
+
+    connect(tabLoan_, &QTabWidget::currentChanged, this, &LoanTab::OnRegularPageChanged);
+    connect(tabLoan0_, &QTabWidget::currentChanged, this, [this] { UpdateStatusTips(); });
+    UpdateStatusTips();
+}
+
+void LoanTab::Load()
+{
+    if (context_.sFormat)
+        OnDecimalPlacesChanged(context_.sFormat());
+}
+
+void LoanTab::OnDecimalPlacesChanged(const QString& sFormat)
+{
+    schedule_->ApplyMoneyFormat(sFormat);
+    for (LoanSensitivityPage* page : sensitivity_)
+        page->ApplyMoneyFormat(sFormat);
+}
+
+void LoanTab::OnLoanCalculated(const LoanRun& run)
+{
+    BusyCursor busy(context_.services);
+    if (!run.available) {
+        // No loan: nothing to tabulate, and the chart finds no summary.
+        for (LoanSensitivityPage* page : sensitivity_) {
+            page->Empty();
+            page->ResetCaptions();
+        }
+        schedule_->Empty();
+        return;
+    }
+    const LoanState& state = run.state;
+    const std::array<QString, 3> fixed{run.labels.fixedTerm, run.labels.fixedLoan, run.labels.fixedRate};
+    LoanSensitivityPage::Loan loan{state.amountCopy, state.periods, state.ratePerPeriod, state.periodsPerYear, true};
+    for (int k = 0; k < 3; ++k) {
+        sensitivity_[size_t(k)]->SetCaptions(run.labels.summary, fixed[size_t(k)], run.labels.periodWord);
+        sensitivity_[size_t(k)]->SetLoan(loan);
+    }
+    ScheduleInputs inputs;
+    inputs.amount = state.amount;
+    inputs.payment = state.payment;
+    inputs.ratePerPeriod = state.ratePerPeriod;
+    inputs.periods = state.periods;
+    inputs.dateStep = run.dateStep;
+    schedule_->Build(inputs, run.labels.periodWord);
+}
+
+void LoanTab::OnRegularPageChanged(int index)
+{
+    // Bringing a table to the front is a click in its first step list.
+    if (index >= kFirstTablePage && index < kFirstTablePage + 3) {
+        LoanSensitivityPage* page = sensitivity_[size_t(index - kFirstTablePage)];
+        page->UseStep(page->RowSteps());
+    }
+    UpdateStatusTips();
+}
+
+void LoanTab::UpdateStatusTips()
+{
+    static const char16_t* const outer[] = {u"Regular simple loan and mortgage calculator", u"Balloon payment calculator",
+                                            u"Effective interest rate calculator"};
+    static const char16_t* const inner[] = {
+        u"Simple Fixed Interest Rate Loan Calculator", u"Payment schedule for simple loan",
+        u"Payment sensitivity on Loan Amount and Interest Rate", u"Payment sensitivity on Term Period and Interest Rate",
+        u"Payment sensitivity on Loan Amount and Term Period"};
+    const int page0 = tabLoan0_->currentIndex();
+    if (page0 >= 0 && page0 < 3)
+        tabLoan0_->setStatusTip(QString::fromUtf16(outer[page0]));
+    const int page = tabLoan_->currentIndex();
+    if (page >= 0 && page < 5)
+        tabLoan_->setStatusTip(QString::fromUtf16(inner[page]));
+}
