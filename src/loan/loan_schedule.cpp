@@ -196,8 +196,7 @@ int ApplyPayoff(Sheet& schedule)
     if (r == 0)
         return 0;
 
-    // Everything is read before the first write: each write of a number over
-    // a formula makes the sheet reorder its formulas on the next read.
+    // Everything is read before the first write, so the sheet recalculates once.
     const double previousBalance = schedule.Number(r - 1, Balance);
     const double previousExtra = schedule.Number(r - 1, Extra);
     double interest = schedule.Number(r, Interest);
@@ -224,11 +223,9 @@ int ApplyPayoff(Sheet& schedule)
     schedule.SetNumber(r, CumPrincipal, cumPrincipal);
     schedule.SetNumber(r, CumInterest, cumInterest);
     schedule.SetNumber(r, CumPayment, cumPayment);
-    // The rows after the pay-off are gone until the next calculation run;
-    // clearing them keeps later edits from recalculating a hidden tail.
-    const int lastRow = std::max(rows, schedule.LastUsedRow());
-    if (lastRow > r)
-        schedule.Clear({{r + 1, Date}, {lastRow, Extra}}, Sheet::ClearWhat::Contents);
+    // The rows after the pay-off stay out of view until the next calculation
+    // run. They hang on row r, whose balance is now a number, so edits above
+    // the cut never recalculate them and clearing them would only cost time.
     return r;
 }
 

@@ -137,7 +137,6 @@ TEST_F(LoanScheduleTest, PayoffCutsTheSchedule)
     const double d287 = schedule.Number(287, Interest);
     EXPECT_EQ(ApplyPayoff(schedule), 287);
     EXPECT_EQ(schedule.MaxRow(), 287);
-    EXPECT_EQ(schedule.LastUsedRow(), 287);
     EXPECT_EQ(schedule.Number(287, Balance), 0.0);
     EXPECT_NEAR(schedule.Number(287, Principal), 500, 1e-6);
     EXPECT_NEAR(schedule.Number(287, Interest), d287, 1e-9);  // keeps its formula

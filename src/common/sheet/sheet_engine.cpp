@@ -40,12 +40,18 @@ void SheetEngine::RemoveFormula(SheetCell& cell)
 {
     if (cell.formula == 0)
         return;
-    Slot& slot = formulas[cell.formula - 1];
+    const quint32 index = cell.formula - 1;
+    // A formula on or behind a cycle may free the others: place them anew.
+    if (index < rank.size() && rank[index] == kNoRank)
+        orderValid = false;
+    Slot& slot = formulas[index];
     staleEdges += slot.edges;
     slot = Slot();
-    slotGen[cell.formula - 1] = 0;
-    orderValid = false;
-    freeSlots.push_back(cell.formula - 1);
+    slotGen[index] = 0;
+    // Otherwise the order stays valid: dropping a formula never breaks it,
+    // and recalculation passes over free slots.
+    freeSlots.push_back(index);
+    freeSlotsSorted = false;
     cell.formula = 0;
 }
 
@@ -86,6 +92,12 @@ void SheetEngine::SetFormula(int row, int col, const QString& formula)
     RemoveFormula(MutableCell(row, col));
     quint32 index = 0;
     if (!freeSlots.empty()) {
+        // Lowest slot first: a sheet rebuilt in the order it was first built
+        // gets its old slots back, so evaluation keeps walking memory in order.
+        if (!freeSlotsSorted) {
+            std::sort(freeSlots.begin(), freeSlots.end(), std::greater<>());
+            freeSlotsSorted = true;
+        }
         index = freeSlots.back();
         freeSlots.pop_back();
     } else {
@@ -297,7 +309,7 @@ void SheetEngine::Recalculate()
     size_t start = order.size();
     circular.clear();
     auto markSlot = [&](quint32 slot) {
-        if (mark[slot] == epoch)
+        if (mark[slot] == epoch || slotGen[slot] == 0)
             return;
         mark[slot] = epoch;
         if (rank[slot] == kNoRank) {

@@ -8,14 +8,16 @@
 // the referenced cell to the slot (a linked list per cell, ranges of more
 // than a few cells as one entry per column). Replacing a formula bumps its
 // slot's generation, which retires its old edges; they are swept out when
-// they outnumber the live ones. Recalculation walks the edges from the
+// they outnumber the live ones.
+//
 // A topological order of all formulas (Kahn's algorithm, no recursion) is
 // kept, with each formula's dependents stored next to its place, until a
-// formula is added or removed. Recalculation marks the formulas that read a
-// changed cell, then walks the order from the first marked one, evaluating
-// marked formulas and marking their dependents, and stops when none is left
-// pending. Formulas the order cannot place lie on or behind a cycle and get
-// "#CIRC!".
+// formula is added; removing one leaves a free slot that recalculation
+// passes over, since dropping a formula never breaks the order.
+// Recalculation marks the formulas that read a changed cell, then walks the
+// order from the first marked one, evaluating marked formulas and marking
+// their dependents, and stops when none is left pending. Formulas the order
+// cannot place lie on or behind a cycle and get "#CIRC!".
 
 #include "common/sheet/sheet_eval.h"
 #include "common/sheet/sheet_formula.h"
@@ -107,7 +109,8 @@ private:
     // and cell key col << 16 | row.
     std::vector<quint32> slotGen;
     std::vector<quint32> slotKey;
-    std::vector<quint32> freeSlots;
+    std::vector<quint32> freeSlots;  // popped from the back
+    bool freeSlotsSorted = true;       // descending, so the back is the lowest
     std::vector<Edge> edges;
     size_t rangeEdgeCount = 0;
     size_t staleEdges = 0;

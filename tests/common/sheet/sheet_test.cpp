@@ -162,6 +162,36 @@ TEST(SheetRecalcTest, CircularReferencesAreErrorsUntilBroken)
     EXPECT_DOUBLE_EQ(sheet.Number(3, 1), 6.0);
 }
 
+// Overwriting formulas with numbers keeps the evaluation order the sheet
+// already has; the results must be those of a sheet built afresh.
+TEST(SheetRecalcTest, FormulasOverwrittenByNumbersBetweenReads)
+{
+    Sheet sheet;
+    sheet.SetNumber(1, 1, 1);
+    for (int row = 2; row <= 6; ++row)
+        sheet.SetFormula(row, 1, QStringLiteral("A%1+1").arg(row - 1));
+    EXPECT_DOUBLE_EQ(sheet.Number(6, 1), 6.0);
+
+    sheet.SetNumber(3, 1, 10);  // the chain now restarts at A3
+    EXPECT_DOUBLE_EQ(sheet.Number(6, 1), 13.0);
+    sheet.SetNumber(1, 1, 100);  // A2 still follows A1, A4.. no longer do
+    EXPECT_DOUBLE_EQ(sheet.Number(2, 1), 101.0);
+    EXPECT_DOUBLE_EQ(sheet.Number(6, 1), 13.0);
+    sheet.SetText(5, 1, QStringLiteral("cut"));
+    EXPECT_EQ(sheet.Value(6, 1).error, CellError::Value);
+    sheet.SetFormula(5, 1, QStringLiteral("A4*2"));  // a new formula in a freed place
+    EXPECT_DOUBLE_EQ(sheet.Number(6, 1), 23.0);
+
+    // A cycle broken by a number, with nothing else rewritten.
+    sheet.SetFormula(1, 2, QStringLiteral("C1+1"));
+    sheet.SetFormula(1, 3, QStringLiteral("B1+1"));
+    sheet.SetFormula(1, 4, QStringLiteral("C1*2"));
+    EXPECT_EQ(sheet.Value(1, 4).error, CellError::Circular);
+    sheet.SetNumber(1, 3, 4);
+    EXPECT_DOUBLE_EQ(sheet.Number(1, 2), 5.0);
+    EXPECT_DOUBLE_EQ(sheet.Number(1, 4), 8.0);
+}
+
 TEST(SheetFormatTest, ShownTextUsesCellThenColumnFormat)
 {
     Sheet sheet;
