@@ -67,10 +67,6 @@ DeprGeneralPage::DeprGeneralPage(ShellContext& context, QWidget* page) : QWidget
     connect(txtCost_, &QLineEdit::editingFinished, this, [this] { ReformatAmount(txtCost_); });
     connect(txtSalvage_, &QLineEdit::editingFinished, this, [this] { ReformatAmount(txtSalvage_); });
     connect(fd_, &GridView::HighlightChanged, this, [this] { ShowDeprTotal(); });
-    connect(cmdDpr3_, &QPushButton::clicked, this, [this] {
-        if (context_.showLinksWindow)
-            context_.showLinksWindow();
-    });
 
     QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditFd"), nullptr);
     if (!menu)
@@ -131,23 +127,7 @@ void DeprGeneralPage::BuildLayout(QWidget* page)
     addField(form, 6, QStringLiteral("Decimal:"), spinner(lbDecimal2_, upDownDeci2_));
     form->setColumnStretch(1, 1);
 
-    cmdDpr4_ = new QPushButton(QStringLiteral("Add to Summary"), this);
-    cmdDpr4_->setObjectName(QStringLiteral("cmdDpr(4)"));
-    cmdDpr4_->setStatusTip(QStringLiteral("Add the depreciations to the Summary tab"));
-    cmdDpr4_->setToolTip(cmdDpr4_->statusTip());
-    cmdDpr4_->setEnabled(false);  // the summary worksheet is not there yet
-    cmdDpr3_ = new QPushButton(QStringLiteral("Links"), this);
-    cmdDpr3_->setObjectName(QStringLiteral("cmdDpr(3)"));
-    cmdDpr3_->setStatusTip(QStringLiteral("Popup the web site links window"));
-    cmdDpr3_->setToolTip(cmdDpr3_->statusTip());
-    cmdDpr3_->setEnabled(bool(context_.showLinksWindow));
-
-    auto* buttons = new QHBoxLayout;
-    if (QPushButton* calc = context_.buttons.Button(4))
-        buttons->addWidget(calc);
-    buttons->addWidget(cmdDpr4_);
-    buttons->addWidget(cmdDpr3_);
-    buttons->addStretch();
+    QHBoxLayout* buttons = DeprButtonRow(context_, 4, QStringLiteral("cmdDpr(4)"), QStringLiteral("cmdDpr(3)"), this);
 
     auto* left = new QVBoxLayout;
     left->addLayout(form);

@@ -74,6 +74,4 @@ private:
     GridView* fd_ = nullptr;
     QLineEdit* txtSum3_ = nullptr;
     QLineEdit* txtWO_ = nullptr;
-    QPushButton* cmdDpr3_ = nullptr;
-    QPushButton* cmdDpr4_ = nullptr;
 };

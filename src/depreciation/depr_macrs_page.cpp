@@ -74,10 +74,6 @@ DeprMacrsPage::DeprMacrsPage(ShellContext& context, QWidget* page, QTabWidget* t
     connect(upDownDeci_, &UpDown::Down, this, [this] { StepDecimals(-1); });
     connect(upDownDeci_, &UpDown::Up, this, [this] { StepDecimals(1); });
     connect(fd2_, &GridView::HighlightChanged, this, [this] { ShowMACRSTotal(); });
-    connect(cmdDpr0_, &QPushButton::clicked, this, [this] {
-        if (context_.showLinksWindow)
-            context_.showLinksWindow();
-    });
 
     QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditFd2"), nullptr);
     if (!menu)
@@ -204,23 +200,7 @@ void DeprMacrsPage::BuildLayout(QWidget* page)
     form->addLayout(decimals, 2, 1);
     form->setColumnStretch(1, 1);
 
-    cmdDpr1_ = new QPushButton(QStringLiteral("Add to Summary"), this);
-    cmdDpr1_->setObjectName(QStringLiteral("cmdDpr(1)"));
-    cmdDpr1_->setStatusTip(QStringLiteral("Add the depreciations to the Summary tab"));
-    cmdDpr1_->setToolTip(cmdDpr1_->statusTip());
-    cmdDpr1_->setEnabled(false);  // the summary worksheet is not there yet
-    cmdDpr0_ = new QPushButton(QStringLiteral("Links"), this);
-    cmdDpr0_->setObjectName(QStringLiteral("cmdDpr(0)"));
-    cmdDpr0_->setStatusTip(QStringLiteral("Popup the web site links window"));
-    cmdDpr0_->setToolTip(cmdDpr0_->statusTip());
-    cmdDpr0_->setEnabled(bool(context_.showLinksWindow));
-
-    auto* buttons = new QHBoxLayout;
-    if (QPushButton* calc = context_.buttons.Button(5))
-        buttons->addWidget(calc);
-    buttons->addWidget(cmdDpr1_);
-    buttons->addWidget(cmdDpr0_);
-    buttons->addStretch();
+    QHBoxLayout* buttons = DeprButtonRow(context_, 5, QStringLiteral("cmdDpr(1)"), QStringLiteral("cmdDpr(0)"), this);
 
     // The inner tab strip moves from the page into the left column.
     if (QLayout* pageLayout = page->layout())

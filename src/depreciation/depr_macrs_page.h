@@ -95,6 +95,4 @@ private:
     GridView* fd2_ = nullptr;
     QLineEdit* txtSum4_ = nullptr;
     QLineEdit* txtWO2_ = nullptr;
-    QPushButton* cmdDpr0_ = nullptr;
-    QPushButton* cmdDpr1_ = nullptr;
 };

@@ -1,13 +1,17 @@
 #include "depreciation/depr_widgets.h"
 
+#include "app/button_dispatch.h"
+#include "app/shell_context.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -85,4 +89,31 @@ int MoneyFormatPlaces(const QString& sFormat)
 {
     const qsizetype point = sFormat.indexOf(u'.');
     return point < 0 ? 0 : int(std::min<qsizetype>(sFormat.size() - point - 1, 2));
+}
+
+QHBoxLayout* DeprButtonRow(ShellContext& context, int calcIndex, const QString& addName, const QString& linksName,
+                           QWidget* parent)
+{
+    auto* add = new QPushButton(QStringLiteral("Add to Summary"), parent);
+    add->setObjectName(addName);
+    add->setStatusTip(QStringLiteral("Add the depreciations to the Summary tab"));
+    add->setToolTip(add->statusTip());
+    add->setEnabled(false);  // the summary worksheet is not there yet
+    auto* links = new QPushButton(QStringLiteral("Links"), parent);
+    links->setObjectName(linksName);
+    links->setStatusTip(QStringLiteral("Popup the web site links window"));
+    links->setToolTip(links->statusTip());
+    links->setEnabled(bool(context.showLinksWindow));
+    QObject::connect(links, &QPushButton::clicked, parent, [&context] {
+        if (context.showLinksWindow)
+            context.showLinksWindow();
+    });
+
+    auto* row = new QHBoxLayout;
+    if (QPushButton* calc = context.buttons.Button(calcIndex))
+        row->addWidget(calc);
+    row->addWidget(add);
+    row->addWidget(links);
+    row->addStretch();
+    return row;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 
 class DesktopServices;
+class QHBoxLayout;
+struct ShellContext;
 class GridView;
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,12 @@ GridModel DeprScheduleGrid(int periods, const QString& periodHeader, int periodW
 // all on one line separated by tabs. Item names are prefix + "Copy" and
 // prefix + "CopyTranspose".
 void FillCopyMenu(QMenu* menu, GridView* view, DesktopServices& services, const QString& prefix);
+
+// The buttons under a depreciation form: the Calc button cmd(calcIndex), an
+// "Add to Summary" button named addName (disabled until the summary worksheet
+// exists) and a "Links" button named linksName that shows the links window.
+QHBoxLayout* DeprButtonRow(ShellContext& context, int calcIndex, const QString& addName, const QString& linksName,
+                           QWidget* parent);
 
 // Decimal places (0 to 2) of a money format ("##,##0.00" gives 2).
 int MoneyFormatPlaces(const QString& sFormat);
