@@ -134,38 +134,21 @@ void DeprGeneralPage::BuildLayout(QWidget* page)
     left->addStretch();
     left->addLayout(buttons);
 
-    lbDepr4_ = DeprLabel(QStringLiteral("Depreciation"), QStringLiteral("lbDepr(4)"), this);
-    fd_ = DeprScheduleView(QStringLiteral("fd"), this);
-    txtSum3_ = DeprResultField(QStringLiteral("txtSUM(3)"),
-                               QStringLiteral("Total depreciation during the highlighted period"), this);
-    txtSum3_->setStatusTip(QStringLiteral("Total sum of hilighted range"));
-    txtWO_ = DeprResultField(QStringLiteral("txtWO"), QStringLiteral("Book value after the highlighted period"), this);
-    lbDepr6_ = DeprLabel(QStringLiteral("Book value after Year"), QStringLiteral("lbDepr(6)"), this);
-    QLabel* sumLabel = DeprLabel(QStringLiteral("Total depreciation during the highlighted period:"), {}, this);
-    sumLabel->setWordWrap(true);
-    sumLabel->setBuddy(txtSum3_);
-    lbDepr6_->setBuddy(txtWO_);
-
-    auto* totals = new QGridLayout;
-    totals->addWidget(sumLabel, 0, 0);
-    totals->addWidget(txtSum3_, 0, 1);
-    totals->addWidget(lbDepr6_, 1, 0);
-    totals->addWidget(txtWO_, 1, 1);
-    totals->setColumnStretch(0, 1);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(lbDepr4_);
-    right->addWidget(fd_, 1);
-    right->addLayout(totals);
-
-    auto* main = new QHBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->addLayout(left, 1);
-    main->addSpacing(12);
-    main->addLayout(right, 1);
-
-    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
-        pageLayout->insertWidget(0, this, 1);
+    DeprSchedulePanelNames names;
+    names.caption = QStringLiteral("lbDepr(4)");
+    names.captionText = QStringLiteral("Depreciation");
+    names.grid = QStringLiteral("fd");
+    names.total = QStringLiteral("txtSUM(3)");
+    names.bookValue = QStringLiteral("txtWO");
+    names.bookValueAccessible = QStringLiteral("Book value after the highlighted period");
+    names.bookValueLabel = QStringLiteral("lbDepr(6)");
+    const DeprSchedulePanel panel = BuildDeprSchedulePanel(names, this);
+    lbDepr4_ = panel.caption;
+    fd_ = panel.grid;
+    txtSum3_ = panel.total;
+    txtWO_ = panel.bookValue;
+    lbDepr6_ = panel.bookValueLabel;
+    LayOutDeprPage(this, page, left, panel.layout);
 }
 
 int DeprGeneralPage::PeriodColumnWidth() const

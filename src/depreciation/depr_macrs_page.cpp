@@ -213,38 +213,21 @@ void DeprMacrsPage::BuildLayout(QWidget* page)
     left->addStretch();
     left->addLayout(buttons);
 
-    lbDepr8_ = DeprLabel(QStringLiteral("Depreciation over"), QStringLiteral("lbDepr(8)"), this);
-    fd2_ = DeprScheduleView(QStringLiteral("fd2(0)"), this);
-    txtSum4_ = DeprResultField(QStringLiteral("txtSUM(4)"),
-                               QStringLiteral("Total depreciation during the highlighted period"), this);
-    txtSum4_->setStatusTip(QStringLiteral("Total sum of hilighted range"));
-    txtWO2_ = DeprResultField(QStringLiteral("txtWO2"), QStringLiteral("Book value after the highlighted year"), this);
-    lbDepr14_ = DeprLabel(QStringLiteral("Book value after Year"), QStringLiteral("lbDepr(14)"), this);
-    QLabel* sumLabel = DeprLabel(QStringLiteral("Total depreciation during the highlighted period:"), {}, this);
-    sumLabel->setWordWrap(true);
-    sumLabel->setBuddy(txtSum4_);
-    lbDepr14_->setBuddy(txtWO2_);
-
-    auto* totals = new QGridLayout;
-    totals->addWidget(sumLabel, 0, 0);
-    totals->addWidget(txtSum4_, 0, 1);
-    totals->addWidget(lbDepr14_, 1, 0);
-    totals->addWidget(txtWO2_, 1, 1);
-    totals->setColumnStretch(0, 1);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(lbDepr8_);
-    right->addWidget(fd2_, 1);
-    right->addLayout(totals);
-
-    auto* main = new QHBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->addLayout(left, 1);
-    main->addSpacing(12);
-    main->addLayout(right, 1);
-
-    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
-        pageLayout->insertWidget(0, this, 1);
+    DeprSchedulePanelNames names;
+    names.caption = QStringLiteral("lbDepr(8)");
+    names.captionText = QStringLiteral("Depreciation over");
+    names.grid = QStringLiteral("fd2(0)");
+    names.total = QStringLiteral("txtSUM(4)");
+    names.bookValue = QStringLiteral("txtWO2");
+    names.bookValueAccessible = QStringLiteral("Book value after the highlighted year");
+    names.bookValueLabel = QStringLiteral("lbDepr(14)");
+    const DeprSchedulePanel panel = BuildDeprSchedulePanel(names, this);
+    lbDepr8_ = panel.caption;
+    fd2_ = panel.grid;
+    txtSum4_ = panel.total;
+    txtWO2_ = panel.bookValue;
+    lbDepr14_ = panel.bookValueLabel;
+    LayOutDeprPage(this, page, left, panel.layout);
 }
 
 void DeprMacrsPage::LoadDefaults()

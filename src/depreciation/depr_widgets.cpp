@@ -6,12 +6,14 @@
 #include "common/services/desktop_services.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -116,4 +118,43 @@ QHBoxLayout* DeprButtonRow(ShellContext& context, int calcIndex, const QString& 
     row->addWidget(links);
     row->addStretch();
     return row;
+}
+
+DeprSchedulePanel BuildDeprSchedulePanel(const DeprSchedulePanelNames& names, QWidget* parent)
+{
+    DeprSchedulePanel panel;
+    panel.caption = DeprLabel(names.captionText, names.caption, parent);
+    panel.grid = DeprScheduleView(names.grid, parent);
+    panel.total = DeprResultField(names.total, QStringLiteral("Total depreciation during the highlighted period"), parent);
+    panel.total->setStatusTip(QStringLiteral("Total sum of hilighted range"));
+    panel.bookValue = DeprResultField(names.bookValue, names.bookValueAccessible, parent);
+    panel.bookValueLabel = DeprLabel(QStringLiteral("Book value after Year"), names.bookValueLabel, parent);
+    QLabel* sumLabel = DeprLabel(QStringLiteral("Total depreciation during the highlighted period:"), {}, parent);
+    sumLabel->setWordWrap(true);
+    sumLabel->setBuddy(panel.total);
+    panel.bookValueLabel->setBuddy(panel.bookValue);
+
+    auto* totals = new QGridLayout;
+    totals->addWidget(sumLabel, 0, 0);
+    totals->addWidget(panel.total, 0, 1);
+    totals->addWidget(panel.bookValueLabel, 1, 0);
+    totals->addWidget(panel.bookValue, 1, 1);
+    totals->setColumnStretch(0, 1);
+
+    panel.layout = new QVBoxLayout;
+    panel.layout->addWidget(panel.caption);
+    panel.layout->addWidget(panel.grid, 1);
+    panel.layout->addLayout(totals);
+    return panel;
+}
+
+void LayOutDeprPage(QWidget* self, QWidget* page, QLayout* left, QLayout* right)
+{
+    auto* main = new QHBoxLayout(self);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->addLayout(left, 1);
+    main->addSpacing(12);
+    main->addLayout(right, 1);
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, self, 1);
 }

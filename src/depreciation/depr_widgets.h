@@ -6,6 +6,8 @@
 
 class DesktopServices;
 class QHBoxLayout;
+class QLayout;
+class QVBoxLayout;
 struct ShellContext;
 class GridView;
 class QLabel;
@@ -45,6 +47,32 @@ void FillCopyMenu(QMenu* menu, GridView* view, DesktopServices& services, const 
 // exists) and a "Links" button named linksName that shows the links window.
 QHBoxLayout* DeprButtonRow(ShellContext& context, int calcIndex, const QString& addName, const QString& linksName,
                            QWidget* parent);
+
+// The schedule column of a depreciation page: a caption over the schedule
+// grid, then the total and the book value of the highlighted rows.
+struct DeprSchedulePanel {
+    QLabel* caption = nullptr;
+    GridView* grid = nullptr;
+    QLineEdit* total = nullptr;
+    QLineEdit* bookValue = nullptr;
+    QLabel* bookValueLabel = nullptr;
+    QVBoxLayout* layout = nullptr;
+};
+// Control names and texts of a schedule column.
+struct DeprSchedulePanelNames {
+    QString caption;            // objectName of the caption label
+    QString captionText;        // its design caption
+    QString grid;               // objectName of the grid
+    QString total;              // objectName of the total field
+    QString bookValue;          // objectName of the book-value field
+    QString bookValueAccessible;
+    QString bookValueLabel;     // objectName of the book-value label
+};
+DeprSchedulePanel BuildDeprSchedulePanel(const DeprSchedulePanelNames& names, QWidget* parent);
+
+// Lays out a page widget: form column left, schedule column right, and puts
+// the widget at the top of the tab page.
+void LayOutDeprPage(QWidget* self, QWidget* page, QLayout* left, QLayout* right);
 
 // Decimal places (0 to 2) of a money format ("##,##0.00" gives 2).
 int MoneyFormatPlaces(const QString& sFormat);

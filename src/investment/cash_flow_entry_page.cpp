@@ -439,6 +439,16 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
     results_.sum = FlowSum(set);
     WriteCount();
     WriteMeasure(kGeneral, 5, results_.sum);
+    RunAllSteps(set);
+
+    context_.menus.mnuCut->setEnabled(true);
+    context_.menus.mnuPaste->setEnabled(true);
+    views_[0]->SelectRange({{firstRow, 1}, {lastRow, 1}});
+    emit ResultsChanged();
+}
+
+void CashFlowEntryPage::RunAllSteps(const CashFlowSet& set)
+{
     CalcPresentWorth(set, results_);
     WritePresentWorth();
     CalcFutureWorth(set, results_);
@@ -447,11 +457,6 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
     WriteIrr();
     CalcMIRR(set, results_);
     WriteMirr();
-
-    context_.menus.mnuCut->setEnabled(true);
-    context_.menus.mnuPaste->setEnabled(true);
-    views_[0]->SelectRange({{firstRow, 1}, {lastRow, 1}});
-    emit ResultsChanged();
 }
 
 void CashFlowEntryPage::ShowEntryColumns()
@@ -480,14 +485,7 @@ void CashFlowEntryPage::ChoosePeriod()
     // The dates stay those of the last range taken as "Non-Periodic".
     WriteCount();
     const CashFlowSet set = CurrentSet();
-    CalcPresentWorth(set, results_);
-    WritePresentWorth();
-    CalcFutureWorth(set, results_);
-    WriteFutureWorth();
-    CalcIRR(set, results_);
-    WriteIrr();
-    CalcMIRR(set, results_);
-    WriteMirr();
+    RunAllSteps(set);
     emit ResultsChanged();
 }
 

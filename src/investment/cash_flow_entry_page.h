@@ -106,6 +106,8 @@ private:
     void WriteFutureWorth();
     void WriteIrr();
     void WriteMirr();
+    // The four engine steps over set, each written to its result cells.
+    void RunAllSteps(const CashFlowSet& set);
     void WriteMeasure(int sheet, int row, const Measure& value);
     void WriteCount();
 
