@@ -1,15 +1,15 @@
 #include "app/main_window.h"
 
-#include "app/active_sheet.h"
-#include "app/shell_tools.h"
 #include "common/services/app_title.h"
+#include "common/services/desktop_services.h"
+#include "common/sheet/sheet_view.h"
 #include "depreciation/depreciation_tab.h"
 #include "investment/investment_tab.h"
 #include "loan/loan_tab.h"
-#include "common/services/desktop_services.h"
-#include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
 #include "settings/window_geometry.h"
+#include "shell/active_sheet.h"
+#include "shell/shell_tools.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,13 +56,15 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     buttons_ = new ButtonDispatch(this);
     edit_ = new EditCommands(menus_, services_, [this] { return activeSheet_; },
                              [this] { return tabs_.tabMain->currentIndex(); }, this);
-    context_.reset(new ShellContext{settings_, services_, dataFolder_, *buttons_, menus_,
-                                    [this](int places) { SetDecimalPlaces(places); },
-                                    [this] { return sFormat_; },
-                                    {},
-                                    [this](int index, SheetView* view) { RegisterSheet(index, view); },
-                                    [this] { return activeSheet_; },
-                                    [this](int code) { activeSheet_ = code; }});
+    context_.reset(new ShellContext{settings_, services_, dataFolder_, *buttons_, menus_});
+    context_->setDecimalPlaces = [this](int places) { SetDecimalPlaces(places); };
+    context_->sFormat = [this] { return sFormat_; };
+    context_->registerSheet = [this](int index, SheetView* view) { RegisterSheet(index, view); };
+    context_->activeSheet = [this] { return activeSheet_; };
+    context_->setActiveSheet = [this](int code) { activeSheet_ = code; };
+    context_->inflationFilePath = [this] { return currentInfFilePath_; };
+    context_->setInflationFile = [this](const QString& path) { SetCurrentInfFile(path); };
+    context_->setReportFileName = [this](const QString& name) { SetCurrentCFFileName(name); };
     PlaceShellButtons();
     BuildCalculators();
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/button_dispatch.h"
-#include "app/edit_commands.h"
-#include "app/main_menus.h"
-#include "app/main_tabs.h"
-#include "app/shell_context.h"
+#include "shell/button_dispatch.h"
+#include "shell/edit_commands.h"
+#include "shell/main_menus.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_context.h"
 
 #include <QMainWindow>
 

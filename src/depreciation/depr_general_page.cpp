@@ -1,8 +1,5 @@
 #include "depreciation/depr_general_page.h"
 
-#include "app/button_dispatch.h"
-#include "app/main_menus.h"
-#include "app/shell_context.h"
 #include "common/format/number_format.h"
 #include "common/grid/grid_view.h"
 #include "common/numbers/number_reading.h"
@@ -10,6 +7,9 @@
 #include "depreciation/depr_widgets.h"
 #include "depreciation/depreciation_methods.h"
 #include "depreciation/up_down.h"
+#include "shell/button_dispatch.h"
+#include "shell/main_menus.h"
+#include "shell/shell_context.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "depreciation/depr_widgets.h"
 
-#include "app/button_dispatch.h"
-#include "app/shell_context.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
+#include "shell/button_dispatch.h"
+#include "shell/shell_context.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "depreciation/depreciation_tab.h"
 
-#include "app/button_dispatch.h"
-#include "app/main_tabs.h"
-#include "app/shell_context.h"
 #include "depreciation/depr_general_page.h"
 #include "depreciation/depr_macrs_page.h"
+#include "shell/button_dispatch.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_context.h"
 
 #include <QTabWidget>
 

@@ -1,12 +1,13 @@
 #include "investment/cash_flow_entry_page.h"
 
-#include "app/button_dispatch.h"
-#include "app/main_menus.h"
-#include "app/shell_context.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet.h"
 #include "common/sheet/sheet_view.h"
+#include "investment/cash_flow_result_sheets.h"
 #include "investment/flow_date.h"
+#include "shell/button_dispatch.h"
+#include "shell/main_menus.h"
+#include "shell/shell_context.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,50 +30,16 @@
 
 namespace {
 
-// 300 twips: the entry sheet's heading band and the height of one row band
-// of the result sheets, in device-independent pixels.
-constexpr int kBand = 20;
-
-constexpr int kGeneral = 1;
-constexpr int kAdvanced = 2;
-constexpr int kReinvest = 3;
+// 300 twips: the entry sheet's heading band, in device-independent pixels.
+constexpr int kBand = CashFlowResultSheets::kBand;
 
 const QString kStartTip = QStringLiteral("Input cash flows: negative for investment (out), positive for return (in).");
 const QString kClearedTip = QStringLiteral("Input cash flows. Negative for investment (out). Positive for return (in).");
 const QString kMarkTip = QStringLiteral("Highlight cash flows range (click, drag and release left mouse button)");
 
-// Row-1 labels of "General" and "Advanced" by period type.
-struct PeriodLabels {
-    const char* count;
-    const char* payback;
-};
-constexpr std::array<PeriodLabels, kInvestmentPeriodCount> kPeriodLabels{{
-    {"# of Years ", "Payback Year"},
-    {"# of Quarters ", "Payback Quarter"},
-    {"# of Months ", "Payback Month"},
-    {"# of Weeks ", "Payback Week"},
-    {"# of Days ", "Payback Day"},
-}};
-
-// Status tips of the result sheets by 300-twip band from the top; the last
-// band is everything from 1500 twips down.
-constexpr std::array<std::array<const char*, 6>, 3> kResultTips{{
-    {"Number of Period", "Net Present Value", "Future Value", "Internal Rate of Return or ROR",
-     "Non discounted sum of cash flows", "Financial parameters"},
-    {"Payback Period, the time when cumulative cost equal revenue", "Total Cost in present value",
-     "Total Revenue in present value", "Present Worth Benefit (Revenue) to Present Worth Cost ratio",
-     "Net Present Value to Present Worth Cost ratio", "Financial parameters"},
-    {"Modified Net Present Value after reinvestment", "Modified Future Value after reinvestment",
-     "Modified Internal Rate of Return after reinvestment", "Financial parameters", "Financial parameters",
-     "Financial parameters"},
-}};
-
 constexpr std::array<const char*, 3> kOutPageTips{" Net Present Value, Future Value, Internal Rate of Return",
                                                   "Payback Period, Present Worth Cost, Present Worth Revenue",
                                                   "Modified IRR"};
-
-const QString kPercent = QStringLiteral("0.00%");
-const QString kRatio = QStringLiteral("0.00");
 
 // Characters the key filters let through (Backspace and Enter are not
 // printable and always pass).
@@ -112,9 +79,10 @@ CashFlowEntryPage::CashFlowEntryPage(ShellContext& context, QWidget* page, QTabW
     : QWidget(page), context_(context)
 {
     setObjectName(QStringLiteral("CashFlowEntryPage"));
-    BuildSheets();
+    BuildEntrySheet();
+    results_ = std::make_unique<CashFlowResultSheets>(context_, this);
     BuildLayout(page, tabInvstOut);
-    SetInitialLabels();
+    ApplyDisplayFormat(QStringLiteral("##,##0.00"));
     ConnectControls();
     entryTip_ = kStartTip;
 }
@@ -122,67 +90,40 @@ CashFlowEntryPage::CashFlowEntryPage(ShellContext& context, QWidget* page, QTabW
 CashFlowEntryPage::~CashFlowEntryPage()
 {
     // The views read their sheets while they close.
-    for (SheetView*& view : views_) {
-        delete view;
-        view = nullptr;
-    }
+    results_.reset();
+    delete entryView_;
+    entryView_ = nullptr;
 }
 
-void CashFlowEntryPage::BuildSheets()
+void CashFlowEntryPage::BuildEntrySheet()
 {
-    sheets_[0] = std::make_unique<Sheet>(kSheetMaxRows, 2);
-    sheets_[kGeneral] = std::make_unique<Sheet>(5, 2);
-    sheets_[kAdvanced] = std::make_unique<Sheet>(5, 2);
-    // Rows 4 and 5 ("Growth ROR ", "Sum ") are never filled; they stay below the shown rows.
-    sheets_[kReinvest] = std::make_unique<Sheet>(3, 2);
-    for (int i = 0; i < 4; ++i) {
-        views_[size_t(i)] = new SheetView(*sheets_[size_t(i)], context_.services, this);
-        views_[size_t(i)]->setObjectName(QStringLiteral("F1Book(%1)").arg(i));
-        views_[size_t(i)]->viewport()->setMouseTracking(true);
-        views_[size_t(i)]->viewport()->installEventFilter(this);
-        views_[size_t(i)]->SetContextMenu(context_.menus.SheetMenu(i));
-    }
-
-    // Entry sheet: the flow column and the date column, which shows only
-    // for "Non-Periodic". Widths are the original's 11.4 and 9.1 characters.
-    Sheet& entry = *sheets_[0];
-    SheetView* entryView = views_[0];
-    entryView->setAccessibleName(QStringLiteral("Cash flows"));
-    const int digit = entryView->fontMetrics().horizontalAdvance(u'0');
-    entry.SetColumnCaption(1, QStringLiteral("Cash Flow"));
-    entry.SetColumnCaption(2, QStringLiteral("Date"));
-    entry.SetColumnWidth(1, digit * 23 / 2 + 12);
-    entry.SetColumnWidth(2, 0);
-    entryView->SetEditable([](int, int) { return true; });
-    entryView->SetKeyFilter([this](QChar ch) {
+    // The flow column and the date column, which shows only for
+    // "Non-Periodic". Widths are the original's 11.4 and 9.1 characters.
+    entry_ = std::make_unique<Sheet>(kSheetMaxRows, 2);
+    entryView_ = new SheetView(*entry_, context_.services, this);
+    entryView_->setObjectName(QStringLiteral("F1Book(0)"));
+    entryView_->viewport()->setMouseTracking(true);
+    entryView_->viewport()->installEventFilter(this);
+    entryView_->SetContextMenu(context_.menus.SheetMenu(0));
+    entryView_->setAccessibleName(QStringLiteral("Cash flows"));
+    const int digit = entryView_->fontMetrics().horizontalAdvance(u'0');
+    entry_->SetColumnCaption(1, QStringLiteral("Cash Flow"));
+    entry_->SetColumnCaption(2, QStringLiteral("Date"));
+    entry_->SetColumnWidth(1, digit * 23 / 2 + 12);
+    entry_->SetColumnWidth(2, 0);
+    entryView_->SetEditable([](int, int) { return true; });
+    entryView_->SetKeyFilter([this](QChar ch) {
         if (EntryKey(ch))
             return true;
         context_.services.Beep();
         return false;
     });
-    entryView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    entryView_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
 
-    // Result sheets: a label and a value per 300-twip row, no headings, so
-    // that the rows and the status-tip bands coincide.
-    const QFontMetrics metrics = views_[1]->fontMetrics();
-    const int labelWidth = metrics.horizontalAdvance(QStringLiteral("Eqv NPV @ 100.000% ")) + 12;
-    const int valueWidth = metrics.horizontalAdvance(QStringLiteral("-000,000,000.00")) + 12;
-    const std::array<const char*, 3> names{"General", "Advanced", "Reinvestment"};
-    for (int i = kGeneral; i <= kReinvest; ++i) {
-        SheetView* view = views_[size_t(i)];
-        Sheet& sheet = *sheets_[size_t(i)];
-        view->setAccessibleName(QString::fromLatin1(names[size_t(i - 1)]));
-        view->horizontalHeader()->hide();
-        view->verticalHeader()->hide();
-        view->verticalHeader()->setDefaultSectionSize(kBand);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        sheet.SetColumnWidth(1, labelWidth);
-        sheet.SetColumnWidth(2, valueWidth);
-        view->ApplyColumnWidths();
-        // One band below the five rows shows the "Financial parameters" tip.
-        view->setFixedSize(labelWidth + valueWidth + 2 * view->frameWidth(), 6 * kBand + 2 * view->frameWidth());
-    }
+SheetView* CashFlowEntryPage::SheetViewAt(int index) const
+{
+    return index == 0 ? entryView_ : results_->View(index);
 }
 
 void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
@@ -224,9 +165,9 @@ void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
     form->setColumnStretch(3, 1);
 
     // Result pages: one sheet each; the reinvestment rate sits under its sheet.
-    for (int i = kGeneral; i <= kReinvest; ++i) {
+    for (int i = CashFlowResultSheets::kGeneral; i <= CashFlowResultSheets::kReinvest; ++i) {
         auto* pageBox = static_cast<QVBoxLayout*>(tabInvstOut->widget(i - 1)->layout());
-        pageBox->addWidget(views_[size_t(i)], 0, Qt::AlignLeft | Qt::AlignTop);
+        pageBox->addWidget(results_->View(i), 0, Qt::AlignLeft | Qt::AlignTop);
     }
     txtReinvRate_ = MakeRateBox("txtReinvRate", QStringLiteral("Reinvestment Rate of Return"), this);
     txtReinvRate_->setStatusTip(QStringLiteral("Expected Rate of Return from reinvestment on revenues"));
@@ -279,76 +220,23 @@ void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(views_[0]);
+    outer->addWidget(entryView_);
     outer->addSpacing(16);
     outer->addLayout(right);
     outer->addStretch();
 }
 
-void CashFlowEntryPage::SetInitialLabels()
-{
-    Sheet& general = *sheets_[kGeneral];
-    Sheet& advanced = *sheets_[kAdvanced];
-    Sheet& reinvest = *sheets_[kReinvest];
-    const Sheet::Batch b1(general);
-    const Sheet::Batch b2(advanced);
-    const Sheet::Batch b3(reinvest);
-    general.SetText(1, 1, QStringLiteral("# of Periods "));
-    general.SetText(2, 1, QStringLiteral("NPV @ 0% "));
-    general.SetText(3, 1, QStringLiteral("FV @ 0% "));
-    general.SetText(4, 1, QStringLiteral("IRR "));
-    general.SetText(5, 1, QStringLiteral("Sum "));
-    advanced.SetText(1, 1, QStringLiteral("Payback Period"));
-    advanced.SetText(2, 1, QStringLiteral("Present Worth Cost"));
-    advanced.SetText(3, 1, QStringLiteral("Present Worth Rev"));
-    advanced.SetText(4, 1, QStringLiteral("Benefit-Cost Ratio"));
-    advanced.SetText(5, 1, QStringLiteral("Present Value Ratio"));
-    reinvest.SetText(1, 1, QStringLiteral("M. NPV @ 0% "));
-    reinvest.SetText(2, 1, QStringLiteral("M. FV @ 0% "));
-    reinvest.SetText(3, 1, QStringLiteral("Modified IRR"));
-    reinvest.SetText(4, 1, QStringLiteral("Growth ROR "));
-    reinvest.SetText(5, 1, QStringLiteral("Sum "));
-
-    // Fixed formats; the money cells follow the Decimal menu.
-    general.SetCellFormat(1, 2, QStringLiteral("##,##0"));
-    general.SetCellFormat(4, 2, kPercent);
-    advanced.SetCellFormat(1, 2, kRatio);
-    advanced.SetCellFormat(4, 2, kRatio);
-    advanced.SetCellFormat(5, 2, kRatio);
-    reinvest.SetCellFormat(3, 2, kPercent);
-    reinvest.SetCellFormat(4, 2, kPercent);
-    reinvest.SetCellFormat(5, 2, QStringLiteral("$#,##0"));
-    ApplyDisplayFormat(QStringLiteral("##,##0.00"));
-}
-
 void CashFlowEntryPage::ConnectControls()
 {
-    SheetView* entry = views_[0];
-    connect(entry, &SheetView::MouseReleased, this,
+    connect(entryView_, &SheetView::MouseReleased, this,
             [this](QPoint pos, Qt::MouseButton button) { EntryMouseReleased(pos, button); });
-    connect(entry, &QAbstractItemView::pressed, this, [this] { entryTip_ = kMarkTip; });
+    connect(entryView_, &QAbstractItemView::pressed, this, [this] { entryTip_ = kMarkTip; });
     connect(cmboPeriod_, &QComboBox::currentIndexChanged, this, [this] { ChoosePeriod(); });
     connect(txtDiscRate_, &QLineEdit::textChanged, this, [this] { DiscountRateChanged(); });
     connect(txtReinvRate_, &QLineEdit::textChanged, this, [this] { ReinvestRateChanged(); });
     txtDiscRate_->installEventFilter(this);
     txtReinvRate_->installEventFilter(this);
     connect(cmdClear_, &QPushButton::clicked, this, [this] { ClearAll(); });
-
-    // The result sheets' pop-up menu: "Copy" of the label and value block.
-    for (int i = kGeneral; i <= kReinvest; ++i) {
-        QMenu* menu = context_.menus.SheetMenu(i);
-        if (!menu) {
-            menu = new QMenu(this);
-            views_[size_t(i)]->SetContextMenu(menu);
-        }
-        QAction* copy = menu->addAction(QStringLiteral("Copy"));
-        copy->setObjectName(QStringLiteral("mnuResultCopy(%1)").arg(i));
-        const int lastRow = i == kReinvest ? 3 : 5;
-        connect(copy, &QAction::triggered, this, [this, i, lastRow] {
-            views_[size_t(i)]->SelectRange({{1, 1}, {lastRow, 2}});
-            views_[size_t(i)]->Copy();
-        });
-    }
 }
 
 void CashFlowEntryPage::Load()
@@ -361,7 +249,7 @@ void CashFlowEntryPage::Load()
     entryTip_ = kStartTip;
     SetCaseLabel(QStringLiteral(" "));
     ApplyDisplayFormat(context_.sFormat ? context_.sFormat() : QStringLiteral("##,##0.00"));
-    views_[0]->SelectRange({{1, 1}, {1, 1}});
+    entryView_->SelectRange({{1, 1}, {1, 1}});
 }
 
 InvestmentPeriod CashFlowEntryPage::Period() const
@@ -395,7 +283,7 @@ CashFlowSet CashFlowEntryPage::CurrentSet() const
     // Blank, text and error cells count as 0.
     set.flows.reserve(size_t(taken_.count));
     for (int row = taken_.firstRow; row <= taken_.lastRow; ++row)
-        set.flows.push_back(sheets_[0]->Number(row, 1));
+        set.flows.push_back(entry_->Number(row, 1));
     if (!IsPeriodic(set.period)) {
         set.dates.assign(taken_.dates.begin(),
                          taken_.dates.begin() + std::min<ptrdiff_t>(ptrdiff_t(taken_.dates.size()), taken_.count));
@@ -406,7 +294,7 @@ CashFlowSet CashFlowEntryPage::CurrentSet() const
 
 void CashFlowEntryPage::TakeSelection()
 {
-    const CellRange range = views_[0]->SelectedRange();
+    const CellRange range = entryView_->SelectedRange();
     if (range.Rows() == 0)
         return;
     TakeRows(range.first.row, range.last.row);
@@ -426,7 +314,7 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
         if (taken_.dates.size() < size_t(taken_.count))
             taken_.dates.resize(size_t(taken_.count));
         for (int row = firstRow; row <= lastRow; ++row) {
-            if (const std::optional<QDate> date = FlowDateFromText(sheets_[0]->ShownText(row, 2)))
+            if (const std::optional<QDate> date = FlowDateFromText(entry_->ShownText(row, 2)))
                 taken_.dates[size_t(row - firstRow)] = *date;
         }
         const QDate first = taken_.dates.front();
@@ -435,39 +323,39 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
     }
 
     const CashFlowSet set = CurrentSet();
-    results_ = CashFlowResults{};
-    results_.sum = FlowSum(set);
+    lastResults_ = CashFlowResults{};
+    lastResults_.sum = FlowSum(set);
     WriteCount();
-    WriteMeasure(kGeneral, 5, results_.sum);
+    results_->WriteSum(lastResults_.sum);
     RunAllSteps(set);
 
     context_.menus.mnuCut->setEnabled(true);
     context_.menus.mnuPaste->setEnabled(true);
-    views_[0]->SelectRange({{firstRow, 1}, {lastRow, 1}});
+    entryView_->SelectRange({{firstRow, 1}, {lastRow, 1}});
     emit ResultsChanged();
 }
 
 void CashFlowEntryPage::RunAllSteps(const CashFlowSet& set)
 {
-    CalcPresentWorth(set, results_);
-    WritePresentWorth();
-    CalcFutureWorth(set, results_);
-    WriteFutureWorth();
-    CalcIRR(set, results_);
-    WriteIrr();
-    CalcMIRR(set, results_);
-    WriteMirr();
+    CalcPresentWorth(set, lastResults_);
+    results_->WritePresentWorth(lastResults_);
+    CalcFutureWorth(set, lastResults_);
+    results_->WriteFutureWorth(lastResults_);
+    CalcIRR(set, lastResults_);
+    results_->WriteIrr(lastResults_);
+    CalcMIRR(set, lastResults_);
+    results_->WriteMirr(lastResults_);
 }
 
 void CashFlowEntryPage::ShowEntryColumns()
 {
     const bool dated = !IsPeriodic(Period());
-    SheetView* view = views_[0];
+    SheetView* view = entryView_;
     const int dateWidth = view->fontMetrics().horizontalAdvance(u'0') * 10 + 12;
-    sheets_[0]->SetColumnWidth(2, dated ? dateWidth : 0);
+    entry_->SetColumnWidth(2, dated ? dateWidth : 0);
     view->ApplyColumnWidths();
     int width = 2 * view->frameWidth() + view->verticalHeader()->sizeHint().width()
-                + view->verticalScrollBar()->sizeHint().width() + sheets_[0]->ColumnWidth(1);
+                + view->verticalScrollBar()->sizeHint().width() + entry_->ColumnWidth(1);
     if (dated)
         width += dateWidth;
     view->setFixedWidth(width);
@@ -476,9 +364,7 @@ void CashFlowEntryPage::ShowEntryColumns()
 void CashFlowEntryPage::ChoosePeriod()
 {
     ShowEntryColumns();
-    const PeriodLabels& labels = kPeriodLabels[size_t(Period())];
-    sheets_[kGeneral]->SetText(1, 1, QString::fromLatin1(labels.count));
-    sheets_[kAdvanced]->SetText(1, 1, QString::fromLatin1(labels.payback));
+    results_->ShowPeriod(Period());
     if (taken_.count < 2)
         return;
 
@@ -491,27 +377,21 @@ void CashFlowEntryPage::ChoosePeriod()
 
 void CashFlowEntryPage::DiscountRateChanged()
 {
-    const QString rate = txtDiscRate_->text();
-    Sheet& general = *sheets_[kGeneral];
-    Sheet& reinvest = *sheets_[kReinvest];
-    general.SetText(2, 1, QStringLiteral("NPV @ ") + rate + QStringLiteral("% "));
-    general.SetText(3, 1, QStringLiteral("FV @ ") + rate + QStringLiteral("% "));
-    reinvest.SetText(1, 1, QStringLiteral("Eqv NPV @ ") + rate + QStringLiteral("% "));
-    reinvest.SetText(2, 1, QStringLiteral("Eqv FV @ ") + rate + QStringLiteral("% "));
+    results_->ShowDiscountRate(txtDiscRate_->text());
     if (taken_.count < 2)
         return;
 
     const CashFlowSet set = CurrentSet();
-    CalcPresentWorth(set, results_);
-    WritePresentWorth();
-    CalcFutureWorth(set, results_);
-    WriteFutureWorth();
+    CalcPresentWorth(set, lastResults_);
+    results_->WritePresentWorth(lastResults_);
+    CalcFutureWorth(set, lastResults_);
+    results_->WriteFutureWorth(lastResults_);
     // Neither search uses the discount rate; a case loaded back needs them once.
     if (loadingCase_) {
-        CalcIRR(set, results_);
-        WriteIrr();
-        CalcMIRR(set, results_);
-        WriteMirr();
+        CalcIRR(set, lastResults_);
+        results_->WriteIrr(lastResults_);
+        CalcMIRR(set, lastResults_);
+        results_->WriteMirr(lastResults_);
     }
     emit ResultsChanged();
 }
@@ -521,12 +401,12 @@ void CashFlowEntryPage::ReinvestRateChanged()
     if (taken_.count < 2)
         return;
     const CashFlowSet set = CurrentSet();
-    CalcMIRR(set, results_);
-    WriteMirr();
-    CalcPresentWorth(set, results_);
-    WritePresentWorth();
-    CalcFutureWorth(set, results_);
-    WriteFutureWorth();
+    CalcMIRR(set, lastResults_);
+    results_->WriteMirr(lastResults_);
+    CalcPresentWorth(set, lastResults_);
+    results_->WritePresentWorth(lastResults_);
+    CalcFutureWorth(set, lastResults_);
+    results_->WriteFutureWorth(lastResults_);
     emit ResultsChanged();
 }
 
@@ -536,77 +416,27 @@ void CashFlowEntryPage::ClearAll()
                                   DesktopServices::Icon::Question, DesktopServices::Buttons::YesNoCancel)
         != DesktopServices::Answer::Yes)
         return;
-    sheets_[0]->Clear({{1, 1}, {kMaxFlowRow, 2}}, Sheet::ClearWhat::All);
+    entry_->Clear({{1, 1}, {kMaxFlowRow, 2}}, Sheet::ClearWhat::All);
     entryTip_ = kClearedTip;
     // Each rate box that changes recalculates the taken rows, now empty.
     txtDiscRate_->setText(QStringLiteral("0"));
     txtReinvRate_->setText(QStringLiteral("0"));
-    sheets_[kGeneral]->Clear({{1, 2}, {5, 2}}, Sheet::ClearWhat::Contents);
-    sheets_[kAdvanced]->Clear({{1, 2}, {5, 2}}, Sheet::ClearWhat::Contents);
-    sheets_[kReinvest]->Clear({{1, 2}, {3, 2}}, Sheet::ClearWhat::Contents);
-    results_ = CashFlowResults{};
+    results_->ClearValues();
+    lastResults_ = CashFlowResults{};
     emit ResultsChanged();
 }
 
 void CashFlowEntryPage::ApplyDisplayFormat(const QString& sFormat)
 {
-    sheets_[0]->SetColumnFormat(1, sFormat);
-    Sheet& general = *sheets_[kGeneral];
-    {
-        const Sheet::Batch batch(general);
-        general.SetCellFormat(1, 2, QStringLiteral("##,##0"));
-        general.SetCellFormat(2, 2, sFormat);
-        general.SetCellFormat(3, 2, sFormat);
-        general.SetCellFormat(4, 2, kPercent);
-        general.SetCellFormat(5, 2, sFormat);
-    }
-    sheets_[kAdvanced]->SetRangeFormat({{2, 2}, {3, 2}}, sFormat);
-    sheets_[kReinvest]->SetRangeFormat({{1, 2}, {2, 2}}, sFormat);
-    views_[kGeneral]->SelectRange({{1, 1}, {1, 1}});
+    entry_->SetColumnFormat(1, sFormat);
+    results_->ApplyDisplayFormat(sFormat);
 }
 
 void CashFlowEntryPage::WriteCount()
 {
     const qint64 count = IsPeriodic(Period()) ? taken_.count : taken_.spanDays;
-    results_.count = count;
-    sheets_[kGeneral]->SetNumber(1, 2, double(count));
-}
-
-void CashFlowEntryPage::WriteMeasure(int sheet, int row, const Measure& value)
-{
-    if (value)
-        sheets_[size_t(sheet)]->SetNumber(row, 2, *value);
-    else
-        sheets_[size_t(sheet)]->SetText(row, 2, QStringLiteral("N/A"));
-}
-
-void CashFlowEntryPage::WritePresentWorth()
-{
-    WriteMeasure(kGeneral, 2, results_.npv);
-    Sheet& advanced = *sheets_[kAdvanced];
-    const Sheet::Batch batch(advanced);
-    WriteMeasure(kAdvanced, 1, results_.payback);
-    WriteMeasure(kAdvanced, 2, results_.pwc);
-    WriteMeasure(kAdvanced, 3, results_.pwr);
-    WriteMeasure(kAdvanced, 4, results_.bcRatio);
-    WriteMeasure(kAdvanced, 5, results_.pvRatio);
-    WriteMeasure(kReinvest, 1, results_.mnpv);
-}
-
-void CashFlowEntryPage::WriteFutureWorth()
-{
-    WriteMeasure(kGeneral, 3, results_.fv);
-    WriteMeasure(kReinvest, 2, results_.mfv);
-}
-
-void CashFlowEntryPage::WriteIrr()
-{
-    WriteMeasure(kGeneral, 4, results_.irr);
-}
-
-void CashFlowEntryPage::WriteMirr()
-{
-    WriteMeasure(kReinvest, 3, results_.mirr);
+    lastResults_.count = count;
+    results_->WriteCount(count);
 }
 
 void CashFlowEntryPage::EntryMouseReleased(QPoint pos, Qt::MouseButton button)
@@ -616,22 +446,9 @@ void CashFlowEntryPage::EntryMouseReleased(QPoint pos, Qt::MouseButton button)
     // The heading band is measured from the top of the sheet, headings
     // included: the cells start below it, so only a drag that ends up on
     // the column headings is refused.
-    SheetView* view = views_[0];
-    if (view->viewport()->mapTo(view, pos).y() < kBand)
+    if (entryView_->viewport()->mapTo(entryView_, pos).y() < kBand)
         return;
     TakeSelection();
-}
-
-QString CashFlowEntryPage::ResultTip(int sheet, int y) const
-{
-    const int band = std::clamp(y / kBand, 0, 5);
-    return QString::fromLatin1(kResultTips[size_t(sheet - 1)][size_t(band)]);
-}
-
-void CashFlowEntryPage::ShowTip(QWidget* widget, const QString& tip)
-{
-    QStatusTipEvent event(tip);
-    QCoreApplication::sendEvent(widget, &event);
 }
 
 bool CashFlowEntryPage::eventFilter(QObject* watched, QEvent* event)
@@ -645,14 +462,9 @@ bool CashFlowEntryPage::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::MouseMove) {
-        for (int i = 0; i < 4; ++i) {
-            if (watched != views_[size_t(i)]->viewport())
-                continue;
-            const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
-            ShowTip(views_[size_t(i)], i == 0 ? entryTip_ : ResultTip(i, y));
-            break;
-        }
+    } else if (event->type() == QEvent::MouseMove && watched == entryView_->viewport()) {
+        QStatusTipEvent tip(entryTip_);
+        QCoreApplication::sendEvent(entryView_, &tip);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class CashFlowResultSheets;
 class Sheet;
 class SheetView;
 struct ShellContext;
@@ -71,7 +71,7 @@ public:
     // the taken dates, the period and both rate texts.
     CashFlowSet CurrentSet() const;
     // Results of the last calculation, series included (for the charts and the report).
-    const CashFlowResults& LastResults() const { return results_; }
+    const CashFlowResults& LastResults() const { return lastResults_; }
     const TakenFlows& Taken() const { return taken_; }
     InvestmentPeriod Period() const;
     QString DiscountRateText() const;
@@ -79,9 +79,9 @@ public:
     // The status tip the entry sheet shows now.
     QString EntryTip() const { return entryTip_; }
 
-    Sheet& EntrySheet() const { return *sheets_[0]; }
+    Sheet& EntrySheet() const { return *entry_; }
     // F1Book(index), index 0..3.
-    SheetView* SheetViewAt(int index) const { return views_[size_t(index)]; }
+    SheetView* SheetViewAt(int index) const;
 
 signals:
     // Any result cell was rewritten (LastResults holds the new values).
@@ -91,9 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildSheets();
+    void BuildEntrySheet();
     void BuildLayout(QWidget* page, QTabWidget* tabInvstOut);
-    void SetInitialLabels();
     void ConnectControls();
 
     void ChoosePeriod();
@@ -102,21 +101,25 @@ private:
     void ShowEntryColumns();
     void EntryMouseReleased(QPoint pos, Qt::MouseButton button);
 
-    void WritePresentWorth();
-    void WriteFutureWorth();
-    void WriteIrr();
-    void WriteMirr();
     // The four engine steps over set, each written to its result cells.
     void RunAllSteps(const CashFlowSet& set);
-    void WriteMeasure(int sheet, int row, const Measure& value);
     void WriteCount();
 
-    QString ResultTip(int sheet, int y) const;
-    void ShowTip(QWidget* widget, const QString& tip);
-
     ShellContext& context_;
-    std::array<std::unique_ptr<Sheet>, 4> sheets_;
-    std::array<SheetView*, 4> views_{};
+    std::unique_ptr<Sheet> entry_;
+    SheetView* entryView_ = nullptr;
+    std::unique_ptr<CashFlowResultSheets> results_;
+    QComboBox* cmboPeriod_ = nullptr;
+    QLineEdit* txtDiscRate_ = nullptr;
+    QLineEdit* txtReinvRate_ = nullptr;
+    QPushButton* cmdClear_ = nullptr;
+    QLabel* lbCase_ = nullptr;
+
+    TakenFlows taken_;
+    CashFlowResults lastResults_;
+    QString entryTip_;
+    bool loadingCase_ = false;
+};
     QComboBox* cmboPeriod_ = nullptr;
     QLineEdit* txtDiscRate_ = nullptr;
     QLineEdit* txtReinvRate_ = nullptr;

@@ -1,10 +1,10 @@
 #include "investment/investment_tab.h"
 
-#include "app/main_menus.h"
-#include "app/main_tabs.h"
-#include "app/shell_context.h"
-#include "app/shell_tools.h"
 #include "investment/cash_flow_entry_page.h"
+#include "shell/main_menus.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_context.h"
+#include "shell/shell_tools.h"
 
 #include <QAction>
 #include <QEvent>

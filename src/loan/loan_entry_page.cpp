@@ -1,11 +1,11 @@
 #include "loan/loan_entry_page.h"
 
-#include "app/button_dispatch.h"
-#include "app/shell_context.h"
 #include "common/format/number_format.h"
 #include "common/numbers/number_reading.h"
 #include "common/services/desktop_services.h"
 #include "loan/loan_widgets.h"
+#include "shell/button_dispatch.h"
+#include "shell/shell_context.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

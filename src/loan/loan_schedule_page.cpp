@@ -1,12 +1,12 @@
 #include "loan/loan_schedule_page.h"
 
-#include "app/shell_context.h"
-#include "app/main_menus.h"
 #include "common/format/number_format.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "loan/loan_widgets.h"
+#include "shell/main_menus.h"
+#include "shell/shell_context.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "loan/loan_sensitivity_page.h"
 
-#include "app/main_menus.h"
-#include "app/shell_context.h"
 #include "common/numbers/number_reading.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "loan/loan_sensitivity.h"
 #include "loan/loan_widgets.h"
+#include "shell/main_menus.h"
+#include "shell/shell_context.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

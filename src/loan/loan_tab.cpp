@@ -1,12 +1,12 @@
 #include "loan/loan_tab.h"
 
-#include "app/button_dispatch.h"
-#include "app/main_tabs.h"
-#include "app/shell_context.h"
 #include "common/services/desktop_services.h"
 #include "loan/loan_entry_page.h"
 #include "loan/loan_schedule_page.h"
 #include "loan/loan_sensitivity_page.h"
+#include "shell/button_dispatch.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_context.h"
 
 #include <QComboBox>
 #include <QTabWidget>

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/active_sheet.h"
 #include "settings/settings_store.h"
+#include "shell/active_sheet.h"
 #include "support/fake_desktop_services.h"
 
 #include <QAction>

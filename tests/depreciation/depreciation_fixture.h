@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/button_dispatch.h"
-#include "app/main_menus.h"
-#include "app/main_tabs.h"
-#include "app/shell_context.h"
 #include "common/grid/grid_view.h"
 #include "depreciation/depreciation_tab.h"
 #include "settings/settings_store.h"
+#include "shell/button_dispatch.h"
+#include "shell/main_menus.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_context.h"
 #include "support/fake_desktop_services.h"
 #include "support/shell_harness.h"
 

@@ -1,7 +1,7 @@
 #include "investment_fixture.h"
 
-#include "app/active_sheet.h"
-#include "app/shell_tools.h"
+#include "shell/active_sheet.h"
+#include "shell/shell_tools.h"
 
 namespace {
 

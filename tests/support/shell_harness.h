@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/button_dispatch.h"
-#include "app/main_menus.h"
-#include "app/main_tabs.h"
-#include "app/shell_context.h"
 #include "settings/settings_store.h"
+#include "shell/button_dispatch.h"
+#include "shell/main_menus.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_context.h"
 #include "support/fake_desktop_services.h"
 
 #include <QMap>
@@ -39,22 +39,25 @@ public:
         menus = MainMenus::Build(bar, window.get());
         buttons = new ButtonDispatch(window.get());
         settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.conf")));
-        context = std::make_unique<ShellContext>(ShellContext{
-            *settings, services, dir.filePath(QStringLiteral("data")), *buttons, menus,
-            [this](int places) {
-                static const std::array<QString, 3> formats{QStringLiteral("##,##0"), QStringLiteral("##,##0.0"),
-                                                            QStringLiteral("##,##0.00")};
-                if (places < 0 || places > 2)
-                    return;
-                sFormat = formats[size_t(places)];
-                if (onDecimalPlaces)
-                    onDecimalPlaces(sFormat);
-            },
-            [this] { return sFormat; },
-            [this] { ++linksShown; },
-            [this](int index, SheetView* view) { sheets[index] = view; },
-            [this] { return activeSheet; },
-            [this](int code) { activeSheet = code; }});
+        context = std::make_unique<ShellContext>(ShellContext{*settings, services, dir.filePath(QStringLiteral("data")),
+                                                             *buttons, menus});
+        context->setDecimalPlaces = [this](int places) {
+            static const std::array<QString, 3> formats{QStringLiteral("##,##0"), QStringLiteral("##,##0.0"),
+                                                        QStringLiteral("##,##0.00")};
+            if (places < 0 || places > 2)
+                return;
+            sFormat = formats[size_t(places)];
+            if (onDecimalPlaces)
+                onDecimalPlaces(sFormat);
+        };
+        context->sFormat = [this] { return sFormat; };
+        context->showLinksWindow = [this] { ++linksShown; };
+        context->registerSheet = [this](int index, SheetView* view) { sheets[index] = view; };
+        context->activeSheet = [this] { return activeSheet; };
+        context->setActiveSheet = [this](int code) { activeSheet = code; };
+        context->inflationFilePath = [this] { return inflationFile; };
+        context->setInflationFile = [this](const QString& path) { inflationFile = path; };
+        context->setReportFileName = [this](const QString& name) { reportFileName = name; };
     }
 
     // The widgets go first: pages may still use the context while they close.
@@ -76,4 +79,6 @@ public:
     QMap<int, SheetView*> sheets;                          // F1Book(index) as registered
     int activeSheet = 0;
     int linksShown = 0;
+    QString inflationFile;   // as the shell would remember it
+    QString reportFileName;  // as the caption would show it
 };

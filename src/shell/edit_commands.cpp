@@ -1,11 +1,11 @@
-#include "app/edit_commands.h"
+#include "shell/edit_commands.h"
 
-#include "app/active_sheet.h"
-#include "app/main_menus.h"
-#include "app/main_tabs.h"
-#include "app/paste_transpose.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
+#include "shell/active_sheet.h"
+#include "shell/main_menus.h"
+#include "shell/main_tabs.h"
+#include "shell/paste_transpose.h"
 
 #include <QAction>
 #include <QMenu>

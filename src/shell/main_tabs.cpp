@@ -1,4 +1,4 @@
-#include "app/main_tabs.h"
+#include "shell/main_tabs.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

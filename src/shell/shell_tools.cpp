@@ -1,4 +1,4 @@
-#include "app/shell_tools.h"
+#include "shell/shell_tools.h"
 
 #include "common/services/desktop_services.h"
 

@@ -13,7 +13,8 @@ struct MainMenus;
 // What the main window hands every calculator it builds: the settings store,
 // the desktop, the data folder, the shared buttons, the menus and the few
 // shell commands a page may run. The calculators never reach each other
-// through it.
+// through it. The commands are set by name after construction; one left
+// empty means the shell does not offer it (yet).
 struct ShellContext {
     SettingsStore& settings;
     DesktopServices& services;
@@ -31,4 +32,9 @@ struct ShellContext {
     // The main window's ActiveSheet (which sheet Copy and Print act on).
     std::function<int()> activeSheet;
     std::function<void(int code)> setActiveSheet;
+    // The inflation table file the shell remembers between runs, and the
+    // report file named in the caption of the Investment tab.
+    std::function<QString()> inflationFilePath;
+    std::function<void(const QString& path)> setInflationFile;
+    std::function<void(const QString& fileName)> setReportFileName;
 };

@@ -1,4 +1,4 @@
-#include "app/paste_transpose.h"
+#include "shell/paste_transpose.h"
 
 QStringList PasteTransposePieces(const QString& clipboard)
 {

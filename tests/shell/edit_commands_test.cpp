@@ -1,9 +1,9 @@
-#include "app/edit_commands.h"
+#include "shell/edit_commands.h"
 
-#include "app/active_sheet.h"
 #include "app/main_window.h"
 #include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
+#include "shell/active_sheet.h"
 #include "support/fake_desktop_services.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/button_dispatch.h"
+#include "shell/button_dispatch.h"
 
 #include <QPushButton>
 

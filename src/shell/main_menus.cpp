@@ -1,4 +1,4 @@
-#include "app/main_menus.h"
+#include "shell/main_menus.h"
 
 #include <QAction>
 #include <QMenu>
