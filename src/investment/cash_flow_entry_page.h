@@ -120,14 +120,3 @@ private:
     QString entryTip_;
     bool loadingCase_ = false;
 };
-    QComboBox* cmboPeriod_ = nullptr;
-    QLineEdit* txtDiscRate_ = nullptr;
-    QLineEdit* txtReinvRate_ = nullptr;
-    QPushButton* cmdClear_ = nullptr;
-    QLabel* lbCase_ = nullptr;
-
-    TakenFlows taken_;
-    CashFlowResults results_;
-    QString entryTip_;
-    bool loadingCase_ = false;
-};
