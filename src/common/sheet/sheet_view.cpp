@@ -4,6 +4,7 @@
 #include "common/sheet/sheet_model.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,7 +54,10 @@ SheetView::SheetView(Sheet& sheet, DesktopServices& services, QWidget* parent)
     model_ = new SheetModel(sheet_, this);
     setModel(model_);
     setItemDelegate(new FilteringDelegate(keyFilter_, this));
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One rectangle at a time, as the sheet keeps it: Ctrl+click starts a new
+    // range instead of adding one, so Cut, Copy, the taken flows and the
+    // selection totals never reach the cells between two areas.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
@@ -140,6 +144,50 @@ CellRange SheetView::SelectedRange() const
     return {{top + 1, left + 1}, {bottom + 1, right + 1}};
 }
 
+QItemSelectionModel::SelectionFlags SheetView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    // Qt's one-range mode stretches the range on Ctrl+click as on Shift+click;
+    // the user meant to pick that cell, so it starts a new range there.
+    const bool press = !event || event->type() == QEvent::MouseButtonPress;
+    const Qt::KeyboardModifiers modifiers =
+        event && press ? static_cast<const QInputEvent*>(event)->modifiers() : QGuiApplication::keyboardModifiers();
+    if (press && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::ShiftModifier)
+        && flags.testFlag(QItemSelectionModel::Select))
+        flags = (flags & ~QItemSelectionModel::Current) | QItemSelectionModel::ClearAndSelect;
+    return flags;
+}
+
+bool SheetView::SelectionIsOneRange() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.size() <= 1)
+        return true;
+    // Several areas are one range only when they tile their bounding box.
+    int top = INT_MAX, left = INT_MAX, bottom = 0, right = 0;
+    qint64 cells = 0;
+    for (qsizetype i = 0; i < selection.size(); ++i) {
+        const QItemSelectionRange& area = selection[i];
+        for (qsizetype j = 0; j < i; ++j)
+            if (area.intersects(selection[j]))
+                return false;
+        cells += qint64(area.height()) * area.width();
+        top = std::min(top, area.top());
+        bottom = std::max(bottom, area.bottom());
+        left = std::min(left, area.left());
+        right = std::max(right, area.right());
+    }
+    return cells == qint64(bottom - top + 1) * (right - left + 1);
+}
+
+bool SheetView::RefuseSeveralAreas()
+{
+    if (SelectionIsOneRange())
+        return false;
+    services_.Warn(QStringLiteral("Cut and Copy work on one rectangular range. Select a single range and try again."));
+    return true;
+}
+
 void SheetView::MirrorSelection()
 {
     const QModelIndex current = currentIndex();
@@ -160,6 +208,8 @@ void SheetView::MirrorSelection()
 
 void SheetView::Copy()
 {
+    if (RefuseSeveralAreas())
+        return;
     const CellRange range = SelectedRange();
     if (range.Rows() > 0)
         services_.SetClipboardText(sheet_.CopyText(range));
@@ -167,6 +217,8 @@ void SheetView::Copy()
 
 void SheetView::Cut()
 {
+    if (RefuseSeveralAreas())
+        return;
     const CellRange range = SelectedRange();
     if (range.Rows() == 0)
         return;

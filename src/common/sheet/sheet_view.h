@@ -41,8 +41,12 @@ public:
     void SelectRange(const CellRange& range);
     // The selected rectangle (the bounding box of a multiple selection).
     CellRange SelectedRange() const;
+    // Whether the selection is one rectangle (the user can make no other;
+    // a page could).
+    bool SelectionIsOneRange() const;
 
-    // Clipboard commands on the selection.
+    // Clipboard commands on the selection. Cut and Copy refuse a selection
+    // of several areas with a message and change nothing.
     void Copy();
     void Cut();
     // Pastes at the selection's first cell; returns the range written.
@@ -62,9 +66,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     void MirrorSelection();
+    bool RefuseSeveralAreas();
 
     Sheet& sheet_;
     DesktopServices& services_;

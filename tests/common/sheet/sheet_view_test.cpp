@@ -150,4 +150,61 @@ TEST_F(SheetViewTest, SelectionIsMirroredIntoTheSheetAndCopiedAsText)
     EXPECT_DOUBLE_EQ(sheet.Number(5, 3), 10);
 }
 
+// A1 clicked, then A10 with Ctrl: Cut and Copy must never reach A2:A9.
+TEST_F(SheetViewTest, CtrlClickStartsANewRangeInsteadOfAddingOne)
+{
+    for (int row = 1; row <= 10; ++row)
+        sheet.SetNumber(row, 1, row);
+    auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = view.visualRect(view.model()->index(row - 1, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    click(1, Qt::NoModifier);
+    click(10, Qt::ControlModifier);
+    EXPECT_EQ(view.SelectedRange(), (CellRange{{10, 1}, {10, 1}}));
+    EXPECT_EQ(sheet.SelectionText(), QStringLiteral("A10"));
+
+    view.Cut();
+    EXPECT_EQ(services.clipboard.trimmed(), QStringLiteral("10"));
+    EXPECT_TRUE(sheet.Value(10, 1).IsEmpty());
+    for (int row = 1; row <= 9; ++row)
+        EXPECT_DOUBLE_EQ(sheet.Number(row, 1), row) << "A" << row;
+
+    // Shift still stretches the one range.
+    click(2, Qt::NoModifier);
+    click(4, Qt::ShiftModifier);
+    EXPECT_EQ(view.SelectedRange(), (CellRange{{2, 1}, {4, 1}}));
+}
+
+// Should a page ever hand the view several areas, Cut and Copy refuse with a
+// message and leave the cells and the clipboard alone.
+TEST_F(SheetViewTest, CutAndCopyRefuseSeveralAreas)
+{
+    for (int row = 1; row <= 10; ++row)
+        sheet.SetNumber(row, 1, row);
+    view.SelectRange({{1, 1}, {1, 1}});
+    view.selectionModel()->select(view.model()->index(9, 0), QItemSelectionModel::Select);
+    services.clipboard = QStringLiteral("before");
+
+    view.Cut();
+    view.Copy();
+    ASSERT_EQ(services.messages.size(), 2);
+    for (const FakeDesktopServices::ShownMessage& message : services.messages) {
+        EXPECT_EQ(message.text, QStringLiteral("Cut and Copy work on one rectangular range. "
+                                               "Select a single range and try again."));
+        EXPECT_EQ(message.icon, DesktopServices::Icon::Warning);
+    }
+    EXPECT_EQ(services.clipboard, QStringLiteral("before"));
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_DOUBLE_EQ(sheet.Number(row, 1), row) << "A" << row;
+
+    // Areas that together fill a rectangle are one range.
+    view.SelectRange({{1, 1}, {2, 1}});
+    view.selectionModel()->select(QItemSelection(view.model()->index(2, 0), view.model()->index(3, 0)),
+                                  QItemSelectionModel::Select);
+    view.Copy();
+    EXPECT_EQ(services.messages.size(), 2);
+    EXPECT_EQ(services.clipboard, sheet.CopyText({{1, 1}, {4, 1}}));
+}
+
 }  // namespace
