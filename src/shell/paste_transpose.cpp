@@ -3,6 +3,10 @@
 QStringList PasteTransposePieces(const QString& clipboard)
 {
     constexpr int kMaxPieces = 9001;
+    // An empty clipboard, or one holding no text, has nothing to paste: no
+    // piece at all, not one empty piece that would clear the active cell.
+    if (clipboard.isEmpty())
+        return {};
     qsizetype end = clipboard.size();
     for (qsizetype i = 0; i < clipboard.size(); ++i) {
         if (clipboard[i] == QLatin1Char('\r') || clipboard[i] == QLatin1Char('\n')) {

@@ -6,5 +6,5 @@
 // The pieces "Paste Transpose" enters downwards from the active cell: the
 // clipboard's first line split at tabs, blanks around each piece removed,
 // at most 9001 pieces. A line ends at CR or LF, so clipboards from any
-// desktop paste the same.
+// desktop paste the same. An empty clipboard (or one without text) gives none.
 QStringList PasteTransposePieces(const QString& clipboard);

@@ -143,6 +143,23 @@ TEST_F(EditCommandsTest, PasteTransposeFillsDownwardsFromTheActiveCell)
     EXPECT_TRUE(entry.Value(31, 1).IsEmpty());
 }
 
+// The flows -1000, 500, 500, 500 in A1:A4 and A2 active: a clipboard with
+// no text in it (emptied, or holding a picture) pastes nothing.
+TEST_F(EditCommandsTest, PasteTransposeWithNoTextKeepsTheActiveCell)
+{
+    Sheet& entry = *sheets[0];
+    const double flows[] = {-1000, 500, 500, 500};
+    for (int row = 1; row <= 4; ++row)
+        entry.SetNumber(row, 1, flows[row - 1]);
+    views[0]->SelectRange({{2, 1}, {2, 1}});
+    Focus(0);
+    services.clipboard.clear();
+    window.Menus().mnuPasteTranspose->trigger();
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_DOUBLE_EQ(entry.Number(row, 1), flows[row - 1]) << "A" << row;
+    EXPECT_TRUE(entry.Value(5, 1).IsEmpty());
+}
+
 TEST_F(EditCommandsTest, PasteIntoTheEntrySheetSelectsItsFirstColumn)
 {
     Focus(0);

@@ -18,7 +18,7 @@ TEST(PasteTransposeTest, FirstLineBecomesAColumnOfPieces)
         {"lines ended by LF alone", "7\t8\n9\t10\n", {"7", "8"}},
         {"blanks around pieces are dropped", "  5 \t 6\t", {"5", "6", ""}},
         {"no tab at all", "42", {"42"}},
-        {"empty clipboard", "", {""}},
+        {"empty clipboard: nothing to paste", "", {}},
         {"an empty first line", "\r\n1\t2", {""}},
     };
     for (const Case& c : cases) {
