@@ -57,7 +57,11 @@ double DecliningBalanceRate(double k, int y, int wholeYears, int c, int h, doubl
     // First-year rate and the fraction of a year left at the end.
     static constexpr std::array<double, 5> kFirstYear{0.5, 10.5 / 12, 7.5 / 12, 4.5 / 12, 1.5 / 12};
     const double f1 = d * kFirstYear[size_t(c)];
-    const double p = kQuarterStart[size_t(c)] + (h == 1 && c != 0 ? 0.5 : 0);
+    // The part of a year the recovery runs past the last whole year; the
+    // straight-line share of year j spreads over (wholeYears - j + 1) + p
+    // years. A half period adds half a year under every convention: with the
+    // half-year convention it makes the last year a full one.
+    const double p = kQuarterStart[size_t(c)] + (h == 1 ? 0.5 : 0);
     if (y == 1)
         return f1;
 

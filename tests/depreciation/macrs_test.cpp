@@ -5,7 +5,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -129,6 +131,68 @@ TEST(MacrsScheduleTest, EveryCompleteScheduleAddsUpToOne)
             for (int c : conventions)
                 check(ByMethod(recovery, method, c), recovery.toStdString() + " method " + std::to_string(method) +
                                                          " convention " + std::to_string(c));
+        }
+    }
+}
+
+// A recovery period ending in .5 with the half-year convention ends on a
+// year end: the last year is a full one, and the switch to straight line
+// spreads what is left over the years really left. The 150 % rows are the
+// published IRS figures; the 200 % rows follow the same rule by hand (3.5
+// years: 2/3.5 x 1/2, then 0.714286 x 4/7, then straight line over 2 years).
+TEST(MacrsScheduleTest, HalfPeriodsWithTheHalfYearConventionEndWithAFullYear)
+{
+    const ScheduleCase cases[] = {
+        {"2.5 years 150% half-year", ByMethod("2.5", 1, 0), {"30.00%", "42.00%", "28.00%"}},
+        {"3.5 years 150% half-year", ByMethod("3.5", 1, 0), {"21.43%", "33.67%", "22.45%", "22.45%"}},
+        {"4.5 years 150% half-year", ByMethod("4.5", 1, 0), {"16.67%", "27.78%", "18.52%", "18.52%", "18.52%"}},
+        {"3.5 years 200% half-year", ByMethod("3.5", 0, 0), {"28.57%", "40.82%", "17.49%", "13.12%"}},
+        {"4.5 years 200% half-year", ByMethod("4.5", 0, 0), {"22.22%", "34.57%", "19.20%", "12.00%", "12.00%"}},
+    };
+    for (const ScheduleCase& c : cases) {
+        EXPECT_EQ(Percentages(MACRSSchedule(c.inputs)), c.expected) << c.name;
+        EXPECT_EQ(MACRSGridRows(c.inputs), int(c.expected.size()) + 1) << c.name;
+    }
+}
+
+// Declining balance worked out along the recovery timeline instead of the
+// closed forms: the asset starts recovering at its convention's point t0 of
+// year 1 and ends R years later; each year takes its share of that span at
+// the declining rate, or the straight-line share of what is left over the
+// time left, whichever is larger.
+std::vector<double> TimelineSchedule(double factor, double recovery, double t0)
+{
+    const double end = t0 + recovery;
+    const double rate = factor / recovery;
+    std::vector<double> rates;
+    double taken = 0;
+    for (int year = 1; year - 1 < end - 1e-12; ++year) {
+        const double share = std::min<double>(year, end) - std::max<double>(year - 1, t0);
+        double amount = (1 - taken) * rate * share;
+        if (year > 1)
+            amount = std::max(amount, (1 - taken) * share / (end - (year - 1)));
+        taken += amount;
+        rates.push_back(amount);
+    }
+    return rates;
+}
+
+TEST(MacrsScheduleTest, DecliningBalanceFollowsTheRecoveryTimeline)
+{
+    const double starts[] = {0.5, 1.5 / 12, 4.5 / 12, 7.5 / 12, 10.5 / 12};  // half-year, quarters 1 to 4
+    for (const QString& recovery : MacrsRecoveryPeriods()) {
+        for (int method = 0; method < 2; ++method) {
+            for (int c = 0; c <= 4; ++c) {
+                const MacrsInputs in = ByMethod(recovery, method, c);
+                const std::vector<double> expected =
+                    TimelineSchedule(MacrsMethodFactor(method), recovery.toDouble(), starts[c]);
+                const std::vector<double> rates = MACRSSchedule(in);
+                const std::string what = recovery.toStdString() + " years, method " + std::to_string(method) +
+                                         ", convention " + std::to_string(c);
+                ASSERT_EQ(rates.size(), expected.size()) << what;
+                for (size_t y = 0; y < rates.size(); ++y)
+                    EXPECT_NEAR(rates[y], expected[y], 1e-9) << what << ", year " << y + 1;
+            }
         }
     }
 }
