@@ -1,10 +1,10 @@
 #include "investment/cash_flow_entry_page.h"
 
+#include "common/dates/typed_date.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet.h"
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_result_sheets.h"
-#include "investment/flow_date.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
@@ -231,6 +231,7 @@ void CashFlowEntryPage::ConnectControls()
     connect(entryView_, &SheetView::MouseReleased, this,
             [this](QPoint pos, Qt::MouseButton button) { EntryMouseReleased(pos, button); });
     connect(entryView_, &QAbstractItemView::pressed, this, [this] { entryTip_ = kMarkTip; });
+    connect(entryView_, &SheetView::EditEnded, this, [this](int row, int col) { ShowDateInFull(row, col); });
     connect(cmboPeriod_, &QComboBox::currentIndexChanged, this, [this] { ChoosePeriod(); });
     connect(txtDiscRate_, &QLineEdit::textChanged, this, [this] { DiscountRateChanged(); });
     connect(txtReinvRate_, &QLineEdit::textChanged, this, [this] { ReinvestRateChanged(); });
@@ -314,7 +315,7 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
         if (taken_.dates.size() < size_t(taken_.count))
             taken_.dates.resize(size_t(taken_.count));
         for (int row = firstRow; row <= lastRow; ++row) {
-            if (const std::optional<QDate> date = FlowDateFromText(entry_->ShownText(row, 2)))
+            if (const std::optional<QDate> date = TypedDate(entry_->ShownText(row, 2)))
                 taken_.dates[size_t(row - firstRow)] = *date;
         }
         const QDate first = taken_.dates.front();
@@ -437,6 +438,14 @@ void CashFlowEntryPage::WriteCount()
     const qint64 count = IsPeriodic(Period()) ? taken_.count : taken_.spanDays;
     lastResults_.count = count;
     results_->WriteCount(count);
+}
+
+void CashFlowEntryPage::ShowDateInFull(int row, int col)
+{
+    if (col != 2)
+        return;
+    if (const std::optional<QDate> date = TypedDate(entry_->ShownText(row, col)))
+        entry_->SetText(row, col, FullDateText(*date));
 }
 
 void CashFlowEntryPage::EntryMouseReleased(QPoint pos, Qt::MouseButton button)

@@ -100,6 +100,8 @@ private:
     void ReinvestRateChanged();
     void ShowEntryColumns();
     void EntryMouseReleased(QPoint pos, Qt::MouseButton button);
+    // A date typed into the date column is shown back in full.
+    void ShowDateInFull(int row, int col);
 
     // The four engine steps over set, each written to its result cells.
     void RunAllSteps(const CashFlowSet& set);

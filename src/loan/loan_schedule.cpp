@@ -3,8 +3,6 @@
 #include "common/format/number_format.h"
 #include "common/sheet/sheet.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 
@@ -331,18 +329,4 @@ double SelectionTotal(const Sheet& sheet)
                 total += value.number;
         }
     return total;
-}
-
-QDate ParseStartDate(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    for (const QString& format : {QStringLiteral("MM/dd/yyyy"), QStringLiteral("M/d/yyyy")}) {
-        const QDate date = QDate::fromString(trimmed, format);
-        if (date.isValid())
-            return date;
-    }
-    const QDate local = QLocale().toDate(trimmed, QLocale::ShortFormat);
-    if (local.isValid())
-        return local;
-    return QDate::fromString(trimmed, Qt::ISODate);
 }

@@ -66,7 +66,3 @@ QString FillCopyAllSheet(const Sheet& source, const QList<int>& columns, Sheet& 
 // row 16383 (whole columns) stops at the sheet's row count. Texts, errors and
 // empty cells count 0.
 double SelectionTotal(const Sheet& sheet);
-
-// The start date typed as month/day/year ("01/31/2003", "1/31/2003"), else
-// in the locale's short form or ISO form; an invalid date when none fits.
-QDate ParseStartDate(const QString& text);

@@ -1,5 +1,6 @@
 #include "loan/loan_schedule_page.h"
 
+#include "common/dates/typed_date.h"
 #include "common/format/number_format.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_model.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace ScheduleCol;
 
-const QString kDatePattern = QStringLiteral("mm/dd/yyyy");
 const QString kSumTip = QStringLiteral("Highlight the range (click, drag and release left mouse button) to get the "
                                        "total sum");
 
@@ -85,7 +85,7 @@ void LoanSchedulePage::BuildControls()
     }
 
     QLabel* dateLabel = LoanLabel(QStringLiteral("Starting Date"), {}, this);
-    txtStartDate_ = new QLineEdit(FormatDate(QDate::currentDate(), kDatePattern), this);
+    txtStartDate_ = new QLineEdit(FullDateText(QDate::currentDate()), this);
     txtStartDate_->setObjectName(QStringLiteral("txtStartDate"));
     txtStartDate_->setAccessibleName(QStringLiteral("Starting Date"));
     txtStartDate_->setMinimumWidth(txtStartDate_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
@@ -208,7 +208,7 @@ void LoanSchedulePage::FillMenus()
 void LoanSchedulePage::Build(ScheduleInputs inputs, const QString& periodWord)
 {
     periodWord_ = periodWord;
-    inputs.startDate = ParseStartDate(txtStartDate_->text());
+    inputs.startDate = TypedDate(txtStartDate_->text()).value_or(QDate());
     BuildLoanSchedule(schedule_, inputs);
     ApplyColumnFormats();
     lblN7_->clear();
@@ -318,10 +318,12 @@ void LoanSchedulePage::ShowTotal()
 
 void LoanSchedulePage::ValidateStartDate()
 {
-    if (ParseStartDate(txtStartDate_->text()).isValid())
+    if (const std::optional<QDate> date = TypedDate(txtStartDate_->text())) {
+        txtStartDate_->setText(FullDateText(*date));
         return;
+    }
     context_.services.Warn(QStringLiteral("Not a valid date. Try again."));
-    txtStartDate_->setText(FormatDate(QDate::currentDate(), kDatePattern));
+    txtStartDate_->setText(FullDateText(QDate::currentDate()));
     txtStartDate_->selectAll();
     txtStartDate_->setFocus();
 }

@@ -309,6 +309,28 @@ TEST_F(CashFlowEntryPageTest, DatesMissingOrOutOfOrderNeverShowNaN)
     EXPECT_EQ(Cell(1, 1, 2), QStringLiteral("731"));  // 1 Jan 2003 to 1 Jan 2005: 365 + 366 days
 }
 
+// A date typed into the date column is read as every typed date is and shown
+// in full; other texts stay as typed.
+TEST_F(CashFlowEntryPageTest, TypedDatesShowInFull)
+{
+    Choose(QStringLiteral("Non-Periodic"));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"1-31-03", "01/31/2003"}, {"7.1.2002", "07/01/2002"}, {"1-1-30", "01/01/1930"}, {"2-30-2003", "2-30-2003"},
+    };
+    for (const auto& c : cases) {
+        TypeCell(1, 2, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Cell(0, 1, 2), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    TypeCell(2, 2, QStringLiteral("12-31-03"));
+    TypeFlows({"-1000", "1100"});
+    TypeCell(1, 2, QStringLiteral("1-31-03"));
+    Mark(1, 2);
+    EXPECT_EQ(Cell(1, 1, 2), QStringLiteral("334"));  // 31 Jan to 31 Dec 2003
+}
+
 TEST_F(CashFlowEntryPageTest, DecimalMenuReformatsMoneyButNotRates)
 {
     TypeFlows({"-1000", "500", "500", "500"});

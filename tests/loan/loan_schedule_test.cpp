@@ -224,13 +224,4 @@ TEST_F(LoanScheduleTest, SelectionTotalStopsAtTheShownCells)
     EXPECT_EQ(SelectionTotal(schedule), 0.0);  // date texts count 0
 }
 
-TEST_F(LoanScheduleTest, StartDateForms)
-{
-    EXPECT_EQ(ParseStartDate(QStringLiteral("01/31/2003")), QDate(2003, 1, 31));
-    EXPECT_EQ(ParseStartDate(QStringLiteral("1/5/2003")), QDate(2003, 1, 5));
-    EXPECT_EQ(ParseStartDate(QStringLiteral("2003-01-31")), QDate(2003, 1, 31));
-    EXPECT_FALSE(ParseStartDate(QStringLiteral("02/30/2003")).isValid());
-    EXPECT_FALSE(ParseStartDate(QStringLiteral("tomorrow")).isValid());
-}
-
 }  // namespace

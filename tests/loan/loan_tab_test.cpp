@@ -238,6 +238,38 @@ TEST_F(LoanTabTest, ScheduleDates)
     EXPECT_EQ(SheetOf(4).ShownText(3, 1), QStringLiteral("01/01/2004"));
 }
 
+// The starting date is read as every typed date is: month/day/year with
+// "/", "-" or ".", years 00-29 in this century; leaving the field shows it in full.
+TEST_F(LoanTabTest, StartDateReadsTwoDigitYearsAndShowsTheDateInFull)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"1/31/03", "01/31/2003"},
+        {"1-31-29", "01/31/2029"},
+        {"12.1.30", "12/01/1930"},
+        {" 2/3/2004 ", "02/03/2004"},
+    };
+    auto* date = Find<QLineEdit>("txtStartDate");
+    Loan("200000", "7.5", "30", {});
+    for (const auto& c : cases) {
+        date->setText(QString::fromLatin1(c.typed));
+        emit date->editingFinished();
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.shown)) << c.typed;
+        Calc();
+        EXPECT_EQ(SheetOf(4).ShownText(1, 1), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    EXPECT_EQ(SheetOf(4).ShownText(2, 1), QStringLiteral("03/03/2004"));
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+
+    // Typed and calculated at once, without leaving the field first.
+    date->setText(QStringLiteral("1/31/03"));
+    Calc();
+    EXPECT_EQ(SheetOf(4).ShownText(1, 1), QStringLiteral("01/31/2003"));
+    EXPECT_EQ(SheetOf(4).ShownText(2, 1), QStringLiteral("02/28/2003"));
+}
+
 TEST_F(LoanTabTest, InvalidStartDateIsReplacedByToday)
 {
     auto* date = Find<QLineEdit>("txtStartDate");

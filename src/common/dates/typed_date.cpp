@@ -1,10 +1,12 @@
-#include "investment/flow_date.h"
+#include "common/dates/typed_date.h"
+
+#include "common/format/number_format.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
 
-std::optional<QDate> FlowDateFromText(QStringView text)
+std::optional<QDate> TypedDate(QStringView text)
 {
     // The separator must be the same between all three parts.
     static const QRegularExpression pattern(QStringLiteral(R"(^\s*(\d{1,4})([-/.])(\d{1,2})\2(\d{1,4})\s*$)"));
@@ -36,4 +38,9 @@ std::optional<QDate> FlowDateFromText(QStringView text)
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+QString FullDateText(QDate date)
+{
+    return FormatDate(date, u"mm/dd/yyyy");
 }
