@@ -310,18 +310,8 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
     taken_.lastRow = lastRow;
     taken_.count = lastRow - firstRow + 1;
 
-    if (!IsPeriodic(Period())) {
-        // A row without a readable date keeps what its slot held before.
-        if (taken_.dates.size() < size_t(taken_.count))
-            taken_.dates.resize(size_t(taken_.count));
-        for (int row = firstRow; row <= lastRow; ++row) {
-            if (const std::optional<QDate> date = TypedDate(entry_->ShownText(row, 2)))
-                taken_.dates[size_t(row - firstRow)] = *date;
-        }
-        const QDate first = taken_.dates.front();
-        const QDate last = taken_.dates[size_t(taken_.count - 1)];
-        taken_.spanDays = first.isValid() && last.isValid() ? first.daysTo(last) : 0;
-    }
+    if (!IsPeriodic(Period()))
+        ReadDates();
 
     const CashFlowSet set = CurrentSet();
     lastResults_ = CashFlowResults{};
@@ -334,6 +324,19 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
     context_.menus.mnuPaste->setEnabled(true);
     entryView_->SelectRange({{firstRow, 1}, {lastRow, 1}});
     emit ResultsChanged();
+}
+
+void CashFlowEntryPage::ReadDates()
+{
+    // Every slot is read afresh: a cell without a readable date is a missing
+    // date, never one that an earlier range left behind.
+    taken_.dates.assign(size_t(taken_.count), QDate());
+    for (int row = taken_.firstRow; row <= taken_.lastRow; ++row) {
+        if (const std::optional<QDate> date = TypedDate(entry_->ShownText(row, 2)))
+            taken_.dates[size_t(row - taken_.firstRow)] = *date;
+    }
+    const bool complete = std::all_of(taken_.dates.begin(), taken_.dates.end(), [](QDate d) { return d.isValid(); });
+    taken_.spanDays = complete && !taken_.dates.empty() ? taken_.dates.front().daysTo(taken_.dates.back()) : 0;
 }
 
 void CashFlowEntryPage::RunAllSteps(const CashFlowSet& set)
@@ -369,7 +372,8 @@ void CashFlowEntryPage::ChoosePeriod()
     if (taken_.count < 2)
         return;
 
-    // The dates stay those of the last range taken as "Non-Periodic".
+    if (!IsPeriodic(Period()))
+        ReadDates();
     WriteCount();
     const CashFlowSet set = CurrentSet();
     RunAllSteps(set);

@@ -24,8 +24,9 @@ struct TakenFlows {
     int firstRow = 0;           // flowFirstRow; 0 until a range is taken
     int lastRow = 0;            // flowLastRow
     int count = 0;              // flowCount, lastRow - firstRow + 1
-    std::vector<QDate> dates;   // flowDates: k-th flow's date, read when a "Non-Periodic" range is taken
-    qint64 spanDays = 0;        // flowSpanDays: first to last date; 0 when either is missing
+    std::vector<QDate> dates;   // flowDates: k-th flow's date (invalid: none readable), read for "Non-Periodic"
+                                // whenever the range or the period type changes
+    qint64 spanDays = 0;        // flowSpanDays: first to last date; 0 when any date is missing
 };
 
 // The "&Entry Form" page of the investment tab: the cash-flow entry sheet
@@ -103,6 +104,8 @@ private:
     // A date typed into the date column is shown back in full.
     void ShowDateInFull(int row, int col);
 
+    // Reads the dates of the taken rows from the date column, and their span.
+    void ReadDates();
     // The four engine steps over set, each written to its result cells.
     void RunAllSteps(const CashFlowSet& set);
     void WriteCount();

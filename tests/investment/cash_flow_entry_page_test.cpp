@@ -331,6 +331,49 @@ TEST_F(CashFlowEntryPageTest, TypedDatesShowInFull)
     EXPECT_EQ(Cell(1, 1, 2), QStringLiteral("334"));  // 31 Jan to 31 Dec 2003
 }
 
+// Dates are read from the sheet whenever the range or the period type
+// changes; a date that cannot be read counts as missing, never as the date
+// an earlier range left behind.
+TEST_F(CashFlowEntryPageTest, NonPeriodicDatesAreReadAgainAndNeverStale)
+{
+    const QStringList example{"730", "229.16", "279.89", "30.32%", "400.00"};
+    const QStringList missing{"0", "N/A", "N/A", "N/A", "400.00"};
+    TypeRate("txtDiscRate", QStringLiteral("10"));
+    TypeRate("txtReinvRate", QStringLiteral("8"));
+    TypeFlows({"-1000", "300", "500", "600"});
+    TypeFlows({"1-1-2002", "7-1-2002", "1-1-2003", "1-1-2004"}, 2);
+
+    // Taken as yearly flows, then switched to dated ones: the dates are read now.
+    Mark(1, 4);
+    EXPECT_EQ(Values(1).at(0), QStringLiteral("4"));
+    Choose(QStringLiteral("Non-Periodic"));
+    EXPECT_EQ(Values(1), example);
+    EXPECT_EQ(Values(2).at(0), QStringLiteral("559.73"));
+
+    // The same flows and dates further down, one date unreadable or blank.
+    const char* flows[] = {"-1000", "300", "500", "600"};
+    const char* dates[] = {"1-1-2002", "7-1-2002", "1-1-2003", "1-1-2004"};
+    for (int i = 0; i < 4; ++i) {
+        TypeCell(5 + i, 1, QString::fromLatin1(flows[i]));
+        TypeCell(5 + i, 2, QString::fromLatin1(dates[i]));
+    }
+    for (const char* bad : {"13-45-2002", ""}) {
+        SCOPED_TRACE(bad);
+        View(0)->GetSheet().Clear({{7, 2}, {7, 2}});
+        TypeCell(7, 2, QString::fromLatin1(bad));
+        Mark(5, 8);
+        EXPECT_EQ(Values(1), missing);
+        EXPECT_EQ(Values(2), QStringList({"N/A", "N/A", "N/A", "N/A", "N/A"}));
+        EXPECT_EQ(Values(3, 3), QStringList({"N/A", "N/A", "N/A"}));
+    }
+
+    // A date mended while another period is shown counts once "Non-Periodic" is back.
+    Choose(QStringLiteral("Yearly"));
+    TypeCell(7, 2, QStringLiteral("1-1-2003"));
+    Choose(QStringLiteral("Non-Periodic"));
+    EXPECT_EQ(Values(1), example);
+}
+
 TEST_F(CashFlowEntryPageTest, DecimalMenuReformatsMoneyButNotRates)
 {
     TypeFlows({"-1000", "500", "500", "500"});
