@@ -182,7 +182,21 @@ void DeprGeneralPage::SetMoneyFormat(const QString& sFormat)
     lbDecimal2_->setText(QString::number(MoneyFormatPlaces(sFormat)));
 }
 
-void DeprGeneralPage::CalcDepr()
+void DeprGeneralPage::Calc()
+{
+    switch (CalcDepr()) {
+    case DeprProblem::InvalidLife:
+        context_.services.Warn(QStringLiteral("Invalid asset life years."));
+        break;
+    case DeprProblem::InvalidAmount:
+        context_.services.Warn(QStringLiteral("Cost of asset and salvage value cannot be negative."));
+        break;
+    case DeprProblem::None:
+        break;
+    }
+}
+
+DeprProblem DeprGeneralPage::CalcDepr()
 {
     DeprInputs inputs;
     inputs.lifeYears = LabelNumber(lbLife_);
@@ -193,10 +207,8 @@ void DeprGeneralPage::CalcDepr()
     inputs.serviceMonth = cboMonth_->currentText().toInt();
 
     const DeprSchedule schedule = DeprScheduleRows(inputs);
-    if (schedule.problem == DeprProblem::InvalidLife) {
-        context_.services.Warn(QStringLiteral("Invalid asset life years."));
-        return;
-    }
+    if (schedule.problem == DeprProblem::InvalidLife)
+        return schedule.problem;
     ++calcCount_;
     const auto type = size_t(inputs.type);
     lbDepr4_->setText(QStringLiteral("Depreciation over ") + QString::number(schedule.periods) +
@@ -217,9 +229,8 @@ void DeprGeneralPage::CalcDepr()
         }
         fd_->Grid() = std::move(grid);
     }
-    if (schedule.problem == DeprProblem::InvalidAmount)
-        context_.services.Warn(QStringLiteral("Cost of asset and salvage value cannot be negative."));
     ShowDeprTotal();
+    return schedule.problem;
 }
 
 void DeprGeneralPage::ShowDeprTotal()

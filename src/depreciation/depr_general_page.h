@@ -1,5 +1,7 @@
 #pragma once
 
+#include "depreciation/depreciation_methods.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -28,8 +30,12 @@ public:
     // Start-up: lists and defaults. CalcDepr runs separately.
     void LoadDefaults();
 
-    // Rebuilds the schedule from the fields, then ShowDeprTotal.
-    void CalcDepr();
+    // Rebuilds the schedule from the fields, then ShowDeprTotal, without a
+    // word: start-up, the Decimal menu and the page's own lists and spinners
+    // run it. Returns what kept the fields from giving a schedule.
+    DeprProblem CalcDepr();
+    // The Calc button cmd(4): CalcDepr, then the warning for what it refused.
+    void Calc();
     // Total and book value of the highlighted rows.
     void ShowDeprTotal();
 

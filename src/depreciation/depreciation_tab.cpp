@@ -19,7 +19,7 @@ DepreciationTab::DepreciationTab(const MainTabs& tabs, ShellContext& context, QO
     general_->SetDecimalCommand([this](int places) { RunDecimalCommand(places); });
     macrs_->SetDecimalCommand([this](int places) { RunDecimalCommand(places); });
 
-    context.buttons.Register(4, [this] { general_->CalcDepr(); });
+    context.buttons.Register(4, [this] { general_->Calc(); });
     context.buttons.Register(5, [this] { macrs_->CalcMACRSValue(); });
 
     connect(tabDpr2_, &QTabWidget::currentChanged, this, [this] { UpdateStatusTip(); });

@@ -223,6 +223,8 @@ TEST_F(GeneralPageTest, BadCostAndSalvageTexts)
         Type("txtSalvage", QString::fromLatin1(c.salvage));
         Choose("cboMethod", QString::fromLatin1(c.method));
         if (c.refused) {
+            EXPECT_TRUE(services.messages.isEmpty()) << c.cost << ": only Calc warns";
+            ClickCalc(4);
             ASSERT_EQ(services.messages.size(), 1) << c.cost;
             EXPECT_EQ(services.messages[0].text, QStringLiteral("Cost of asset and salvage value cannot be negative."));
             EXPECT_EQ(Rows("fd"), 1) << "no schedule for a negative amount";

@@ -92,6 +92,28 @@ TEST_F(DepreciationTabTest, DecimalMenuKeepsBothGridsInStep)
     EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("6,000.0"));
 }
 
+// A negative cost waits on the General page while the user works elsewhere:
+// recalculations they did not ask for stay silent; Calc tells them.
+TEST_F(DepreciationTabTest, OnlyCalcWarnsAboutTheInputs)
+{
+    Type("txtCost", QStringLiteral("-30,000"));
+    Type("txtCost2", QStringLiteral("-30,000"));
+    context->setDecimalPlaces(0);  // the Decimal menu, from any tab
+    context->setDecimalPlaces(2);
+    Choose("cboMethod", QStringLiteral("Straight-Line"));
+    Click("UpDown1Up");
+    tabs.tabDpr2->setCurrentIndex(1);
+    tabs.tabByClass->setCurrentIndex(1);
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(Rows("fd"), 1) << "the page still shows no schedule for a negative cost";
+
+    ClickCalc(4);
+    ClickCalc(5);
+    ASSERT_EQ(services.messages.size(), 2);
+    EXPECT_EQ(services.messages[0].text, QStringLiteral("Cost of asset and salvage value cannot be negative."));
+    EXPECT_EQ(services.messages[1].text, QStringLiteral("Cost of asset cannot be negative."));
+}
+
 TEST(DepreciationTabStartTest, DecimalsBeforeLoadAreKeptForTheFirstSchedule)
 {
     // The main window sets the decimal places (load step 11) before the tab
