@@ -3,9 +3,11 @@
 #include "common/format/number_format.h"
 #include "common/numbers/number_reading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -100,6 +102,9 @@ private:
 // the steps between neighbours; each distinct step costs one exp per rate
 // and the terms follow by a running product. Periodic and regularly dated
 // flows have a handful of distinct steps, so a pass costs no exp per flow.
+// Near r = -1 a term of a long set can pass the range of a double (1 / (1 +
+// r) is 100,000 at the bottom of the IRR search); such a pass is done again
+// with every term scaled by the largest, which cannot overflow.
 class DiscountedSum {
 public:
     DiscountedSum(std::vector<double> amounts, const std::vector<double>& offsets, double scale)
@@ -107,6 +112,9 @@ public:
     {
         if (amounts_.empty())
             return;
+        exponents_.reserve(offsets.size());
+        for (const double offset : offsets)
+            exponents_.push_back(offset * scale);
         first_ = offsets[0] * scale;
         std::map<double, std::size_t> known;
         for (std::size_t k = 1; k < offsets.size(); ++k) {
@@ -133,11 +141,43 @@ public:
             power *= factors[stepOf_[k - 1]];
             sum += amounts_[k] * power;
         }
-        return sum;
+        if (std::isfinite(sum) || !std::isfinite(logGrowth))
+            return sum;
+        return Scaled(logGrowth);
     }
 
 private:
+    // The sum with each term taken as its sign and the logarithm of its size,
+    // ln|a_k| - x_k ln(1 + r), and added relative to the largest. A sum past
+    // the range of a double comes back as an infinity of its sign, never NaN.
+    double Scaled(double logGrowth) const
+    {
+        std::vector<double> logSizes(amounts_.size(), -std::numeric_limits<double>::infinity());
+        double largest = -std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < amounts_.size(); ++k) {
+            if (amounts_[k] != 0.0) {
+                logSizes[k] = std::log(std::fabs(amounts_[k])) - exponents_[k] * logGrowth;
+                largest = std::max(largest, logSizes[k]);
+            }
+        }
+        if (largest == -std::numeric_limits<double>::infinity())
+            return 0.0;
+        double scaled = 0.0;
+        for (std::size_t k = 0; k < amounts_.size(); ++k) {
+            if (amounts_[k] != 0.0)
+                scaled += std::copysign(std::exp(logSizes[k] - largest), amounts_[k]);
+        }
+        if (scaled == 0.0)
+            return 0.0;
+        const double logSize = largest + std::log(std::fabs(scaled));
+        const double size = logSize < std::log(std::numeric_limits<double>::max())
+                                ? std::exp(logSize)
+                                : std::numeric_limits<double>::infinity();
+        return std::copysign(size, scaled);
+    }
+
     std::vector<double> amounts_;
+    std::vector<double> exponents_;  // x_k * scale
     double first_ = 0.0;
     std::vector<double> steps_;
     std::vector<std::size_t> stepOf_;

@@ -376,6 +376,39 @@ TEST(CashFlowEngineTest, BadInputGivesNumbersOrNotAvailable)
     EXPECT_FALSE(one.irr || one.mirr || one.payback);
 }
 
+// Near the bottom of the IRR search, 1 / (1 + r) is about 100,000 per period:
+// the discount terms of long sets pass the range of a double while the root
+// itself is ordinary. -1000 then 10 a period later has its root where
+// 10 / (1 + r)^t = 1000, whatever empty flows follow.
+TEST(CashFlowEngineTest, IrrOfLongSetsWithADeeplyNegativeRoot)
+{
+    std::vector<double> yearly(361, 0.0);
+    yearly[0] = -1000;
+    yearly[1] = 10;
+    const struct {
+        const char* name;
+        CashFlowSet set;
+        double irr;
+    } cases[] = {
+        {"two flows", MakeSet({-1000, 10}, "10", "10"), -0.99},
+        {"two flows and 359 empty years", MakeSet(yearly, "10", "10"), -0.99},
+        {"the same in weeks", MakeSet(yearly, "10", "10", InvestmentPeriod::Weekly), -0.99 / 7.0192307 * 365},
+        // 366 days to the 10: (1 + r)^(366 / 365) = 0.01; the last date four centuries out.
+        {"dated, four centuries long",
+         MakeSet({-1000, 10, 0}, "10", "10", InvestmentPeriod::NonPeriodic,
+                 {QDate(2000, 1, 1), QDate(2001, 1, 1), QDate(2400, 1, 1)}),
+         std::pow(0.01, 365.0 / 366.0) - 1},
+    };
+    for (const auto& c : cases) {
+        const CashFlowResults results = RecalcCashFlows(c.set);
+        EXPECT_TRUE(results.irr.has_value()) << c.name;
+        EXPECT_NEAR(results.irr.value_or(0), c.irr, 1e-6) << c.name;
+        ExpectShowable(results);
+    }
+    const Measure shown = RecalcCashFlows(MakeSet(yearly, "10", "10")).irr;
+    EXPECT_EQ(FormatNumber(shown.value_or(0), u"0.00%", kUs), QStringLiteral("-99.00%"));
+}
+
 // A dated set with a date missing cannot be placed in time: every measure is
 // "N/A", the chart series is empty, only the plain sum remains.
 TEST(CashFlowEngineTest, DatedSetWithMissingDate)
