@@ -1,5 +1,7 @@
 #include "common/grid/grid_file.h"
 
+#include "common/files/safe_save.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -7,7 +9,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 
 #include <cmath>
 #include <optional>
@@ -400,19 +401,8 @@ GridFileResult LoadGridFile(const QString& path, GridModel& grid)
 
 GridFileResult SaveGridFile(const QString& path, const GridModel& grid)
 {
-    QSaveFile file(path);
-    const auto fail = [&](const QString& why) {
-        file.cancelWriting();
-        return GridFileResult{false, QStringLiteral("The file \"%1\" cannot be saved. %2").arg(path, why)};
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString() + u'.');
-    const QByteArray bytes = SerializeGrid(grid);
-    // commit() of Qt 6.4 does not see a failed final flush and would put a
-    // cut-off file in place, so the flush is checked here.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(QStringLiteral("Not all of it could be written; the disk may be full."));
-    if (!file.commit())
-        return fail(file.errorString() + u'.');
+    const QString problem = WriteFileSafely(path, SerializeGrid(grid));
+    if (!problem.isEmpty())
+        return {false, QStringLiteral("The file \"%1\" cannot be saved. %2").arg(path, problem)};
     return {true, {}};
 }
