@@ -1,5 +1,7 @@
 #include "common/grid/grid_file.h"
 
+#include "support/file_size_limit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -375,15 +375,12 @@ TEST_F(FailedSaveTest, DiskFullHalfWay)
 {
     // A file size limit makes the write fail part-way, as a full disk would,
     // and binds root as well.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const GridFileResult result = SaveGridFile(path, SampleGrid());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    GridFileResult result;
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Active());
+        result = SaveGridFile(path, SampleGrid());
+    }
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("The file \"%1\" cannot be saved.").arg(path)))
