@@ -7,6 +7,7 @@
 #include "settings/settings_store.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,15 +60,29 @@ void Shoot(QWidget& window, QTabWidget* strip, const QString& prefix, const QStr
     strip->setCurrentIndex(0);
 }
 
-// The typical request: a 200,000 loan at 7.5 % over 30 years, and a small
-// cash-flow set, so the pages show figures rather than empty sheets.
+// Chooses the entry whose text is text in the list named name, as a click does.
+void Choose(MainWindow& window, const char* name, const QString& text)
+{
+    if (auto* list = window.findChild<QComboBox*>(QString::fromLatin1(name))) {
+        const int index = list->findText(text);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+}
+
+// The typical requests: a 200,000 loan at 7.5 % over 30 years, and 100 dollars
+// of 1990 in dollars of the last year of the inflation table, so the pages
+// show figures rather than empty sheets.
 void FillExamples(MainWindow& window)
 {
-    const std::pair<const char*, const char*> fields[] = {{"txtP", "200,000"}, {"txtI", "7.5"}, {"txtN", "30"}};
+    const std::pair<const char*, const char*> fields[] = {
+        {"txtP", "200,000"}, {"txtI", "7.5"}, {"txtN", "30"}, {"txtYear1", "100"}};
     for (auto [name, text] : fields)
         if (auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(name)))
             field->setText(QString::fromLatin1(text));
     window.DispatchButton(8);
+    Choose(window, "cmboYear1", QStringLiteral("1990"));
+    window.DispatchButton(10);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
 #include "depreciation/depreciation_tab.h"
+#include "inflation/inflation_page.h"
+#include "inflation/inflation_table.h"
 #include "investment/investment_tab.h"
 #include "loan/loan_tab.h"
 #include "settings/settings_store.h"
@@ -13,7 +15,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,6 +113,8 @@ void MainWindow::BuildCalculators()
     connect(this, &MainWindow::DecimalPlacesChanged, depreciation_, &DepreciationTab::OnDecimalPlacesChanged);
     loan_ = new LoanTab(tabs_, *context_, this);
     connect(this, &MainWindow::DecimalPlacesChanged, loan_, &LoanTab::OnDecimalPlacesChanged);
+    // The inflation table keeps its own rate format whatever the decimal places.
+    inflation_ = new InflationPage(*context_, tabs_.inflationPage);
 }
 
 void MainWindow::PlaceShellButtons()
@@ -119,7 +122,6 @@ void MainWindow::PlaceShellButtons()
     ButtonDispatch& b = *buttons_;
     AddButtonRow(tabs_.tabBalloon->widget(0), b, {17, 18});
     AddButtonRow(tabs_.tabAPR->widget(0), b, {19, 20});
-    AddButtonRow(tabs_.inflationPage, b, {9, 10});
     AddButtonRow(tabs_.tabAnn->widget(0), b, {11, 12, 13});
     AddButtonRow(tabs_.tabAnn->widget(1), b, {14, 15, 16});
 }
@@ -175,6 +177,7 @@ void MainWindow::LoadMainWindow()
 
     const QString infFile = settings_.GetRegValue(SettingsStore::Root, u"INFLATION_FILE");
     SetCurrentInfFile(infFile.size() <= 1 ? dataFolder_ + QStringLiteral("/Default.inf") : infFile);
+    inflation_->Load();
 
     SetDecimalPlaces(2);
 
@@ -186,7 +189,7 @@ void MainWindow::LoadMainWindow()
 void MainWindow::SetCurrentInfFile(const QString& path)
 {
     currentInfFilePath_ = path;
-    currentInfFileName_ = QFileInfo(path).fileName();
+    currentInfFileName_ = StripFilename(path);
     UpdateCaption();
 }
 

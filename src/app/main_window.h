@@ -12,6 +12,7 @@
 #include <memory>
 
 class DepreciationTab;
+class InflationPage;
 class InvestmentTab;
 class LoanTab;
 class DesktopServices;
@@ -97,6 +98,7 @@ private:
     InvestmentTab* investment_ = nullptr;
     DepreciationTab* depreciation_ = nullptr;
     LoanTab* loan_ = nullptr;
+    InflationPage* inflation_ = nullptr;  // a widget of the Inflation tab
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};
     QString sFormat_ = QStringLiteral("##,##0.00");

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/sheet/sheet.h"
+#include "inflation/inflation_table.h"
+
+#include <QPalette>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SheetView;
+struct ShellContext;
+
+// The Inflation tab: the table of yearly rates F1Book(8) (years as row
+// headings, rates in percent in column 1), the conversion of an amount
+// between two years of it (cmd(9) right to left, cmd(10) left to right) by
+// the mid-year or the beginning-year convention, a new table over a range of
+// years, and the table files (*.inf). The path of the table in use is the
+// shell's (inflationFilePath, setInflationFile); the caption follows it. The
+// context must outlive the page.
+class InflationPage : public QWidget {
+    Q_OBJECT
+public:
+    InflationPage(ShellContext& context, QWidget* page);
+
+    // Start-up: reads the table file the shell remembers; without one the
+    // built-in table (1988 to 2000 at 3 %) stays. Fills the year lists.
+    void Load();
+
+    // Computes txtYear1 from txtYear2 (RightToLeft) or txtYear2 from txtYear1
+    // over the years chosen in the lists; an amount that is no number, or a
+    // conversion without a finite result, leaves the target as it was.
+    void InfConvert(InflationDirection direction);
+    // cmd(9): InfConvert right to left; txtYear1 then holds the result.
+    void InfConvertLeft();
+    // cmd(10): InfConvert left to right; txtYear2 then holds the result.
+    void InfConvertRight();
+    // The field that holds the last result is computed again.
+    void RecomputeResult();
+
+    // The buttons of the page.
+    void NewInfFile();
+    void CancelNewTable();
+    void ApplyNewTable();
+    void OpenInfFile();
+    void SaveInf();
+    void SaveAsInf();
+
+    Sheet& Table() { return table_; }
+    // True while field holds a computed result (shown yellow).
+    bool HoldsResult(const QLineEdit* field) const;
+
+private:
+    void BuildControls();
+    QLayout* BuildConversionFrame();
+    QLayout* BuildNewTableFrame();
+    void FillYearLists();
+    void SelectFirstAndLastYears();
+    void MarkResult(QLineEdit* field, bool result);
+    void EmptyResultField();
+    void YearChosen(int list, int index);
+    void TableEdited(int row);
+    void DefaultToggled(bool ticked);
+    void UpdateAmountTips();
+    InflationConvention Convention() const;
+    // Saves the table to path; a failure is shown and gives false.
+    bool WriteTable(const QString& path);
+
+    ShellContext& context_;
+    Sheet table_;
+    SheetView* f1Book8_ = nullptr;
+    int year1Row_ = 1;
+    int year2Row_ = 1;
+    bool result1_ = false;
+    bool result2_ = false;
+    QPalette amountPalette_;
+
+    QComboBox* cmboYear1_ = nullptr;
+    QComboBox* cmboYear2_ = nullptr;
+    QLineEdit* txtYear1_ = nullptr;
+    QLineEdit* txtYear2_ = nullptr;
+    QRadioButton* optMidYr_ = nullptr;
+    QRadioButton* optBeginYr_ = nullptr;
+    QGroupBox* newTableFrame_ = nullptr;  // Frame1(0)
+    QLineEdit* txtStartYear_ = nullptr;
+    QLineEdit* txtEndYear_ = nullptr;
+    QCheckBox* chkDefault_ = nullptr;
+    QLineEdit* txtInfRate_ = nullptr;
+    QPushButton* cmdApply_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* cmdNewInfFile_ = nullptr;
+    QPushButton* cmdOpenInfFile_ = nullptr;
+    QPushButton* cmdSaveInf_ = nullptr;
+    QPushButton* cmdSaveAsInf_ = nullptr;
+    QPushButton* cmdLinks_ = nullptr;  // cmdDpr(2)
+};
