@@ -31,6 +31,7 @@ public:
     virtual Answer Message(const QString& text, const QString& title, Icon icon, Buttons buttons) = 0;
     // The chosen path, or empty when the user cancelled.
     virtual QString OpenFileName(const FileDialog& dialog) = 0;
+    // Save dialogs do not ask about an existing file: the caller asks its own question.
     virtual QString SaveFileName(const FileDialog& dialog) = 0;
     // The typed text, or nothing when the user cancelled.
     virtual std::optional<QString> InputText(const QString& prompt, const QString& title, const QString& initial) = 0;

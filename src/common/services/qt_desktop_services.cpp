@@ -58,6 +58,8 @@ QString QtDesktopServices::SaveFileName(const FileDialog& d)
     QFileDialog dialog(parent_, d.title, StartPath(d), d.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(d.defaultSuffix);
+    // The pages ask their own "overwrite?" question; the dialog must not ask it first.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
