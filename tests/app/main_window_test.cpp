@@ -6,6 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -211,6 +215,36 @@ TEST_F(MainWindowTest, RefusedOrOddStoredValuesFallBack)
             EXPECT_EQ(w.CurrentInfFilePath(), dataFolder + QStringLiteral("/Default.inf"));
         window.reset();
     }
+}
+
+// Load step 8: a stored path of one character stands for the table in the
+// data folder, which the Inflation tab then shows; a stored path is read as it is.
+TEST_F(MainWindowTest, InflationTableComesFromTheStoredPathOrTheDataFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/Default.inf"), dataFolder + "/Default.inf"));
+    const QString euro = dir.filePath(QStringLiteral("Euro.inf"));
+    QFile file(euro);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Year,Inf %\n1999,1.1\n2000,2.1\n");
+    file.close();
+
+    const std::pair<QString, int> cases[] = {{QStringLiteral("C"), 112}, {euro, 2}};
+    for (const auto& [stored, years] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        Store(QStringLiteral("INFLATION_FILE"), stored);
+        Store(QStringLiteral("TAB"), QStringLiteral("3"));
+        MainWindow& w = Start();
+        auto* lastYear = w.findChild<QComboBox*>(QStringLiteral("cmboYear2"));
+        ASSERT_NE(lastYear, nullptr);
+        EXPECT_EQ(lastYear->count(), years);
+        EXPECT_EQ(lastYear->currentText(), stored == euro ? QStringLiteral("2000") : QStringLiteral("2024"));
+        const QString path = stored == euro ? euro : dataFolder + QStringLiteral("/Default.inf");
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [%1]").arg(QFileInfo(path).fileName()));
+        Exit();
+        EXPECT_EQ(Stored(QStringLiteral("INFLATION_FILE")), path);
+    }
+    EXPECT_TRUE(services.messages.isEmpty());
 }
 
 TEST_F(MainWindowTest, HiddenTabSurvivesARestartAndComesBackSelected)

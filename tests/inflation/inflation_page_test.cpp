@@ -1,0 +1,482 @@
+#include "inflation/inflation_page.h"
+
+#include "common/sheet/sheet_model.h"
+#include "common/sheet/sheet_view.h"
+#include "support/shell_harness.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = DesktopServices::Answer;
+
+const QColor kYellow(255, 255, 0);
+
+QByteArray Table(const QList<std::pair<int, const char*>>& years)
+{
+    QByteArray bytes = "Year,Inf %\n";
+    for (const auto& [year, rate] : years)
+        bytes += QByteArray::number(year) + ',' + rate + '\n';
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class InflationPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        harness = std::make_unique<ShellHarness>();
+        QDir().mkpath(harness->context->dataFolder);
+        harness->context->showLinksWindow = [this] { ++harness->linksShown; };
+    }
+
+    // Starts the tab with the table file the shell remembers (none: a path that does not exist).
+    void Start(const QByteArray& tableFile = {})
+    {
+        harness->inflationFile = Data(QStringLiteral("Default.inf"));
+        if (!tableFile.isNull()) {
+            ASSERT_TRUE(Write(harness->inflationFile, tableFile));
+        }
+        page = new InflationPage(*harness->context, harness->tabs.inflationPage);
+        page->Load();
+        harness->tabs.tabMain->setCurrentIndex(3);
+        harness->window->show();
+        QApplication::setActiveWindow(harness->window.get());
+    }
+
+    QString Data(const QString& name) const { return harness->context->dataFolder + u'/' + name; }
+    static bool Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* widget = harness->window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* Field(const char* name) const { return Find<QLineEdit>(name); }
+    QString Text(const char* name) const { return Field(name)->text(); }
+    void Type(const char* name, const QString& text)
+    {
+        QLineEdit* field = Field(name);
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    void Replace(const char* name, const QString& text)
+    {
+        Field(name)->selectAll();
+        Type(name, text);
+    }
+    void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
+    void Convert(int button) { QTest::mouseClick(harness->buttons->Button(button), Qt::LeftButton); }
+    void Choose(const char* list, const char* year)
+    {
+        auto* box = Find<QComboBox>(list);
+        const int index = box->findText(QString::fromLatin1(year));
+        ASSERT_GE(index, 0) << year;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    bool Yellow(const char* name) const { return Field(name)->palette().color(QPalette::Base) == kYellow; }
+    QStringList Years(const char* list) const
+    {
+        QStringList years;
+        auto* box = Find<QComboBox>(list);
+        for (int i = 0; i < box->count(); ++i)
+            years << box->itemText(i);
+        return years;
+    }
+    SheetView* View() const { return harness->sheets.value(8); }
+    Sheet& TableSheet() const { return View()->GetSheet(); }
+    // Types text into the rate cell of row as the user does.
+    void EditRate(int row, const QString& text)
+    {
+        SheetModel& model = View()->Model();
+        model.setData(model.index(row - 1, 0), text, Qt::EditRole);
+    }
+    void Apply(const QString& start, const QString& end)
+    {
+        Click("cmdNewInfFile");
+        Replace("txtStartYear", start);
+        Replace("txtEndYear", end);
+        Click("cmdApply");
+    }
+
+    std::unique_ptr<ShellHarness> harness;
+    InflationPage* page = nullptr;
+};
+
+// The worked example: 2 % in 1990 and 4 % in 1991. The beginning-year method
+// applies 1990's full rate (102); the mid-year method half of each year's
+// (100 x 1.01 x 1.02), whether or not 1990 opens the table.
+TEST_F(InflationPageTest, TwoAndFourPercentUnderBothConventions)
+{
+    const QByteArray tables[] = {
+        Table({{1990, "2"}, {1991, "4"}}),
+        Table({{1988, "9"}, {1989, "5"}, {1990, "2"}, {1991, "4"}, {1992, "7"}}),
+    };
+    for (const QByteArray& table : tables) {
+        SetUp();
+        Start(table);
+        Choose("cmboYear1", "1990");
+        Choose("cmboYear2", "1991");
+        Type("txtYear1", "100");
+        Convert(10);
+        EXPECT_EQ(Text("txtYear2"), QStringLiteral("102"));
+        Click("optMidYr");  // a method change computes the result again
+        EXPECT_EQ(Text("txtYear2"), QStringLiteral("103.02"));
+        // Backward divides by the same factor.
+        Convert(9);
+        EXPECT_EQ(Text("txtYear1"), QStringLiteral("100"));
+    }
+}
+
+TEST_F(InflationPageTest, BuiltInTableWhenNoFileExists)
+{
+    Start();
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+    QStringList years;
+    for (int year = 1988; year <= 2000; ++year)
+        years << QString::number(year);
+    EXPECT_EQ(Years("cmboYear1"), years);
+    EXPECT_EQ(Years("cmboYear2"), years);
+    EXPECT_EQ(Find<QComboBox>("cmboYear1")->currentText(), QStringLiteral("1988"));
+    EXPECT_EQ(Find<QComboBox>("cmboYear2")->currentText(), QStringLiteral("2000"));
+    EXPECT_TRUE(Find<QRadioButton>("optBeginYr")->isChecked());
+
+    // Twelve years at 3 %; mid-year: 1988 and 2000 at 1.5 %, the eleven between at 3 %.
+    Type("txtYear1", "100");
+    Convert(10);
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("142.58"));
+    Click("optMidYr");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("142.61"));
+    // And back: the starting amount, up to the two shown decimals.
+    Replace("txtYear2", "142.61");
+    Convert(9);
+    EXPECT_EQ(Text("txtYear1"), QStringLiteral("100"));
+    // The same year on both sides copies the amount, reformatted.
+    Choose("cmboYear2", "1988");
+    EXPECT_EQ(Text("txtYear1"), QStringLiteral("142.61"));
+    Replace("txtYear2", "1234567.891");
+    Convert(9);
+    EXPECT_EQ(Text("txtYear1"), QStringLiteral("1,234,567.89"));
+}
+
+TEST_F(InflationPageTest, YellowMarksTheResultThatFollowsEveryChange)
+{
+    Start();
+    Type("txtYear1", "1,000");
+    Convert(10);
+    EXPECT_TRUE(Yellow("txtYear2"));
+    EXPECT_FALSE(Yellow("txtYear1"));
+    EXPECT_TRUE(page->HoldsResult(Field("txtYear2")));
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,425.76"));
+
+    // A year, a rate and an amount change: the marked field is computed again.
+    Choose("cmboYear2", "1989");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,030"));
+    EditRate(1, QStringLiteral("10"));
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,100"));
+    EXPECT_EQ(View()->SelectedRange(), (CellRange{{1, 1}, {1, 1}}));
+    Replace("txtYear1", "2000");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,100"));  // typing does not convert
+    Convert(10);
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("2,200"));
+
+    // Typing into the result gives it the normal background: nothing is computed again.
+    Type("txtYear2", "0");
+    EXPECT_FALSE(Yellow("txtYear2"));
+    Choose("cmboYear2", "2000");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("2,2000"));
+
+    // The other way round.
+    Convert(9);
+    EXPECT_TRUE(Yellow("txtYear1"));
+    EXPECT_FALSE(Yellow("txtYear2"));
+}
+
+TEST_F(InflationPageTest, AmountsThatAreNoNumberConvertNothing)
+{
+    Start();
+    Type("txtYear1", "100");
+    Convert(10);
+    const QString result = Text("txtYear2");
+    for (const char* amount : {"", "1.2.3", "abc"}) {
+        Field("txtYear1")->setText(QString::fromLatin1(amount));  // pasted text passes the key filter
+        Convert(10);
+        EXPECT_EQ(Text("txtYear2"), result) << amount;
+    }
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+
+    // Key filters: a refused key beeps and leaves the field as it was.
+    struct Case {
+        const char* field;
+        const char* keys;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"txtYear1", "1,2a.5-", "1,2.5", 2},
+        {"txtStartYear", "19x9.9", "1999", 2},
+        {"txtInfRate", "-2.5%", "-2.5", 1},
+    };
+    Click("cmdNewInfFile");
+    for (const Case& c : cases) {
+        Field(c.field)->clear();
+        const int before = harness->services.beeps;
+        Type(c.field, QString::fromLatin1(c.keys));
+        EXPECT_EQ(Text(c.field), QString::fromLatin1(c.text)) << c.field;
+        EXPECT_EQ(harness->services.beeps - before, c.beeps) << c.field;
+    }
+}
+
+TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
+{
+    Start();
+    Click("cmdNewInfFile");
+    EXPECT_TRUE(Find<QGroupBox>("Frame1(0)")->isVisible());
+
+    struct Refused {
+        const char* start;
+        const char* end;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"2001", "2000", "Invalid Start Year or End Year data input."},
+        {"", "2000", "Invalid Start Year or End Year data input."},
+        {"1", "9999", "Invalid Start Year or End Year data input."},
+        {"1000", "1200", "Invalid Start Year or End Year data input.\nA table holds at most 200 years."},
+    };
+    const QStringList before = Years("cmboYear1");
+    for (const Refused& r : refused) {
+        harness->services.messages.clear();
+        Apply(QString::fromLatin1(r.start), QString::fromLatin1(r.end));
+        ASSERT_EQ(harness->services.messages.size(), 1) << r.start << "-" << r.end;
+        const auto& shown = harness->services.messages.front();
+        EXPECT_EQ(shown.text, QString::fromLatin1(r.message));
+        EXPECT_EQ(shown.title, QStringLiteral("Error Input"));
+        EXPECT_EQ(shown.icon, DesktopServices::Icon::Warning);
+        EXPECT_EQ(Years("cmboYear1"), before);
+        EXPECT_EQ(TableSheet().MaxRow(), 13);
+    }
+
+    // One year, then 200 at a default rate; the result field is emptied.
+    Type("txtYear1", "100");
+    Convert(10);
+    Apply(QStringLiteral("2000"), QStringLiteral("2000"));
+    EXPECT_EQ(Years("cmboYear1"), QStringList{"2000"});
+    EXPECT_EQ(TableSheet().MaxRow(), 1);
+    EXPECT_EQ(Text("txtYear2"), QString());
+    EXPECT_EQ(Text("txtYear1"), QStringLiteral("100"));  // typed by the user: it stays
+    Replace("txtInfRate", "2.5");
+    Type("txtYear2", "50");  // no result is marked: no amount goes
+    Apply(QStringLiteral("1801"), QStringLiteral("2000"));
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("50"));
+    EXPECT_EQ(TableSheet().MaxRow(), 200);
+    EXPECT_EQ(Years("cmboYear2").size(), 200);
+    EXPECT_EQ(Find<QComboBox>("cmboYear1")->currentText(), QStringLiteral("1801"));
+    EXPECT_EQ(Find<QComboBox>("cmboYear2")->currentText(), QStringLiteral("2000"));
+    EXPECT_EQ(TableSheet().Number(200, 1), 2.5);
+    EXPECT_TRUE(Find<QGroupBox>("Frame1(0)")->isVisible());  // Cancel closes it
+
+    // Without the default the rows are relabelled and keep their rates.
+    EditRate(1, QStringLiteral("7"));
+    Click("chkDefault");
+    EXPECT_FALSE(Field("txtInfRate")->isEnabled());
+    EXPECT_EQ(Field("txtInfRate")->palette().color(QPalette::Base), QColor(192, 192, 192));
+    Apply(QStringLiteral("1990"), QStringLiteral("1992"));
+    EXPECT_EQ(Years("cmboYear1"), (QStringList{"1990", "1991", "1992"}));
+    EXPECT_EQ(TableSheet().Number(1, 1), 7.0);
+    EXPECT_EQ(TableSheet().Number(3, 1), 2.5);
+
+    // A default that is no number is refused; an empty one empties the rates.
+    Click("chkDefault");
+    Replace("txtInfRate", "1.2.3");
+    harness->services.messages.clear();
+    Click("cmdApply");
+    ASSERT_EQ(harness->services.messages.size(), 1);
+    EXPECT_EQ(harness->services.messages.front().text, QStringLiteral("Invalid Default Inf Value data input."));
+    EXPECT_EQ(TableSheet().Number(1, 1), 7.0);
+    Field("txtInfRate")->clear();
+    Click("cmdApply");
+    EXPECT_TRUE(TableSheet().Value(1, 1).IsEmpty());
+
+    Click("cmdCancel");
+    EXPECT_FALSE(Find<QGroupBox>("Frame1(0)")->isVisible());
+}
+
+TEST_F(InflationPageTest, OpenReadsATableAndRefusesDamagedOnes)
+{
+    Start();
+    Type("txtYear1", "100");
+    Convert(10);
+
+    // Cancelled dialogs change nothing.
+    for (const char* answer : {"", "/home/me/*.inf"}) {
+        harness->services.openFileNames.enqueue(QString::fromLatin1(answer));
+        Click("cmdOpenInfFile");
+    }
+    EXPECT_EQ(harness->inflationFile, Data(QStringLiteral("Default.inf")));
+    ASSERT_EQ(harness->services.fileDialogs.size(), 2);
+    EXPECT_EQ(harness->services.fileDialogs.front().title, QStringLiteral("Open"));
+    EXPECT_EQ(harness->services.fileDialogs.front().folder, harness->context->dataFolder);
+    EXPECT_EQ(harness->services.fileDialogs.front().filter, QStringLiteral("Inflation Data file (*.inf)"));
+
+    // Damaged files: a message, and the table, years and file in use stay.
+    const QByteArray damaged[] = {
+        Table({{1990, "2"}, {1992, "4"}}),            // a missing year
+        Table({{1991, "2"}, {1990, "4"}}),            // out of order
+        Table({{1990, "two"}}),                       // a rate that is no number
+        QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10),  // binary garbage
+    };
+    for (const QByteArray& bytes : damaged) {
+        const QString path = Data(QStringLiteral("Damaged.inf"));
+        ASSERT_TRUE(Write(path, bytes));
+        harness->services.messages.clear();
+        harness->services.openFileNames.enqueue(path);
+        Click("cmdOpenInfFile");
+        ASSERT_EQ(harness->services.messages.size(), 1);
+        EXPECT_TRUE(harness->services.messages.front().text.startsWith(
+            QStringLiteral("The file \"%1\" cannot be opened as an inflation table.").arg(path)));
+        EXPECT_EQ(TableSheet().MaxRow(), 13);
+        EXPECT_EQ(harness->inflationFile, Data(QStringLiteral("Default.inf")));
+        EXPECT_EQ(Text("txtYear2"), QStringLiteral("142.58"));
+    }
+
+    // More than 200 years: the first 200 are read, and the user is told.
+    const QString large = Data(QStringLiteral("Long.inf"));
+    QList<std::pair<int, const char*>> years;
+    for (int year = 1750; year < 2000; ++year)
+        years.append({year, "1.5"});
+    ASSERT_TRUE(Write(large, Table(years)));
+    harness->services.messages.clear();
+    harness->services.openFileNames.enqueue(large);
+    Click("cmdOpenInfFile");
+    EXPECT_EQ(TableSheet().MaxRow(), 200);
+    EXPECT_EQ(Years("cmboYear2").size(), 200);
+    EXPECT_EQ(Find<QComboBox>("cmboYear1")->currentText(), QStringLiteral("1750"));
+    EXPECT_EQ(Find<QComboBox>("cmboYear2")->currentText(), QStringLiteral("1949"));
+    EXPECT_EQ(harness->inflationFile, large);
+    EXPECT_EQ(Text("txtYear2"), QString());  // the old result is gone
+    ASSERT_EQ(harness->services.messages.size(), 1);
+    EXPECT_EQ(harness->services.messages.front().text,
+              QStringLiteral("The file holds more than 200 years; only 1750 to 1949 were read."));
+}
+
+TEST_F(InflationPageTest, SaveAndSaveAsWriteTheTable)
+{
+    Start(Table({{2000, "3"}, {2001, "2.5"}}));
+    EditRate(2, QStringLiteral("4.25"));
+    Click("cmdSaveInf");
+    EXPECT_EQ(ReadAll(harness->inflationFile), QByteArray("Year,Inf %\n2000,3\n2001,4.25\n"));
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+
+    // An existing file is overwritten only on Yes.
+    const QString other = Data(QStringLiteral("Local.inf"));
+    ASSERT_TRUE(Write(other, "keep me"));
+    for (Answer answer : {Answer::No, Answer::Cancel}) {
+        harness->services.saveFileNames.enqueue(other);
+        harness->services.answers.enqueue(answer);
+        Click("cmdSaveAsInf");
+        EXPECT_EQ(ReadAll(other), QByteArray("keep me"));
+    }
+    ASSERT_FALSE(harness->services.messages.isEmpty());
+    const auto& question = harness->services.messages.back();
+    EXPECT_EQ(question.text, QStringLiteral("File already exists. Overwrite anyway?"));
+    EXPECT_EQ(question.title, QStringLiteral("File Save"));
+    EXPECT_EQ(question.icon, DesktopServices::Icon::Question);
+    EXPECT_EQ(question.buttons, DesktopServices::Buttons::YesNoCancel);
+    EXPECT_EQ(harness->services.fileDialogs.back().filter, QStringLiteral("Inflation file (*.inf)"));
+    harness->services.saveFileNames.enqueue(other);
+    harness->services.answers.enqueue(Answer::Yes);
+    Click("cmdSaveAsInf");
+    EXPECT_EQ(ReadAll(other), QByteArray("Year,Inf %\n2000,3\n2001,4.25\n"));
+    EXPECT_EQ(harness->inflationFile, other);
+
+    // A save that fails says so, and the table stays tied to its file.
+    const QString nowhere = Data(QStringLiteral("missing/Euro.inf"));
+    harness->services.messages.clear();
+    harness->services.saveFileNames.enqueue(nowhere);
+    Click("cmdSaveAsInf");
+    ASSERT_EQ(harness->services.messages.size(), 1);
+    EXPECT_TRUE(harness->services.messages.front().text.startsWith(
+        QStringLiteral("The file \"%1\" cannot be saved.").arg(nowhere)));
+    EXPECT_EQ(harness->inflationFile, other);
+}
+
+TEST_F(InflationPageTest, StartWithTheShippedHistoryOrADamagedFile)
+{
+    QFile shipped(QStringLiteral(QUILLMARK_SOURCE_DATA "/Default.inf"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    Start(shipped.readAll());
+    EXPECT_EQ(Years("cmboYear1").size(), 112);
+    EXPECT_EQ(Find<QComboBox>("cmboYear2")->currentText(), QStringLiteral("2024"));
+    Choose("cmboYear1", "1990");
+    Type("txtYear1", "100");
+    Convert(10);
+    // CPI-U 2024 / 1990 = 313.689 / 130.7 = 2.4001; the one-decimal rates give 239.74.
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("239.74"));
+
+    SetUp();
+    Start(Table({{1990, "2"}, {1990, "3"}}));
+    EXPECT_EQ(Years("cmboYear1").size(), 13);  // the built-in table
+    ASSERT_EQ(harness->services.messages.size(), 1);
+    EXPECT_TRUE(harness->services.messages.front().text.contains(QStringLiteral("does not follow")));
+}
+
+TEST_F(InflationPageTest, TableJoinsTheShellAndTheTipsFollowTheYears)
+{
+    Start();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->objectName(), QStringLiteral("F1Book(8)"));
+    EXPECT_EQ(TableSheet().ColumnCaption(1), QStringLiteral("Inf %"));
+    EXPECT_EQ(TableSheet().RowHeading(1), QStringLiteral("1988"));
+    EXPECT_EQ(View()->statusTip(),
+              QStringLiteral("Current Inflation Data Table. Edit the cell data then press Enter key."));
+
+    // The pop-up menu copies and pastes the table's own selection; a paste computes the result again.
+    QMenu* menu = harness->menus.popups.value(QStringLiteral("PopupF1Book7"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    Type("txtYear1", "100");
+    Convert(10);
+    View()->SelectRange({{1, 1}, {2, 1}});
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(harness->services.clipboard, QStringLiteral("3.0\r\n3.0\r\n"));
+    harness->services.clipboard = QStringLiteral("0\r\n0\r\n");
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(TableSheet().Number(2, 1), 0.0);
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("134.39"));  // ten years at 3 %
+
+    EXPECT_EQ(Field("txtYear1")->statusTip(), QStringLiteral("Dollar Value in Year 1988"));
+    Choose("cmboYear2", "1995");
+    EXPECT_EQ(Field("txtYear2")->statusTip(), QStringLiteral("Dollar Value in Year 1995"));
+    EXPECT_EQ(harness->buttons->Button(9)->statusTip(), QStringLiteral("Convert Value from Right to Left"));
+    EXPECT_EQ(Find<QPushButton>("cmdSaveAsInf")->statusTip(), QStringLiteral("Save data to a new file name"));
+
+    Click("cmdDpr(2)");
+    EXPECT_EQ(harness->linksShown, 1);
+}
+
+}  // namespace
