@@ -52,13 +52,16 @@ struct RowFormulas {
         AppendNumber(balance, r);
         balance.append(u"-I");
         AppendNumber(balance, q);
-        cumPrincipal = RunningSum(u'C', u'B', r);
-        cumInterest = RunningSum(u'E', u'D', r);
-        cumPayment = RunningSum(u'G', u'F', r);
+        // C and G also count the previous row's extra payment, which came off
+        // this row's balance, so C + H is the loan and G everything paid.
+        cumPrincipal = RunningSum(u'C', u'B', r, true);
+        cumInterest = RunningSum(u'E', u'D', r, false);
+        cumPayment = RunningSum(u'G', u'F', r, true);
     }
 
-    // "C4+B5" for the running-sum column sum over the column part.
-    static QString RunningSum(char16_t sum, char16_t part, int r)
+    // "C4+B5" for the running-sum column sum over the column part; with the
+    // extra payment "C4+B5+I4".
+    static QString RunningSum(char16_t sum, char16_t part, int r, bool withExtra)
     {
         QString text;
         text.append(QChar(sum));
@@ -66,6 +69,10 @@ struct RowFormulas {
         text.append(u'+');
         text.append(QChar(part));
         AppendNumber(text, r);
+        if (withExtra) {
+            text.append(u"+I");
+            AppendNumber(text, r - 1);
+        }
         return text;
     }
 };
@@ -207,9 +214,12 @@ int ApplyPayoff(Sheet& schedule)
         interest = schedule.Number(1, Helper) * previousBalance;
     }
     const double payment = interest + principal;
-    const double cumPrincipal = schedule.Number(r - 1, CumPrincipal) + principal;
+    // The previous extra counts as paid when it came off the balance; one
+    // larger than the balance is not taken, this row settles the loan instead.
+    const double extraPaid = keepInterest ? previousExtra : 0.0;
+    const double cumPrincipal = schedule.Number(r - 1, CumPrincipal) + principal + extraPaid;
     const double cumInterest = schedule.Number(r - 1, CumInterest) + interest;
-    const double cumPayment = schedule.Number(r - 1, CumPayment) + payment;
+    const double cumPayment = schedule.Number(r - 1, CumPayment) + payment + extraPaid;
 
     Sheet::Batch batch(schedule);
     schedule.SetNumber(r, Balance, 0.0);

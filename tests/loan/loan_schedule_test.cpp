@@ -52,9 +52,9 @@ TEST_F(LoanScheduleTest, RowsHoldTheLiveFormulas)
     EXPECT_EQ(schedule.FormulaText(5, Interest), QStringLiteral("=(H4-I4)*$j$1"));
     EXPECT_EQ(schedule.FormulaText(5, Principal), QStringLiteral("=F5-D5"));
     EXPECT_EQ(schedule.FormulaText(5, Balance), QStringLiteral("=H4-B5-I4"));
-    EXPECT_EQ(schedule.FormulaText(5, CumPrincipal), QStringLiteral("=C4+B5"));
+    EXPECT_EQ(schedule.FormulaText(5, CumPrincipal), QStringLiteral("=C4+B5+I4"));
     EXPECT_EQ(schedule.FormulaText(5, CumInterest), QStringLiteral("=E4+D5"));
-    EXPECT_EQ(schedule.FormulaText(5, CumPayment), QStringLiteral("=G4+F5"));
+    EXPECT_EQ(schedule.FormulaText(5, CumPayment), QStringLiteral("=G4+F5+I4"));
     EXPECT_EQ(schedule.FormulaText(1, CumPrincipal), QStringLiteral("=B1"));
     EXPECT_FALSE(schedule.HasFormula(1, Balance));
     EXPECT_FALSE(schedule.HasFormula(7, Payment));
@@ -142,7 +142,7 @@ TEST_F(LoanScheduleTest, PayoffCutsTheSchedule)
     EXPECT_NEAR(schedule.Number(287, Interest), d287, 1e-9);  // keeps its formula
     EXPECT_TRUE(schedule.HasFormula(287, Interest));
     EXPECT_NEAR(schedule.Number(287, Payment), schedule.Number(287, Principal) + schedule.Number(287, Interest), 1e-9);
-    EXPECT_NEAR(schedule.Number(287, CumPrincipal), c286 + 500, 1e-6);
+    EXPECT_NEAR(schedule.Number(287, CumPrincipal), c286 + (h286 - 500) + 500, 1e-6);  // the extra counts
     EXPECT_EQ(PayoffNote(287, QStringLiteral("Months")), QStringLiteral("-> 287 Months"));
 }
 
@@ -155,6 +155,63 @@ TEST_F(LoanScheduleTest, PayoffWhenTheExtraExceedsTheBalance)
     EXPECT_NEAR(schedule.Number(287, Principal), h286, 1e-6);
     EXPECT_NEAR(schedule.Number(287, Interest), kRate * h286, 1e-6);
     EXPECT_GT(schedule.Number(287, Interest), 0.0);
+}
+
+// The cumulative principal counts every extra payment once it has come off
+// the balance, so C + H is the loan in every row; the cumulative payment is
+// everything paid (G = C + E). Cases: an extra that shortens the loan, one
+// that leaves 500 for the next row, one larger than the balance (not taken).
+TEST_F(LoanScheduleTest, CumulativesCountTheExtraPrincipal)
+{
+    struct Case {
+        const char* what;
+        int row;
+        double extra;  // added to the balance of the row when `ofBalance`
+        bool ofBalance;
+        int payoff;  // expected cut, 0 = somewhere before the end
+    };
+    const Case cases[] = {
+        {"10,000 early", 12, 10000, false, 0},
+        {"all but 500", 286, -500, true, 287},
+        {"more than the balance", 286, 1000, true, 287},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        schedule.SetNumber(40, Extra, 2500.0);
+        const double extra = c.extra + (c.ofBalance ? schedule.Number(c.row, Balance) : 0.0);
+        schedule.SetNumber(c.row, Extra, extra);
+        // Live, before the cut: every row whose balance is still owed.
+        for (int r = 1; r <= 360 && schedule.Number(r, Balance) > 0; ++r)
+            ASSERT_NEAR(schedule.Number(r, CumPrincipal) + schedule.Number(r, Balance), kAmount, 1e-6) << r;
+
+        const int payoff = ApplyPayoff(schedule);
+        ASSERT_GT(payoff, c.row);
+        if (c.payoff)
+            EXPECT_EQ(payoff, c.payoff);
+        for (int r = 1; r <= payoff; ++r) {
+            ASSERT_NEAR(schedule.Number(r, CumPrincipal) + schedule.Number(r, Balance), kAmount, 1e-6) << r;
+            ASSERT_NEAR(schedule.Number(r, CumPayment),
+                        schedule.Number(r, CumPrincipal) + schedule.Number(r, CumInterest), 1e-6)
+                << r;
+        }
+        EXPECT_NEAR(schedule.Number(payoff, CumPrincipal), kAmount, 1e-6);
+        // Everything paid: the payments and the extras taken off the balance.
+        double paid = 0.0;
+        for (int r = 1; r <= payoff; ++r)
+            paid += schedule.Number(r, Payment);
+        for (int r = 1; r < payoff - 1; ++r)
+            paid += schedule.Number(r, Extra);
+        const double lastExtra = schedule.Number(payoff - 1, Extra);
+        if (lastExtra <= schedule.Number(payoff - 1, Balance))
+            paid += lastExtra;
+        EXPECT_NEAR(schedule.Number(payoff, CumPayment), paid, 1e-6);
+
+        // The year summary reads the same columns.
+        BuildYearSummary(schedule, summary);
+        EXPECT_NEAR(summary.Number(summary.MaxRow(), CumPrincipal), kAmount, 1e-6);
+        EXPECT_DOUBLE_EQ(summary.Number(summary.MaxRow(), CumPayment), schedule.Number(payoff, CumPayment));
+    }
 }
 
 TEST_F(LoanScheduleTest, TextTypedAsExtraIsNoPayoff)
