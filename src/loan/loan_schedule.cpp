@@ -96,6 +96,27 @@ int YearOfDateText(const QString& text)
     return QStringView(text).mid(slash + 1).toInt();
 }
 
+// Row n pays off what is left, live: principal the balance less the previous
+// extra, payment that principal plus its interest, balance zero. The balance
+// subtracts in the principal's own order so that it comes out exactly 0.
+void SettleLastRow(Sheet& schedule, int n)
+{
+    QString owed(u'H');
+    AppendNumber(owed, n - 1);
+    owed.append(u"-I");
+    AppendNumber(owed, n - 1);
+    QString payment(u'B');
+    AppendNumber(payment, n);
+    payment.append(u"+D");
+    AppendNumber(payment, n);
+    QString balance = owed;
+    balance.append(u"-B");
+    AppendNumber(balance, n);
+    schedule.SetFormula(n, Principal, owed);
+    schedule.SetFormula(n, Payment, payment);
+    schedule.SetFormula(n, Balance, balance);
+}
+
 void ClearUsed(Sheet& sheet, int lastCol)
 {
     const int rows = std::max(sheet.LastUsedRow(), sheet.MaxRow());
@@ -165,8 +186,13 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
         schedule.SetNumber(r, Payment, a);
         schedule.SetNumber(r, Extra, 0.0);
     }
-    schedule.SetNumber(1, Principal, a - p * i);
+    // A solved term with a fraction of a period: the level payment does not
+    // fit the rounded row count, so the last row pays what is due instead.
+    const bool settleLastRow = std::isfinite(in.periods) && in.periods != whole;
+    schedule.SetNumber(1, Principal, settleLastRow && rows == 1 ? p : a - p * i);
     schedule.SetNumber(1, Interest, p * i);
+    if (settleLastRow && rows == 1)
+        schedule.SetNumber(1, Payment, p + p * i);
     schedule.SetNumber(1, Helper, i);
     schedule.SetNumber(2, Helper, p);
     schedule.SetNumber(1, Balance, schedule.Number(2, Helper) - schedule.Number(1, Principal));
@@ -182,6 +208,8 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
         schedule.SetFormula(r, CumPayment, f.cumPayment);
         schedule.SetText(r, Date, FormatDate(PaymentDate(start, in.dateStep, r), kDatePattern));
     }
+    if (settleLastRow && rows > 1)
+        SettleLastRow(schedule, rows);
     return rows;
 }
 

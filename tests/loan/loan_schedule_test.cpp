@@ -1,5 +1,6 @@
 #include "loan/loan_schedule.h"
 
+#include "common/format/number_format.h"
 #include "common/sheet/sheet.h"
 
 #include <QLocale>
@@ -212,6 +213,47 @@ TEST_F(LoanScheduleTest, CumulativesCountTheExtraPrincipal)
         EXPECT_NEAR(summary.Number(summary.MaxRow(), CumPrincipal), kAmount, 1e-6);
         EXPECT_DOUBLE_EQ(summary.Number(summary.MaxRow(), CumPayment), schedule.Number(payoff, CumPayment));
     }
+}
+
+// A solved term with a fraction of a period rounds to whole rows; the last
+// row pays what is due (balance plus interest) and ends at zero. A whole
+// term keeps the level payment to the last row. The last row stays live.
+TEST_F(LoanScheduleTest, LastRowSettlesAFractionalTerm)
+{
+    struct Case {
+        double periods;
+        int rows;
+    };
+    for (const Case& c : {Case{359.6, 360}, Case{359.4, 359}, Case{360, 360}, Case{0.6, 1}}) {
+        SCOPED_TRACE(c.periods);
+        const double payment = kAmount * kRate / (1.0 - std::pow(1.0 + kRate, -c.periods));
+        ASSERT_EQ(BuildLoanSchedule(schedule, {kAmount, payment, kRate, c.periods, DateStep::Monthly, {2003, 1, 31}}),
+                  c.rows);
+        schedule.SetColumnFormat(Payment, QStringLiteral("##,##0.00"));
+        schedule.SetColumnFormat(Balance, QStringLiteral("##,##0.00"));
+        const int n = c.rows;
+        EXPECT_EQ(schedule.ShownText(n, Balance), QStringLiteral("0.00"));
+        const double owed = n > 1 ? schedule.Number(n - 1, Balance) : kAmount;
+        EXPECT_NEAR(schedule.Number(n, Payment), owed + schedule.Number(n, Interest), 1e-6);
+        EXPECT_NEAR(schedule.Number(n, Interest), owed * kRate, 1e-6);
+        const QString level = FormatNumber(payment, QStringLiteral("##,##0.00"));
+        for (int r = 1; r < n; ++r)
+            ASSERT_EQ(schedule.ShownText(r, Payment), level) << r;
+        if (c.periods == std::floor(c.periods))
+            EXPECT_EQ(schedule.ShownText(n, Payment), level);
+        EXPECT_NEAR(schedule.Number(n, CumPrincipal), kAmount, 1e-6);
+    }
+
+    // An extra payment that does not finish the loan early: the last row follows it.
+    const double payment = kAmount * kRate / (1.0 - std::pow(1.0 + kRate, -359.6));
+    BuildLoanSchedule(schedule, {kAmount, payment, kRate, 359.6, DateStep::Monthly, {2003, 1, 31}});
+    const double lastPayment = schedule.Number(360, Payment);
+    schedule.SetNumber(12, Extra, 10.0);
+    EXPECT_EQ(schedule.Number(360, Balance), 0.0);
+    EXPECT_NEAR(schedule.Number(360, Payment), lastPayment - 10.0 * std::pow(1.0 + kRate, 348), 1e-6);
+    EXPECT_NEAR(schedule.Number(360, CumPrincipal), kAmount, 1e-6);
+    EXPECT_EQ(ApplyPayoff(schedule), 360);
+    EXPECT_EQ(schedule.MaxRow(), 360);
 }
 
 TEST_F(LoanScheduleTest, TextTypedAsExtraIsNoPayoff)
