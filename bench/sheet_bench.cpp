@@ -27,6 +27,19 @@ void BM_LoanScheduleBuild(benchmark::State& state)
 }
 BENCHMARK(BM_LoanScheduleBuild)->Arg(360)->Arg(6001)->Unit(benchmark::kMillisecond);
 
+// The same sheet with a text of its own in every formula cell (36,000 texts
+// compiled one by one), the way a sheet without fills is built.
+void BM_LoanScheduleBuildCellByCell(benchmark::State& state)
+{
+    const auto loan = sheet_models::MonthlyLoan(200000.0, 7.5, int(state.range(0)));
+    for (auto _ : state) {
+        Sheet sheet;
+        sheet_models::BuildLoanSchedule(sheet, loan, true);
+        benchmark::DoNotOptimize(SumBalances(sheet, loan.periods));
+    }
+}
+BENCHMARK(BM_LoanScheduleBuildCellByCell)->Arg(6001)->Unit(benchmark::kMillisecond);
+
 // One extra principal payment typed into I12, then every balance read.
 void BM_LoanScheduleEdit(benchmark::State& state)
 {

@@ -58,8 +58,10 @@ inline Loan MonthlyLoan(double amount, double annualPercent, int periods)
 
 // The schedule sheet: columns A-I shown, J1 = i and J2 = P outside them.
 // Row 1 holds numbers (and =B1, =D1, =F1 in C, E, G); rows r >= 2 the formulas
-// D = (H(r-1)-I(r-1))*$j$1, B = F-D, H = H(r-1)-B-I(r-1), C, E, G running sums.
-inline void BuildLoanSchedule(Sheet& sheet, const Loan& loan)
+// D = (H(r-1)-I(r-1))*$j$1, B = F-D, H = H(r-1)-B-I(r-1), C, E, G running sums
+// (C and G with the previous extra payment). The loan page fills each formula
+// down its column; cellByCell gives every cell its own text instead.
+inline void BuildLoanSchedule(Sheet& sheet, const Loan& loan, bool cellByCell = false)
 {
     const double p = loan.amount, a = loan.payment, i = loan.rate;
     const int n = loan.periods;
@@ -78,13 +80,22 @@ inline void BuildLoanSchedule(Sheet& sheet, const Loan& loan)
     sheet.SetNumber(1, 10, i);
     sheet.SetNumber(2, 10, p);
     sheet.SetNumber(1, 8, sheet.Number(2, 10) - sheet.Number(1, 2));
+    if (!cellByCell) {
+        sheet.FillFormula(4, 2, n, QStringLiteral("(H1-I1)*$j$1"));
+        sheet.FillFormula(2, 2, n, QStringLiteral("F2-D2"));
+        sheet.FillFormula(8, 2, n, QStringLiteral("H1-B2-I1"));
+        sheet.FillFormula(3, 2, n, QStringLiteral("C1+B2+I1"));
+        sheet.FillFormula(5, 2, n, QStringLiteral("E1+D2"));
+        sheet.FillFormula(7, 2, n, QStringLiteral("G1+F2+I1"));
+        return;
+    }
     for (int r = 2; r <= n; ++r) {
         sheet.SetFormula(r, 4, FormulaText({u"(H", r - 1, u"-I", r - 1, u")*$j$1"}));
         sheet.SetFormula(r, 2, FormulaText({u"F", r, u"-D", r}));
         sheet.SetFormula(r, 8, FormulaText({u"H", r - 1, u"-B", r, u"-I", r - 1}));
-        sheet.SetFormula(r, 3, FormulaText({u"C", r - 1, u"+B", r}));
+        sheet.SetFormula(r, 3, FormulaText({u"C", r - 1, u"+B", r, u"+I", r - 1}));
         sheet.SetFormula(r, 5, FormulaText({u"E", r - 1, u"+D", r}));
-        sheet.SetFormula(r, 7, FormulaText({u"G", r - 1, u"+F", r}));
+        sheet.SetFormula(r, 7, FormulaText({u"G", r - 1, u"+F", r, u"+I", r - 1}));
     }
 }
 

@@ -25,56 +25,24 @@ void AppendNumber(QString& text, int number)
         text.append(QChar(digits[--count]));
 }
 
-// The formula texts of row r, written without a leading "=" as the sheet
-// has always shown them.
-struct RowFormulas {
-    QString interest, principal, balance, cumPrincipal, cumInterest, cumPayment;
-
-    explicit RowFormulas(int r)
-    {
-        const int q = r - 1;
-        // D: (H(r-1) - I(r-1)) * $j$1: an extra payment of the previous period earns no interest.
-        interest.reserve(24);
-        interest.append(u"(H");
-        AppendNumber(interest, q);
-        interest.append(u"-I");
-        AppendNumber(interest, q);
-        interest.append(u")*$j$1");
-        // B: F(r) - D(r)
-        principal.append(u'F');
-        AppendNumber(principal, r);
-        principal.append(u"-D");
-        AppendNumber(principal, r);
-        // H: H(r-1) - B(r) - I(r-1)
-        balance.append(u'H');
-        AppendNumber(balance, q);
-        balance.append(u"-B");
-        AppendNumber(balance, r);
-        balance.append(u"-I");
-        AppendNumber(balance, q);
-        // C and G also count the previous row's extra payment, which came off
-        // this row's balance, so C + H is the loan and G everything paid.
-        cumPrincipal = RunningSum(u'C', u'B', r, true);
-        cumInterest = RunningSum(u'E', u'D', r, false);
-        cumPayment = RunningSum(u'G', u'F', r, true);
-    }
-
-    // "C4+B5" for the running-sum column sum over the column part; with the
-    // extra payment "C4+B5+I4".
-    static QString RunningSum(char16_t sum, char16_t part, int r, bool withExtra)
-    {
-        QString text;
-        text.append(QChar(sum));
-        AppendNumber(text, r - 1);
-        text.append(u'+');
-        text.append(QChar(part));
-        AppendNumber(text, r);
-        if (withExtra) {
-            text.append(u"+I");
-            AppendNumber(text, r - 1);
-        }
-        return text;
-    }
+// The formulas of rows 2.., written for row 2 without a leading "=" as the
+// sheet has always shown them; the sheet fills them down the schedule.
+struct ColumnFormula {
+    int col;
+    const char16_t* text;
+};
+constexpr ColumnFormula kRowFormulas[] = {
+    // D: (H(r-1) - I(r-1)) * $j$1: an extra payment of the previous period earns no interest.
+    {Interest, u"(H1-I1)*$j$1"},
+    // B: F(r) - D(r)
+    {Principal, u"F2-D2"},
+    // H: H(r-1) - B(r) - I(r-1)
+    {Balance, u"H1-B2-I1"},
+    // C and G also count the previous row's extra payment, which came off
+    // this row's balance, so C + H is the loan and G everything paid.
+    {CumPrincipal, u"C1+B2+I1"},
+    {CumInterest, u"E1+D2"},
+    {CumPayment, u"G1+F2+I1"},
 };
 
 int MonthsPerStep(DateStep step)
@@ -88,6 +56,69 @@ int MonthsPerStep(DateStep step)
     default: return 0;
     }
 }
+
+bool IsLeap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : days[month - 1];
+}
+
+// The "mm/dd/yyyy" texts of the payment dates, row after row, with the same
+// steps as PaymentDate but without a date object per row.
+class DateTexts {
+public:
+    DateTexts(QDate start, DateStep step)
+        : step(step), months(MonthsPerStep(step)), startDay(start.day()), year(start.year()), month(start.month()),
+          day(start.day())
+    {
+    }
+
+    // The date of the next row (the start date first).
+    QString Next()
+    {
+        QString text = Text();
+        if (months > 0) {
+            month += months;
+            year += (month - 1) / 12;
+            month = (month - 1) % 12 + 1;
+            day = std::min(startDay, DaysInMonth(year, month));
+        } else {
+            day += step == DateStep::BiWeekly ? 14 : 7;
+            while (day > DaysInMonth(year, month)) {
+                day -= DaysInMonth(year, month);
+                if (++month > 12) {
+                    month = 1;
+                    ++year;
+                }
+            }
+        }
+        return text;
+    }
+
+private:
+    QString Text() const
+    {
+        if (year < 1000 || year > 9999)
+            return FormatDate(QDate(year, month, day), kDatePattern);
+        char16_t text[10] = {char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'/',
+                             char16_t(u'0' + day / 10),   char16_t(u'0' + day % 10),   u'/'};
+        for (int k = 9, y = year; k >= 6; --k, y /= 10)
+            text[k] = char16_t(u'0' + y % 10);
+        return QString(reinterpret_cast<const QChar*>(text), 10);
+    }
+
+    DateStep step;
+    int months;
+    int startDay;
+    int year;
+    int month;
+    int day;
+};
 
 // The year of a "mm/dd/yyyy" text: the number after the last "/".
 int YearOfDateText(const QString& text)
@@ -174,7 +205,13 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
     const QDate start = in.startDate.isValid() ? in.startDate : QDate::currentDate();
 
     Sheet::Batch batch(schedule);
-    ClearUsed(schedule, Helper);
+    // Every cell of rows 1..rows is written below; only a longer schedule's
+    // rows need clearing.
+    const int used = std::max(schedule.LastUsedRow(), schedule.MaxRow());
+    if (used > rows)
+        schedule.Clear({{rows + 1, 1}, {used, Helper}}, Sheet::ClearWhat::Contents);
+    if (rows == 0)
+        schedule.Clear({{1, 1}, {1, Helper}}, Sheet::ClearWhat::Contents);
     schedule.SetMaxRow(rows);
     schedule.SetFormula(1, CumPrincipal, QStringLiteral("=B1"));
     schedule.SetFormula(1, CumInterest, QStringLiteral("=D1"));
@@ -182,32 +219,25 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
     if (rows == 0)
         return 0;
 
-    for (int r = 1; r <= rows; ++r) {
-        schedule.SetNumber(r, Payment, a);
-        schedule.SetNumber(r, Extra, 0.0);
-    }
     // A solved term with a fraction of a period: the level payment does not
     // fit the rounded row count, so the last row pays what is due instead.
     const bool settleLastRow = std::isfinite(in.periods) && in.periods != whole;
-    schedule.SetNumber(1, Principal, settleLastRow && rows == 1 ? p : a - p * i);
+    DateTexts dates(start, in.dateStep);
+    for (int r = 1; r <= rows; ++r) {
+        schedule.SetText(r, Date, dates.Next());
+        schedule.SetNumber(r, Payment, a);
+        schedule.SetNumber(r, Extra, 0.0);
+    }
+    const double principal1 = settleLastRow && rows == 1 ? p : a - p * i;
+    schedule.SetNumber(1, Principal, principal1);
     schedule.SetNumber(1, Interest, p * i);
     if (settleLastRow && rows == 1)
         schedule.SetNumber(1, Payment, p + p * i);
     schedule.SetNumber(1, Helper, i);
     schedule.SetNumber(2, Helper, p);
-    schedule.SetNumber(1, Balance, schedule.Number(2, Helper) - schedule.Number(1, Principal));
-    schedule.SetText(1, Date, FormatDate(start, kDatePattern));
-
-    for (int r = 2; r <= rows; ++r) {
-        RowFormulas f(r);
-        schedule.SetFormula(r, Interest, f.interest);
-        schedule.SetFormula(r, Principal, f.principal);
-        schedule.SetFormula(r, Balance, f.balance);
-        schedule.SetFormula(r, CumPrincipal, f.cumPrincipal);
-        schedule.SetFormula(r, CumInterest, f.cumInterest);
-        schedule.SetFormula(r, CumPayment, f.cumPayment);
-        schedule.SetText(r, Date, FormatDate(PaymentDate(start, in.dateStep, r), kDatePattern));
-    }
+    schedule.SetNumber(1, Balance, p - principal1);
+    for (const ColumnFormula& f : kRowFormulas)
+        schedule.FillFormula(f.col, 2, rows, QString::fromUtf16(f.text));
     if (settleLastRow && rows > 1)
         SettleLastRow(schedule, rows);
     return rows;

@@ -109,6 +109,21 @@ TEST_F(LoanScheduleTest, WeeklyDatesRunSevenDaysApartAcrossTheYearEnd)
     }
 }
 
+// The schedule writes its dates row after row; they must be the dates of
+// PaymentDate for every step, across month ends, leap days and year ends.
+TEST_F(LoanScheduleTest, EveryRowDateIsThePaymentDate)
+{
+    for (DateStep step : {DateStep::Monthly, DateStep::BiMonthly, DateStep::Quarterly, DateStep::SemiAnnual,
+                          DateStep::Yearly, DateStep::Weekly, DateStep::BiWeekly}) {
+        for (QDate start : {QDate(2003, 1, 31), QDate(2004, 2, 29), QDate(1999, 12, 30)}) {
+            const int rows = Build(start, step, 600);
+            for (int r = 1; r <= rows; ++r)
+                ASSERT_EQ(schedule.ShownText(r, Date), FormatDate(PaymentDate(start, step, r), u"mm/dd/yyyy"))
+                    << start.toString(Qt::ISODate).toStdString() << " step " << int(step) << " row " << r;
+        }
+    }
+}
+
 TEST_F(LoanScheduleTest, ExtraPaymentFlowsIntoTheNextRow)
 {
     Build();

@@ -73,15 +73,28 @@ void Sheet::SetText(int row, int col, const QString& text)
     Changed();
 }
 
-void Sheet::SetFormula(int row, int col, const QString& formula)
+namespace {
+
+// The formula without blanks around it and without its leading "=".
+QString FormulaBody(const QString& formula)
 {
     const QStringView trimmed = QStringView(formula).trimmed();
     if (trimmed.startsWith(u'='))
-        engine->SetFormula(row, col, trimmed.mid(1).toString());
-    else if (trimmed.size() != formula.size())
-        engine->SetFormula(row, col, trimmed.toString());
-    else
-        engine->SetFormula(row, col, formula);
+        return trimmed.mid(1).toString();
+    return trimmed.size() != formula.size() ? trimmed.toString() : formula;
+}
+
+} // namespace
+
+void Sheet::SetFormula(int row, int col, const QString& formula)
+{
+    engine->SetFormula(row, col, FormulaBody(formula));
+    Changed();
+}
+
+void Sheet::FillFormula(int col, int firstRow, int lastRow, const QString& formula)
+{
+    engine->FillFormula(col, firstRow, lastRow, FormulaBody(formula));
     Changed();
 }
 

@@ -46,6 +46,8 @@ void SheetEngine::RemoveFormula(SheetCell& cell)
         orderValid = false;
     Slot& slot = formulas[index];
     staleEdges += slot.edges;
+    if (slot.fill)
+        ReleaseFill(slot.fill - 1);
     slot = Slot();
     slotGen[index] = 0;
     // Otherwise the order stays valid: dropping a formula never breaks it,
@@ -111,9 +113,7 @@ void SheetEngine::SetFormula(int row, int col, const QString& formula)
     slot.text = formula;
     slot.row = row;
     slot.col = col;
-    slot.gen = nextGen++;
-    if (nextGen == 0)
-        nextGen = 1;
+    slot.gen = NextGen();
     slotGen[index] = slot.gen;
     slotKey[index] = quint32(col) << 16 | quint32(row);
     AddEdges(index);
@@ -150,7 +150,13 @@ bool SheetEngine::ReadsAsFormula(QStringView text, int row, int col)
 
 QString SheetEngine::FormulaOf(const SheetCell& cell) const
 {
-    return cell.formula ? formulas[cell.formula - 1].text : QString();
+    if (!cell.formula)
+        return {};
+    const Slot& slot = formulas[cell.formula - 1];
+    if (!slot.fill)
+        return slot.text;
+    const Fill& fill = fills[slot.fill - 1];
+    return sheet_detail::MovedFormulaText(fill.text, fill.firstRow, slot.row);
 }
 
 void SheetEngine::AddEdge(int row, int col, quint32 slot)
@@ -167,7 +173,7 @@ void SheetEngine::AddEdge(int row, int col, quint32 slot)
 void SheetEngine::AddEdges(quint32 index)
 {
     const Slot& slot = formulas[index];
-    const Program& program = *slot.program;
+    const Program& program = ProgramOf(slot);
     for (const sheet_detail::RefOperand& ref : program.refs) {
         const int row = ref.Row(slot.row), col = ref.Col(slot.col);
         if (Inside(row, col))
@@ -209,7 +215,9 @@ void SheetEngine::SweepEdges()
         column.rangeEdges.clear();
     }
     for (quint32 i = 0; i < formulas.size(); ++i) {
-        if (formulas[i].gen != 0) {
+        // Fills keep their own edges.
+        const Slot& slot = formulas[i];
+        if (slot.gen != 0 && (!slot.fill || fills[slot.fill - 1].slotEdges)) {
             formulas[i].edges = 0;
             AddEdges(i);
         }
@@ -222,24 +230,42 @@ void SheetEngine::ForEachDependent(int row, int col, F visit) const
     if (size_t(col) > columns.size())
         return;
     const Column& column = columns[size_t(col - 1)];
+    // Retired edges may name slots past the end after a fill trimmed the free tail.
+    const size_t slotCount = slotGen.size();
     if (size_t(row) <= column.depHeads.size()) {
         for (quint32 e = column.depHeads[size_t(row - 1)]; e != 0;) {
             const Edge& edge = edges[e - 1];
-            if (slotGen[edge.slot] == edge.gen)
+            if (edge.slot < slotCount && slotGen[edge.slot] == edge.gen)
                 visit(edge.slot);
             e = edge.next;
         }
     }
     for (const RangeEdge& edge : column.rangeEdges) {
-        if (row >= edge.firstRow && row <= edge.lastRow && slotGen[edge.slot] == edge.gen)
+        if (row >= edge.firstRow && row <= edge.lastRow && edge.slot < slotCount && slotGen[edge.slot] == edge.gen)
             visit(edge.slot);
+    }
+    for (const FillEdge& edge : column.fillEdges) {
+        if (row < edge.firstRow || row > edge.lastRow)
+            continue;
+        if (edge.allRows) {
+            const Fill& fill = fills[edge.fill];
+            const size_t end = std::min(size_t(fill.firstSlot) + fill.count, slotCount);
+            for (size_t slot = fill.firstSlot; slot < end; ++slot) {
+                if (slotGen[slot] == edge.gen)
+                    visit(quint32(slot));
+            }
+            continue;
+        }
+        const size_t slot = size_t(edge.slotBase + row);
+        if (slot < slotCount && slotGen[slot] == edge.gen)
+            visit(quint32(slot));
     }
 }
 
 void SheetEngine::Evaluate(quint32 index)
 {
     const Slot& slot = formulas[index];
-    const EvalValue v = sheet_detail::Evaluate(*slot.program, slot.row, slot.col, *this, stack);
+    const EvalValue v = sheet_detail::Evaluate(ProgramOf(slot), slot.row, slot.col, *this, stack);
     SheetCell& cell = cells[size_t(slot.col - 1)][size_t(slot.row - 1)];
     switch (v.kind) {
     case EvalValue::Kind::Text:
@@ -296,8 +322,23 @@ void SheetEngine::Recalculate()
     if (changed.empty())
         return;
     SweepEdges();
-    if (!orderValid)
+    if (!orderValid) {
+        // New formulas: every formula is evaluated once in the new order,
+        // which costs no more than finding the ones that changed.
         ComputeOrder();
+        changed.clear();
+        for (const quint32 slot : order)
+            Evaluate(slot);
+        for (quint32 slot = 0; slot < formulas.size(); ++slot) {
+            if (slotGen[slot] != 0 && rank[slot] == kNoRank) {
+                SheetCell& cell = cells[size_t(formulas[slot].col - 1)][size_t(formulas[slot].row - 1)];
+                cell.kind = CellValue::Kind::Error;
+                cell.error = CellError::Circular;
+                cell.text = QString();
+            }
+        }
+        return;
+    }
     if (mark.size() < formulas.size())
         mark.resize(formulas.size(), 0);
     if (++epoch == 0) {

@@ -10,6 +10,14 @@
 // slot's generation, which retires its old edges; they are swept out when
 // they outnumber the live ones.
 //
+// A fill (one formula filled down a column) takes a run of consecutive slots
+// sharing one program, one text and one generation, and stands for its
+// references with one edge per reference in the referenced column: row x of
+// that column is read by the slot at a fixed offset from x (relative rows)
+// or by every slot of the run (absolute rows). A slot of a fill that gets
+// another content leaves the run like any formula; the fill's edges go when
+// its last slot does.
+//
 // A topological order of all formulas (Kahn's algorithm, no recursion) is
 // kept, with each formula's dependents stored next to its place, until a
 // formula is added; removing one leaves a free slot that recalculation
@@ -36,6 +44,8 @@ public:
     void SetText(int row, int col, const QString& text);
     // formula without the leading "=".
     void SetFormula(int row, int col, const QString& formula);
+    // formula (without "=") as written for firstRow, filled down to lastRow.
+    void FillFormula(int col, int firstRow, int lastRow, const QString& formula);
     void Clear(const CellRange& range, bool contents, bool formats);
     // True when text (without "=") reads as a formula in the cell (row, col).
     bool ReadsAsFormula(QStringView text, int row, int col);
@@ -75,25 +85,57 @@ private:
         quint32 slot;
         quint32 gen;
     };
+    // Rows firstRow..lastRow of a column read by a fill: by slot slotBase + row,
+    // or by every slot of the fill when allRows.
+    struct FillEdge {
+        int firstRow;
+        int lastRow;
+        qint64 slotBase;
+        quint32 fill;
+        quint32 gen;
+        bool allRows;
+    };
     struct Column {
         std::vector<quint32> depHeads;   // row - 1: first edge + 1
         std::vector<RangeEdge> rangeEdges;
+        std::vector<FillEdge> fillEdges;
         QString caption;
         int width = -1;
         int format = -1;
     };
     struct Slot {
-        std::shared_ptr<const sheet_detail::Program> program;
-        QString text;
+        std::shared_ptr<const sheet_detail::Program> program;  // null in a fill
+        QString text;                                           // empty in a fill
         int row = 0;
         int col = 0;
         quint32 gen = 0;    // 0 = free
         quint32 edges = 0;  // edges added for it
+        quint32 fill = 0;   // fill index + 1, 0 for none
+    };
+    struct Fill {
+        std::shared_ptr<const sheet_detail::Program> program;
+        QString text;              // as written for firstRow
+        std::vector<int> edgeCols;  // columns holding its fill edges
+        int col = 0;
+        int firstRow = 0;
+        quint32 firstSlot = 0;
+        quint32 count = 0;
+        quint32 live = 0;          // slots still holding it
+        quint32 gen = 0;
+        bool slotEdges = false;    // ranges: per-slot edges instead of fill edges
     };
 
     Column& ColumnAt(int col);
     SheetCell& MutableCell(int row, int col);
     void RemoveFormula(SheetCell& cell);
+    const sheet_detail::Program& ProgramOf(const Slot& slot) const
+    {
+        return slot.fill ? *fills[slot.fill - 1].program : *slot.program;
+    }
+    quint32 NextGen();
+    quint32 AllocateRun(quint32 count);
+    void AddFillEdges(quint32 fill);
+    void ReleaseFill(quint32 fill);
     void Touch(int row, int col) { changed.push_back(quint32(col) << 16 | quint32(row)); }
     void AddEdges(quint32 slot);
     void AddEdge(int row, int col, quint32 slot);
@@ -105,6 +147,8 @@ private:
 
     std::vector<Column> columns;  // col - 1
     std::vector<Slot> formulas;
+    std::vector<Fill> fills;
+    std::vector<quint32> freeFills;
     // Per slot, kept apart for the dependency walks: generation (0 = free)
     // and cell key col << 16 | row.
     std::vector<quint32> slotGen;

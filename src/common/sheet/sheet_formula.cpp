@@ -463,6 +463,31 @@ std::shared_ptr<const Program> SyntaxError()
 
 } // namespace
 
+QString MovedFormulaText(QStringView text, int fromRow, int toRow)
+{
+    thread_local std::vector<Token> tokens;
+    thread_local std::u16string key;
+    if (toRow == fromRow || text.size() > kMaxFormulaLength || !Tokenize(text, fromRow, 1, tokens, key))
+        return text.toString();
+    QString moved;
+    moved.reserve(text.size() + 8);
+    qsizetype done = 0;
+    for (const Token& token : tokens) {
+        if (token.type != Tok::Ref || token.ref.rowAbs)
+            continue;
+        // The row number ends the reference.
+        const qsizetype end = token.start + token.length;
+        qsizetype digits = end;
+        while (digits > token.start && IsDigit(text[digits - 1].unicode()))
+            --digits;
+        moved.append(text.mid(done, digits - done));
+        moved.append(QString::number(fromRow + token.ref.row + (toRow - fromRow)));
+        done = end;
+    }
+    moved.append(text.mid(done));
+    return moved;
+}
+
 std::shared_ptr<const Program> FormulaCompiler::Compile(QStringView text, int row, int col)
 {
     thread_local std::vector<Token> tokens;

@@ -76,6 +76,12 @@ inline constexpr int kMaxFormulaDepth = 256;
 // Longest formula text read; longer ones are "#ERROR!".
 inline constexpr int kMaxFormulaLength = 65536;
 
+// The formula text (without "=") written for row fromRow as it reads in row
+// toRow after a fill down: the row numbers of its relative references move by
+// toRow - fromRow, everything else stays as written. A text that does not
+// read as a formula comes back unchanged.
+QString MovedFormulaText(QStringView text, int fromRow, int toRow);
+
 // Compiles formulas, sharing one program among formulas with the same relative form.
 class FormulaCompiler {
 public:
