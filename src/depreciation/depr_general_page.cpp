@@ -220,11 +220,12 @@ DeprProblem DeprGeneralPage::CalcDepr()
         // Totals add the amounts as shown, so keep what each row shows.
         shown_.assign(size_t(rows) + 1, 0.0);
         runningSum_.assign(size_t(rows) + 1, 0.0);
+        const QLocale locale;
         for (int p = 1; p <= rows; ++p) {
-            const QString text = FormatNumber(schedule.amounts[size_t(p - 1)], sFormat_);
+            const QString text = FormatNumber(schedule.amounts[size_t(p - 1)], sFormat_, locale);
             grid.SetText(p, 0, QString::number(p));
             grid.SetText(p, 1, text);
-            shown_[size_t(p)] = DeprNumber(text);
+            shown_[size_t(p)] = DeprNumber(text, locale);
             runningSum_[size_t(p)] = runningSum_[size_t(p - 1)] + shown_[size_t(p)];
         }
         fd_->Grid() = std::move(grid);

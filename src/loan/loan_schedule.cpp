@@ -289,9 +289,10 @@ int ApplyPayoff(Sheet& schedule)
     schedule.SetNumber(r, CumPrincipal, cumPrincipal);
     schedule.SetNumber(r, CumInterest, cumInterest);
     schedule.SetNumber(r, CumPayment, cumPayment);
-    // The rows after the pay-off stay out of view until the next calculation
-    // run. They hang on row r, whose balance is now a number, so edits above
-    // the cut never recalculate them and clearing them would only cost time.
+    // The rows after the pay-off go: left in place, every row below would
+    // recalculate from the new numbers of row r, only to stay out of view.
+    if (rows > r)
+        schedule.Clear({{r + 1, Date}, {rows, Extra}}, Sheet::ClearWhat::Contents);
     return r;
 }
 

@@ -210,7 +210,6 @@ void LoanSchedulePage::Build(ScheduleInputs inputs, const QString& periodWord)
     periodWord_ = periodWord;
     inputs.startDate = TypedDate(txtStartDate_->text()).value_or(QDate());
     BuildLoanSchedule(schedule_, inputs);
-    ApplyColumnFormats();
     lblN7_->clear();
     BuildYearSummary(schedule_, summary_);
     ApplyColumnFormats();

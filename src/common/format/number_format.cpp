@@ -246,6 +246,28 @@ QString Render(const Section& section, const Digits& digits, const QLocale& loca
 
 }  // namespace
 
+namespace {
+
+// The sections of a pattern, parsed once: a page formats thousands of
+// numbers with the same few patterns.
+const std::vector<Section>& ParsedSections(QStringView pattern)
+{
+    thread_local std::vector<std::pair<QString, std::vector<Section>>> cache;
+    for (const auto& [key, sections] : cache) {
+        if (key == pattern)
+            return sections;
+    }
+    if (cache.size() >= 16)
+        cache.erase(cache.begin());
+    std::vector<Section> sections;
+    for (const QString& text : SplitSections(pattern))
+        sections.push_back(ParseSection(text));
+    cache.emplace_back(pattern.toString(), std::move(sections));
+    return cache.back().second;
+}
+
+}  // namespace
+
 QString FormatNumber(double value, QStringView pattern, const QLocale& locale)
 {
     if (!std::isfinite(value))
@@ -257,13 +279,13 @@ QString FormatNumber(double value, QStringView pattern, const QLocale& locale)
         return plain.toString(value == 0.0 ? 0.0 : value, 'g', kSignificantDigits);
     }
 
-    const QStringList sections = SplitSections(pattern);
+    const std::vector<Section>& sections = ParsedSections(pattern);
     const bool negative = value < 0.0;
     // A value that rounds to zero at the chosen section's decimals is shown as
     // zero: with the zero section when there is one, and never with a minus.
-    const qsizetype index = negative && sections.size() >= 2 ? 1 : 0;
+    const size_t index = negative && sections.size() >= 2 ? 1 : 0;
     if (value != 0.0) {
-        const Section section = ParseSection(sections[index]);
+        const Section& section = sections[index];
         const Digits digits = RoundMagnitude(value, 2 * section.percentCount, section.fractionPlaceholders);
         if (!digits.IsZero() || !section.HasPlaceholders()) {
             QString text = Render(section, digits, locale);
@@ -272,7 +294,7 @@ QString FormatNumber(double value, QStringView pattern, const QLocale& locale)
             return text;
         }
     }
-    const Section zero = ParseSection(sections.size() >= 3 ? sections[2] : sections[0]);
+    const Section& zero = sections.size() >= 3 ? sections[2] : sections[0];
     return Render(zero, RoundMagnitude(0.0, 0, zero.fractionPlaceholders), locale);
 }
 

@@ -249,6 +249,8 @@ int Sheet::LastUsedCol() const
 
 void Sheet::SetColumnCaption(int col, const QString& caption)
 {
+    if (engine->ColumnCaption(col) != caption)
+        ++headingsRevision;
     engine->SetColumnCaption(col, caption);
     Changed();
 }
@@ -273,6 +275,7 @@ void Sheet::SetRowHeading(int row, const QString& heading)
 {
     if (row < 1 || row > kSheetMaxRows)
         return;
+    ++headingsRevision;
     if (heading.isEmpty())
         engine->rowHeadings.erase(row);
     else

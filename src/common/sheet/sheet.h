@@ -147,6 +147,8 @@ public:
 
     // Increases with every change of contents, formats, layout or selection.
     quint64 Revision() const;
+    // Increases with every change of the column captions or row headings.
+    quint64 HeadingsRevision() const { return headingsRevision; }
     // Called after every change, or once at the end of an outermost Batch.
     void SetChangedHandler(std::function<void()> handler);
 
@@ -172,6 +174,7 @@ private:
     SheetSelection selection;
     CellAddress activeCell;
     quint64 revision = 0;
+    quint64 headingsRevision = 0;
     int batchDepth = 0;
     bool batchChanged = false;
     std::function<void()> changedHandler;

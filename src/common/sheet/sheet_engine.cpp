@@ -46,8 +46,12 @@ void SheetEngine::RemoveFormula(SheetCell& cell)
         orderValid = false;
     Slot& slot = formulas[index];
     staleEdges += slot.edges;
-    if (slot.fill)
+    if (slot.fill) {
         ReleaseFill(slot.fill - 1);
+    } else if (slot.source) {
+        sources[slot.source - 1] = Source();
+        freeSources.push_back(slot.source - 1);
+    }
     slot = Slot();
     slotGen[index] = 0;
     // Otherwise the order stays valid: dropping a formula never breaks it,
@@ -106,16 +110,22 @@ void SheetEngine::SetFormula(int row, int col, const QString& formula)
         index = quint32(formulas.size());
         formulas.emplace_back();
         slotGen.push_back(0);
-        slotKey.push_back(0);
     }
     Slot& slot = formulas[index];
-    slot.program = compiler.Compile(formula, row, col);
-    slot.text = formula;
+    quint32 source = 0;
+    if (!freeSources.empty()) {
+        source = freeSources.back();
+        freeSources.pop_back();
+    } else {
+        source = quint32(sources.size());
+        sources.emplace_back();
+    }
+    sources[source] = {compiler.Compile(formula, row, col), formula};
+    slot.source = source + 1;
     slot.row = row;
     slot.col = col;
     slot.gen = NextGen();
     slotGen[index] = slot.gen;
-    slotKey[index] = quint32(col) << 16 | quint32(row);
     AddEdges(index);
     orderValid = false;
     MutableCell(row, col).formula = index + 1;
@@ -154,7 +164,7 @@ QString SheetEngine::FormulaOf(const SheetCell& cell) const
         return {};
     const Slot& slot = formulas[cell.formula - 1];
     if (!slot.fill)
-        return slot.text;
+        return sources[slot.source - 1].text;
     const Fill& fill = fills[slot.fill - 1];
     return sheet_detail::MovedFormulaText(fill.text, fill.firstRow, slot.row);
 }
@@ -319,7 +329,7 @@ void SheetEngine::ComputeOrder()
 
 void SheetEngine::Recalculate()
 {
-    if (changed.empty())
+    if (changed.empty() && orderValid)
         return;
     SweepEdges();
     if (!orderValid) {

@@ -52,7 +52,7 @@ public:
 
     // The formula text of a formula cell (as given, without "=").
     QString FormulaOf(const SheetCell& cell) const;
-    bool NeedsRecalculation() const { return !changed.empty(); }
+    bool NeedsRecalculation() const { return !changed.empty() || !orderValid; }
     void Recalculate();
 
     // Formats: -1 for none.
@@ -103,14 +103,18 @@ private:
         int width = -1;
         int format = -1;
     };
+    // A formula of its own: the program and the text as given.
+    struct Source {
+        std::shared_ptr<const sheet_detail::Program> program;
+        QString text;
+    };
     struct Slot {
-        std::shared_ptr<const sheet_detail::Program> program;  // null in a fill
-        QString text;                                           // empty in a fill
         int row = 0;
         int col = 0;
-        quint32 gen = 0;    // 0 = free
-        quint32 edges = 0;  // edges added for it
-        quint32 fill = 0;   // fill index + 1, 0 for none
+        quint32 gen = 0;     // 0 = free
+        quint32 edges = 0;   // edges added for it
+        quint32 fill = 0;    // fill index + 1, or
+        quint32 source = 0;  // source index + 1
     };
     struct Fill {
         std::shared_ptr<const sheet_detail::Program> program;
@@ -130,7 +134,7 @@ private:
     void RemoveFormula(SheetCell& cell);
     const sheet_detail::Program& ProgramOf(const Slot& slot) const
     {
-        return slot.fill ? *fills[slot.fill - 1].program : *slot.program;
+        return slot.fill ? *fills[slot.fill - 1].program : *sources[slot.source - 1].program;
     }
     quint32 NextGen();
     quint32 AllocateRun(quint32 count);
@@ -149,10 +153,10 @@ private:
     std::vector<Slot> formulas;
     std::vector<Fill> fills;
     std::vector<quint32> freeFills;
-    // Per slot, kept apart for the dependency walks: generation (0 = free)
-    // and cell key col << 16 | row.
+    std::vector<Source> sources;
+    std::vector<quint32> freeSources;
+    // Per slot, kept apart for the dependency walks: generation (0 = free).
     std::vector<quint32> slotGen;
-    std::vector<quint32> slotKey;
     std::vector<quint32> freeSlots;  // popped from the back
     bool freeSlotsSorted = true;       // descending, so the back is the lowest
     std::vector<Edge> edges;

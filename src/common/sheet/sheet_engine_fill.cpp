@@ -25,7 +25,6 @@ quint32 SheetEngine::AllocateRun(quint32 count)
         std::erase_if(freeSlots, [size](quint32 slot) { return slot >= size; });
         formulas.resize(size);
         slotGen.resize(size);
-        slotKey.resize(size);
     }
     quint32 run = 0;
     for (size_t slot = 0; slot < size; ++slot) {
@@ -38,7 +37,6 @@ quint32 SheetEngine::AllocateRun(quint32 count)
     }
     formulas.resize(size + count);
     slotGen.resize(size + count, 0);
-    slotKey.resize(size + count, 0);
     return quint32(size);
 }
 
@@ -82,9 +80,8 @@ void SheetEngine::FillFormula(int col, int firstRow, int lastRow, const QString&
         slot.gen = fill.gen;
         slot.fill = index + 1;
         slotGen[first + k] = fill.gen;
-        slotKey[first + k] = quint32(col) << 16 | quint32(row);
+        // Nothing to mark: new formulas recalculate the whole sheet.
         column[size_t(row - 1)].formula = first + k + 1;
-        Touch(row, col);
     }
     if (fill.slotEdges) {
         for (quint32 k = 0; k < count; ++k)

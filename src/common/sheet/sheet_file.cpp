@@ -207,6 +207,7 @@ SheetLoadResult Sheet::Load(const QByteArray& bytes)
     }
 
     engine = std::move(loaded);
+    ++headingsRevision;
     maxRow = rows;
     maxCol = cols;
     selection = {{{1, 1}, {1, 1}}, false, false};

@@ -3,7 +3,8 @@
 #include <QBrush>
 
 SheetModel::SheetModel(Sheet& sheet, QObject* parent)
-    : QAbstractTableModel(parent), sheet_(sheet), rows_(sheet.MaxRow()), cols_(sheet.MaxCol())
+    : QAbstractTableModel(parent), sheet_(sheet), rows_(sheet.MaxRow()), cols_(sheet.MaxCol()),
+      headings_(sheet.HeadingsRevision())
 {
     sheet_.SetChangedHandler([this] { SheetChanged(); });
 }
@@ -31,12 +32,18 @@ void SheetModel::SheetChanged()
         beginResetModel();
         rows_ = sheet_.MaxRow();
         cols_ = sheet_.MaxCol();
+        headings_ = sheet_.HeadingsRevision();
         endResetModel();
         return;
     }
     // The view repaints only what it shows, so one signal for the whole sheet is cheap.
     if (rows_ > 0 && cols_ > 0)
         emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    // A header measures its sections again on every change of their texts:
+    // tell it only when they changed.
+    if (sheet_.HeadingsRevision() == headings_)
+        return;
+    headings_ = sheet_.HeadingsRevision();
     emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
     emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
 }

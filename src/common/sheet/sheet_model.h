@@ -41,6 +41,7 @@ private:
     Sheet& sheet_;
     int rows_ = 0;
     int cols_ = 0;
+    quint64 headings_ = 0;  // the sheet's headings revision last shown
     std::function<bool(int, int)> editable_;
     std::function<QColor(int, int)> background_;
 };
