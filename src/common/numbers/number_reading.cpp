@@ -66,6 +66,56 @@ double ScanLeadingNumber(QStringView text, bool withExponent)
     return negative ? -value : value;
 }
 
+// A number in the form the grids show money, "-12,345.67" (the locale's
+// grouping and point, at most two decimals) or plain digits: read directly.
+// Such a text needs no rounding to two decimals. Empty for any other form.
+std::optional<double> ShownMoney(QStringView text, const QLocale& locale)
+{
+    const QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    if (group.size() != 1 || point.size() != 1 || text.size() > 40)
+        return std::nullopt;
+    char ascii[48];
+    int n = 0;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    if (size > 0 && text[0] == u'-') {
+        ascii[n++] = '-';
+        i = 1;
+    }
+    int run = 0;           // digits since the start or the last separator
+    bool grouped = false;  // a separator seen: every later run has three digits
+    for (; i < size && text[i] != point[0]; ++i) {
+        if (IsAsciiDigit(text[i])) {
+            ascii[n++] = char(text[i].unicode());
+            ++run;
+        } else if (text[i] == group[0] && run >= 1 && (grouped ? run == 3 : run <= 3)) {
+            grouped = true;
+            run = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (run == 0 || (grouped && run != 3))
+        return std::nullopt;
+    if (i < size) {
+        ascii[n++] = '.';
+        const qsizetype decimals = size - i - 1;
+        if (decimals < 1 || decimals > 2)
+            return std::nullopt;
+        for (++i; i < size; ++i) {
+            if (!IsAsciiDigit(text[i]))
+                return std::nullopt;
+            ascii[n++] = char(text[i].unicode());
+        }
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(ascii, ascii + n, value);
+    if (error != std::errc() || end != ascii + n)
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::optional<double> LocaleNumber(QStringView text, const QLocale& locale)
@@ -91,6 +141,8 @@ double LeadingNumber(QStringView text)
 
 double DeprNumber(QStringView text, const QLocale& locale)
 {
+    if (const std::optional<double> shown = ShownMoney(text, locale))
+        return *shown;
     if (const std::optional<double> whole = LocaleNumber(text, locale)) {
         // Rounded the way the grid shows it, then read back.
         const std::string shown = FormatNumber(*whole, u"0.00", QLocale::c()).toStdString();

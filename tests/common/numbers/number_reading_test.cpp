@@ -140,4 +140,18 @@ TEST(DeprNumberTest, WholeNumberRoundedElseLeadingNumber)
     EXPECT_DOUBLE_EQ(DeprNumber(u"1e308", kUs), 1e308);
 }
 
+// Texts the grids show (grouped, at most two decimals) are read directly;
+// near-miss shapes still go the locale's way. Exact values: the nearest
+// double of the decimal shown.
+TEST(DeprNumberTest, ShownMoneyReadsExactly)
+{
+    const ReadCase cases[] = {
+        {"12,345.67", 12345.67}, {"-1,000.5", -1000.5},     {"0.00", 0.0},   {"999", 999.0},
+        {"123,456,789.01", 123456789.01}, {"1,23", 1.0},    {"1,234.5678", 1234.57}, {"12,34,567", 12.0},
+    };
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(DeprNumber(QString::fromUtf8(c.text), kUs), c.expected) << c.text;
+    EXPECT_EQ(DeprNumber(u"1.234,5", kDe), 1234.5);
+}
+
 }  // namespace
