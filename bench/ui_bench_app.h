@@ -67,12 +67,13 @@ public:
     }
     static void Release() { current().reset(); }
 
-    // What a frame after an action does: runs the layout and other posted
-    // events, then paints the whole window as the screen would show it.
+    // What a frame after an action does: the posted events run the layouts,
+    // then the update request paints what changed into the window's backing
+    // store and flushes it, as the screen would show it. An action whose
+    // result looks the same as before paints nothing.
     void Frame()
     {
         QCoreApplication::sendPostedEvents();
-        window->repaint();
         QCoreApplication::processEvents();
     }
 
