@@ -120,8 +120,6 @@ void MainWindow::BuildCalculators()
 void MainWindow::PlaceShellButtons()
 {
     ButtonDispatch& b = *buttons_;
-    AddButtonRow(tabs_.tabBalloon->widget(0), b, {17, 18});
-    AddButtonRow(tabs_.tabAPR->widget(0), b, {19, 20});
     AddButtonRow(tabs_.tabAnn->widget(0), b, {11, 12, 13});
     AddButtonRow(tabs_.tabAnn->widget(1), b, {14, 15, 16});
 }

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class FormulaPanel;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -29,6 +31,7 @@ class LoanEntryPage : public QWidget {
     Q_OBJECT
 public:
     LoanEntryPage(ShellContext& context, QWidget* page);
+    ~LoanEntryPage() override;
 
     const LoanState& State() const { return state_; }
     LoanFieldTexts Texts() const;
@@ -79,4 +82,5 @@ private:
     std::array<QLabel*, 7> lbFormula_{};
     QLabel* imgF_ = nullptr;
     QFrame* frameF_ = nullptr;
+    std::unique_ptr<FormulaPanel> formula_;
 };

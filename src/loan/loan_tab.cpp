@@ -1,6 +1,8 @@
 #include "loan/loan_tab.h"
 
 #include "common/services/desktop_services.h"
+#include "loan/balloon_page.h"
+#include "loan/balloon_schedule_page.h"
 #include "loan/loan_entry_page.h"
 #include "loan/loan_schedule_page.h"
 #include "loan/loan_sensitivity_page.h"
@@ -32,6 +34,14 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
 
     context.buttons.Register(8, [this] { entry_->CalcLoan(); });
     connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
+
+    balloon_ = new BalloonPage(context, tabs.tabBalloon->widget(0));
+    balloonSchedule_ = new BalloonSchedulePage(context, tabs.tabBalloon->widget(1));
+    context.buttons.Register(18, [this] { balloon_->CalcBalloon(); });
+    connect(balloon_, &BalloonPage::BalloonCalculated, this, [this](const BalloonScheduleInputs& inputs) {
+        BusyCursor busy(context_.services);
+        balloonSchedule_->Build(inputs);
+    });
 
     // The twin step lists: a used list hands its text to its twin, which
     // keeps its table until that table is next rebuilt.
@@ -69,6 +79,7 @@ void LoanTab::OnDecimalPlacesChanged(const QString& sFormat)
     schedule_->ApplyMoneyFormat(sFormat);
     for (LoanSensitivityPage* page : sensitivity_)
         page->ApplyMoneyFormat(sFormat);
+    balloonSchedule_->ApplyMoneyFormat(sFormat);
 }
 
 void LoanTab::OnLoanCalculated(const LoanRun& run)

@@ -5,6 +5,8 @@
 
 #include <array>
 
+class BalloonPage;
+class BalloonSchedulePage;
 class LoanEntryPage;
 class LoanSchedulePage;
 class LoanSensitivityPage;
@@ -13,12 +15,12 @@ struct LoanRun;
 struct MainTabs;
 struct ShellContext;
 
-// The regular loan calculator on the "Regular" page of the loan tab: builds
-// the entry form, the amortization table and the three sensitivity pages,
-// routes cmd(8) to the calculation, hands each run on to the tables and the
-// schedule, mirrors the twin step lists, keeps the status tips of the loan
-// tab strips and follows the shared decimal places. The context must outlive
-// the tab.
+// The loan calculators: on the "Regular" page the entry form, the
+// amortization table and the three sensitivity pages (cmd(8)), with the twin
+// step lists mirrored; on the "Balloon" page the balloon loan and its
+// schedule (cmd(18)). Hands each run on to its tables and schedule, keeps
+// the status tips of the loan tab strips and follows the shared decimal
+// places. The context must outlive the tab.
 class LoanTab : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     LoanEntryPage& Entry() const { return *entry_; }
     LoanSchedulePage& Schedule() const { return *schedule_; }
     LoanSensitivityPage& Sensitivity(int k) const { return *sensitivity_[size_t(k)]; }
+    BalloonPage& Balloon() const { return *balloon_; }
+    BalloonSchedulePage& BalloonSchedule() const { return *balloonSchedule_; }
 
 public slots:
     // sFormat changed: the schedule, the year summary, the tables and the total follow.
@@ -46,4 +50,6 @@ private:
     LoanEntryPage* entry_;
     LoanSchedulePage* schedule_;
     std::array<LoanSensitivityPage*, 3> sensitivity_{};
+    BalloonPage* balloon_;
+    BalloonSchedulePage* balloonSchedule_;
 };

@@ -411,9 +411,10 @@ TEST_F(MainWindowTest, ButtonsWithoutACalculatorYetAreDisabled)
     EXPECT_EQ(button(8)->statusTip(), QStringLiteral("Calculate the fourth field and generate the payment schedule"));
     EXPECT_TRUE(button(4)->isEnabled());  // the depreciation calculator is built
     EXPECT_TRUE(button(8)->isEnabled());  // the loan calculator is built
-    EXPECT_FALSE(button(18)->isEnabled());  // the balloon calculator is not yet
-    w.Buttons().Register(18, [] {});
-    EXPECT_TRUE(button(18)->isEnabled());
+    EXPECT_TRUE(button(18)->isEnabled());  // and its balloon page
+    EXPECT_FALSE(button(12)->isEnabled());  // the savings calculator is not yet
+    w.Buttons().Register(12, [] {});
+    EXPECT_TRUE(button(12)->isEnabled());
 }
 
 TEST_F(MainWindowTest, HelpItemsOpenTheGuideTheLicenceAndTheWebPage)
