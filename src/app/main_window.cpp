@@ -177,6 +177,7 @@ void MainWindow::LoadMainWindow()
     SetCurrentInfFile(infFile.size() <= 1 ? dataFolder_ + QStringLiteral("/Default.inf") : infFile);
     inflation_->Load();
 
+    loan_->LoadAprAnalysis();
     SetDecimalPlaces(2);
 
     depreciation_->Load();

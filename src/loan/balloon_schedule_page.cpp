@@ -1,17 +1,14 @@
 #include "loan/balloon_schedule_page.h"
 
 #include "common/sheet/sheet_view.h"
-#include "loan/loan_schedule.h"
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
-#include "shell/main_menus.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -32,13 +29,8 @@ BalloonSchedulePage::BalloonSchedulePage(ShellContext& context, QWidget* page)
     for (int col : {Principal, Interest, Payment, Balance})
         schedule_.SetColumnWidth(col, kMoneyWidth);
 
-    view_ = new SheetView(schedule_, context_.services, this);
-    view_->setObjectName(QStringLiteral("F1Book(9)"));
-    view_->setStatusTip(QStringLiteral("Highlight the range (click, drag and release left mouse button) to get the "
-                                       "total sum"));
-    view_->SetZoom(90);
-    if (context_.registerSheet)
-        context_.registerSheet(9, view_);
+    view_ = PageSheet(schedule_, 9, 90, context_, this);
+    sum_->Follow(view_);
 
     chkCumulative_ = new QCheckBox(QStringLiteral("Show Cumulatives"), this);
     chkCumulative_->setObjectName(QStringLiteral("chkCumulative(1)"));
@@ -46,32 +38,16 @@ BalloonSchedulePage::BalloonSchedulePage(ShellContext& context, QWidget* page)
                                    QStringLiteral("Copy schedule data and ready to paste "), this);
     const ZoomButtons zoom = MakeZoomButtons(1, view_, this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(chkCumulative_);
-    top->addStretch();
-    auto* bottom = new QHBoxLayout;
-    for (QPushButton* button : {copy, zoom.minus, zoom.plus})
-        bottom->addWidget(button);
-    bottom->addStretch();
-    bottom->addWidget(sum_->Label());
-    bottom->addWidget(sum_->Box());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(top);
+    column->addLayout(WidgetRow({chkCumulative_}));
     column->addWidget(view_, 1);
-    column->addLayout(bottom);
+    column->addLayout(WidgetRow({copy, zoom.minus, zoom.plus}, {sum_->Label(), sum_->Box()}));
 
-    if (QMenu* menu = context_.menus.popups.value(QStringLiteral("PopupF1BookBallon"))) {
-        QAction* item = menu->addAction(QStringLiteral("Copy"));
-        item->setObjectName(QStringLiteral("mnuPopupF1BookBallon"));
-        connect(item, &QAction::triggered, this, [this] { CopySchedule(); });
-    }
+    AddPopupItem(context_.menus, QStringLiteral("PopupF1BookBallon"), QStringLiteral("Copy"),
+                 QStringLiteral("mnuPopupF1BookBallon"), this, [this] { CopySchedule(); });
     connect(copy, &QPushButton::clicked, this, [this] { CopySchedule(); });
     connect(chkCumulative_, &QCheckBox::toggled, this, [this](bool on) { ShowCumulatives(on); });
-    connect(view_, &SheetView::MouseReleased, this, [this](QPoint, Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            SumSelection();
-    });
     ShowCumulatives(false);
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);
@@ -114,9 +90,4 @@ void BalloonSchedulePage::CopySchedule()
         return;
     view_->SelectRange({{1, 1}, {schedule_.MaxRow(), Balance}});
     view_->Copy();
-}
-
-void BalloonSchedulePage::SumSelection()
-{
-    sum_->Show(SelectionTotal(schedule_));
 }

@@ -29,8 +29,6 @@ public:
 
     // cmdBtn(10) and the popup's "Copy": rows 1..last, columns 1-7.
     void CopySchedule();
-    // The left button went up over the sheet.
-    void SumSelection();
 
     Sheet& Schedule() { return schedule_; }
     SheetView* View() const { return view_; }

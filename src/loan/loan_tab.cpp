@@ -1,6 +1,9 @@
 #include "loan/loan_tab.h"
 
 #include "common/services/desktop_services.h"
+#include "loan/apr_entry_page.h"
+#include "loan/apr_report_page.h"
+#include "loan/apr_schedule_page.h"
 #include "loan/balloon_page.h"
 #include "loan/balloon_schedule_page.h"
 #include "loan/loan_entry_page.h"
@@ -43,6 +46,13 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
         balloonSchedule_->Build(inputs);
     });
 
+    apr_ = new AprEntryPage(context, tabs.tabAPR->widget(0));
+    aprSchedule_ = new AprSchedulePage(apr_->Model(), context, tabs.tabAPR->widget(1));
+    aprReport_ = new AprReportPage(context, tabs.tabAPR->widget(2));
+    context.buttons.Register(19, [this] { apr_->RecalcApr(); });
+    context.buttons.Register(20, [this] { AddAprCase(); });
+    connect(aprReport_, &AprReportPage::CasesCleared, this, [this] { apr_->ShowLastCase(0); });
+
     // The twin step lists: a used list hands its text to its twin, which
     // keeps its table until that table is next rebuilt.
     LoanSensitivityPage& term = *sensitivity_[0];
@@ -68,6 +78,20 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
     UpdateStatusTips();
 }
 
+void LoanTab::LoadAprAnalysis()
+{
+    apr_->Load();
+    // Case 1 from the initial offer keeps the report's own flag values.
+    apr_->ShowLastCase(aprReport_->AddAprCase(apr_->Model(), nullptr));
+}
+
+void LoanTab::AddAprCase()
+{
+    const AprCaseFlags flags{apr_->Included(AprFlag::TotalCost), apr_->Included(AprFlag::Insurance)};
+    if (const int added = aprReport_->AddAprCase(apr_->Model(), &flags))
+        apr_->ShowLastCase(added);
+}
+
 void LoanTab::Load()
 {
     if (context_.sFormat)
@@ -80,6 +104,7 @@ void LoanTab::OnDecimalPlacesChanged(const QString& sFormat)
     for (LoanSensitivityPage* page : sensitivity_)
         page->ApplyMoneyFormat(sFormat);
     balloonSchedule_->ApplyMoneyFormat(sFormat);
+    aprSchedule_->ApplyMoneyFormat(sFormat);
 }
 
 void LoanTab::OnLoanCalculated(const LoanRun& run)

@@ -5,6 +5,9 @@
 
 #include <array>
 
+class AprEntryPage;
+class AprReportPage;
+class AprSchedulePage;
 class BalloonPage;
 class BalloonSchedulePage;
 class LoanEntryPage;
@@ -18,7 +21,8 @@ struct ShellContext;
 // The loan calculators: on the "Regular" page the entry form, the
 // amortization table and the three sensitivity pages (cmd(8)), with the twin
 // step lists mirrored; on the "Balloon" page the balloon loan and its
-// schedule (cmd(18)). Hands each run on to its tables and schedule, keeps
+// schedule (cmd(18)); on the "APR" page the offer's model, its schedule and
+// the case report (cmd(19), cmd(20)). Hands each run on to its tables and schedule, keeps
 // the status tips of the loan tab strips and follows the shared decimal
 // places. The context must outlive the tab.
 class LoanTab : public QObject {
@@ -26,6 +30,9 @@ class LoanTab : public QObject {
 public:
     LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent = nullptr);
 
+    // Start-up, before the decimal places: the APR model's entries and
+    // outputs, and Case 1 of its report.
+    void LoadAprAnalysis();
     // Start-up: the current money format for the sheets.
     void Load();
 
@@ -34,6 +41,9 @@ public:
     LoanSensitivityPage& Sensitivity(int k) const { return *sensitivity_[size_t(k)]; }
     BalloonPage& Balloon() const { return *balloon_; }
     BalloonSchedulePage& BalloonSchedule() const { return *balloonSchedule_; }
+    AprEntryPage& Apr() const { return *apr_; }
+    AprSchedulePage& AprSchedule() const { return *aprSchedule_; }
+    AprReportPage& AprReport() const { return *aprReport_; }
 
 public slots:
     // sFormat changed: the schedule, the year summary, the tables and the total follow.
@@ -41,6 +51,7 @@ public slots:
 
 private:
     void OnLoanCalculated(const LoanRun& run);
+    void AddAprCase();
     void OnRegularPageChanged(int index);
     void UpdateStatusTips();
 
@@ -52,4 +63,7 @@ private:
     std::array<LoanSensitivityPage*, 3> sensitivity_{};
     BalloonPage* balloon_;
     BalloonSchedulePage* balloonSchedule_;
+    AprEntryPage* apr_;
+    AprSchedulePage* aprSchedule_;
+    AprReportPage* aprReport_;
 };

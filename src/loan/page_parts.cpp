@@ -3,12 +3,18 @@
 #include "common/format/number_format.h"
 #include "common/numbers/number_reading.h"
 #include "common/sheet/sheet_view.h"
+#include "loan/loan_schedule.h"
 #include "loan/loan_widgets.h"
 #include "loan/payment_frequency.h"
+#include "shell/main_menus.h"
+#include "shell/shell_context.h"
 
+#include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 QLineEdit* MoneyField(const QString& name, const QString& accessibleName, const QString& statusTip, QWidget* parent)
@@ -49,6 +55,18 @@ QPushButton* PageButton(const QString& caption, const QString& name, const QStri
     return button;
 }
 
+QAction* AddPopupItem(const MainMenus& menus, const QString& popup, const QString& caption, const QString& name,
+                      QObject* receiver, std::function<void()> triggered)
+{
+    QMenu* menu = menus.popups.value(popup);
+    if (!menu)
+        return nullptr;
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    QObject::connect(item, &QAction::triggered, receiver, std::move(triggered));
+    return item;
+}
+
 ZoomButtons MakeZoomButtons(int index, SheetView* view, QWidget* parent)
 {
     ZoomButtons zoom{PageButton(QStringLiteral("-"), QStringLiteral("cmdZoomMinus(%1)").arg(index),
@@ -70,6 +88,29 @@ ZoomButtons MakeZoomButtons(int index, SheetView* view, QWidget* parent)
     return zoom;
 }
 
+SheetView* PageSheet(Sheet& sheet, int index, int zoom, ShellContext& context, QWidget* parent)
+{
+    auto* view = new SheetView(sheet, context.services, parent);
+    view->setObjectName(QStringLiteral("F1Book(%1)").arg(index));
+    view->setStatusTip(QStringLiteral("Highlight the range (click, drag and release left mouse button) to get the "
+                                      "total sum"));
+    view->SetZoom(zoom);
+    if (context.registerSheet)
+        context.registerSheet(index, view);
+    return view;
+}
+
+QHBoxLayout* WidgetRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* widget : left)
+        row->addWidget(widget);
+    row->addStretch();
+    for (QWidget* widget : right)
+        row->addWidget(widget);
+    return row;
+}
+
 SelectionSumBox::SelectionSumBox(int index, QWidget* parent)
     : label_(LoanLabel(QStringLiteral("Total sum of the highlighted area:"), {}, parent)), box_(new QLineEdit(parent))
 {
@@ -87,6 +128,14 @@ void SelectionSumBox::Show(double total)
     total_ = total;
     shown_ = true;
     Refresh();
+}
+
+void SelectionSumBox::Follow(SheetView* view)
+{
+    QObject::connect(view, &SheetView::MouseReleased, box_, [this, view](QPoint, Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            Show(SelectionTotal(view->GetSheet()));
+    });
 }
 
 void SelectionSumBox::SetMoneyFormat(const QString& sFormat)

@@ -5,15 +5,22 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QColor;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class Sheet;
 class SheetView;
+struct ShellContext;
+struct MainMenus;
 struct PaymentFrequency;
+class QAction;
+class QObject;
 
 // Pieces the loan pages share: entry fields, page buttons, the zoom pair
 // of a sheet and the box with the total of its highlighted cells.
@@ -74,6 +81,11 @@ private:
 // A page button named name; tip is both its tool tip and its status tip.
 QPushButton* PageButton(const QString& caption, const QString& name, const QString& tip, QWidget* parent);
 
+// Adds an item named name to the context menu popup of the shell's menus;
+// triggered runs while receiver lives. nullptr when there is no such menu.
+QAction* AddPopupItem(const MainMenus& menus, const QString& popup, const QString& caption, const QString& name,
+                      QObject* receiver, std::function<void()> triggered);
+
 // The zoom buttons cmdZoomMinus(index) and cmdZoomPlus(index) of view:
 // minus lowers the zoom by 5 while it is above 60, plus raises it by 5
 // while it is below 110.
@@ -82,6 +94,14 @@ struct ZoomButtons {
     QPushButton* plus;
 };
 ZoomButtons MakeZoomButtons(int index, SheetView* view, QWidget* parent);
+
+// The sheet view F1Book(index) of a page at zoom percent, with the hint to
+// highlight cells for their total, registered with the shell (Edit menu and
+// context menu).
+SheetView* PageSheet(Sheet& sheet, int index, int zoom, ShellContext& context, QWidget* parent);
+
+// A row of widgets: left ones, a stretch, right ones.
+QHBoxLayout* WidgetRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right = {});
 
 // "Total sum of the highlighted area:" with its box txtSUM(index): shows
 // the last total in "$" + the money format, and again when the format changes.
@@ -93,6 +113,8 @@ public:
     QLineEdit* Box() const { return box_; }
     // Shows total (the left button went up over the sheet).
     void Show(double total);
+    // Shows the total of view's selection whenever the left button goes up over it.
+    void Follow(SheetView* view);
     // The Decimal menu's sFormat; a total already shown is shown again in it.
     void SetMoneyFormat(const QString& sFormat);
 

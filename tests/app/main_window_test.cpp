@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
 #include "shell/active_sheet.h"
 #include "support/fake_desktop_services.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -443,6 +445,20 @@ TEST_F(MainWindowTest, DecimalMenuKeepsOneMarkAndTheMoneyFormat)
     }
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(changed.last().at(0).toString(), QStringLiteral("##,##0.00"));
+}
+
+TEST_F(MainWindowTest, StartUpLoadsTheAprAnalysisBeforeTheDecimalPlaces)
+{
+    MainWindow& w = Start();
+    auto* apr = w.findChild<QLineEdit*>(QStringLiteral("OutPut(2)"));
+    ASSERT_NE(apr, nullptr);
+    EXPECT_EQ(apr->text(), QStringLiteral("11.041%"));
+    auto* schedule = w.findChild<SheetView*>(QStringLiteral("F1Book(10)"));
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->GetSheet().CellFormat(1, 1), QStringLiteral("##,##0.00"));
+    auto* report = w.findChild<SheetView*>(QStringLiteral("F1Book(11)"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetSheet().ColumnCaption(2), QStringLiteral("Case 1"));
 }
 
 TEST_F(MainWindowTest, MouseOverTheBareWindowEmptiesTheStatusTip)

@@ -26,6 +26,7 @@ protected:
         harness = std::make_unique<ShellHarness>();
         tab = new LoanTab(harness->tabs, *harness->context, harness->window.get());
         harness->onDecimalPlaces = [this](const QString& sFormat) { tab->OnDecimalPlacesChanged(sFormat); };
+        tab->LoadAprAnalysis();
         tab->Load();
         harness->tabs.tabMain->setCurrentIndex(2);
         harness->window->show();
