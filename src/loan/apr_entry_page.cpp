@@ -85,31 +85,38 @@ void AprEntryPage::BuildControls()
     termMonths_ = LoanLabel(QString(), QStringLiteral("Label14(16)"), this);
 
     int row = 0;
-    auto addRow = [&](QLabel* caption, QLineEdit* field, QWidget* extra = nullptr, QWidget* note = nullptr) {
+    auto addRow = [&](QLabel* caption, QLineEdit* field, QWidget* note = nullptr) {
         form->addWidget(caption, row, 0);
         form->addWidget(field, row, 1);
-        if (extra)
-            form->addWidget(extra, row, 2);
         if (note)
-            form->addWidget(note, row, 3);
+            form->addWidget(note, row, 2);
         ++row;
     };
-    auto boxOf = [this](AprFlag flag) { return Box(flag); };
-    auto labelOf = [this](AprFlag flag) { return BoxLabel(flag); };
+    // A box with its status label right after it.
+    auto boxRow = [this](AprFlag flag) {
+        auto* pair = new QWidget(this);
+        auto* layout = new QHBoxLayout(pair);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(Box(flag));
+        layout->addWidget(BoxLabel(flag));
+        layout->addStretch();
+        return pair;
+    };
+    QLabel* totalCaption = LoanLabel(QStringLiteral("Total Costs"), {}, this);
+    QLabel* insuranceCaption = LoanLabel(QStringLiteral("Insurance Cost per Month"), {}, this);
+    totalCaption->setBuddy(totalCosts_);
+    insuranceCaption->setBuddy(insuranceCost_);
     addRow(captions[kAmount], entries_[kAmount]);
     addRow(captions[kPoints], entries_[kPoints]);
     addRow(captions[kOtherCosts], entries_[kOtherCosts]);
-    addRow(LoanLabel(QStringLiteral("Total Costs"), {}, this), totalCosts_, boxOf(AprFlag::TotalCost),
-           labelOf(AprFlag::TotalCost));
+    addRow(totalCaption, totalCosts_, boxRow(AprFlag::TotalCost));
     addRow(captions[kRate], entries_[kRate]);
     addRow(captions[kAmortization], entries_[kAmortization]);
     addRow(captions[kTerm], entries_[kTerm], termMonths_);
     addRow(captions[kInsurance], entries_[kInsurance]);
-    addRow(LoanLabel(QStringLiteral("Insurance Cost per Month"), {}, this), insuranceCost_, boxOf(AprFlag::Insurance),
-           labelOf(AprFlag::Insurance));
-    addRow(captions[kOtherMonthly], entries_[kOtherMonthly], boxOf(AprFlag::OtherMonthlyCosts),
-           labelOf(AprFlag::OtherMonthlyCosts));
-    form->setColumnStretch(4, 1);
+    addRow(insuranceCaption, insuranceCost_, boxRow(AprFlag::Insurance));
+    addRow(captions[kOtherMonthly], entries_[kOtherMonthly], boxRow(AprFlag::OtherMonthlyCosts));
+    form->setColumnStretch(3, 1);
 
     // The results, read from the model.
     auto* results = new QGroupBox(QStringLiteral("Results"), this);

@@ -21,7 +21,7 @@ struct ReportRow {
     const QString* format;  // nullptr: a heading without values
 };
 
-const QString kYears = QStringLiteral("0.##");
+const QString kYears;  // general: 30, 7.5
 const QString kWhole = QStringLiteral("0");
 
 const ReportRow kRows[] = {
