@@ -92,7 +92,7 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     connect(menus_.mnuHelpWeb, &QAction::triggered, this, [this] { OpenProductWebPage(services_); });
 
     // Items whose calculators connect them when they are built.
-    for (QAction* item : {menus_.mnuFileNew, menus_.mnuChart, menus_.mnuHelpLinks})
+    for (QAction* item : {menus_.mnuFileNew, menus_.mnuHelpLinks})
         item->setEnabled(false);
 }
 

@@ -192,6 +192,11 @@ QString LoanEntryPage::TermUnit() const
     return cboPeri2_->currentText();
 }
 
+QString LoanEntryPage::PaymentCaption() const
+{
+    return lbA_->text();
+}
+
 bool LoanEntryPage::TermInYears() const
 {
     return TermUnit() == kYears;

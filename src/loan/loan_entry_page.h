@@ -38,6 +38,8 @@ public:
     // The term unit beside txtN ("Years", "Months", ...).
     QString TermUnit() const;
     bool TermInYears() const;
+    // The payment caption lbA ("Monthly Payment").
+    QString PaymentCaption() const;
 
     // The Click of cmd(8) and the recalculation of a frequency or unit change.
     void CalcLoan();

@@ -6,14 +6,18 @@
 #include "loan/apr_schedule_page.h"
 #include "loan/balloon_page.h"
 #include "loan/balloon_schedule_page.h"
+#include "loan/loan_chart_window.h"
 #include "loan/loan_entry_page.h"
 #include "loan/loan_schedule_page.h"
 #include "loan/loan_sensitivity_page.h"
 #include "shell/button_dispatch.h"
+#include "shell/main_menus.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -26,7 +30,7 @@ constexpr int kFirstTablePage = 2;
 }  // namespace
 
 LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
-    : QObject(parent), context_(context), tabLoan0_(tabs.tabLoan0), tabLoan_(tabs.tabLoan)
+    : QObject(parent), context_(context), tabMain_(tabs.tabMain), tabLoan0_(tabs.tabLoan0), tabLoan_(tabs.tabLoan)
 {
     setObjectName(QStringLiteral("LoanTab"));
     entry_ = new LoanEntryPage(context, tabLoan_->widget(kEntryPage));
@@ -52,6 +56,18 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
     context.buttons.Register(19, [this] { apr_->RecalcApr(); });
     context.buttons.Register(20, [this] { AddAprCase(); });
     connect(aprReport_, &AprReportPage::CasesCleared, this, [this] { apr_->ShowLastCase(0); });
+
+    context.buttons.Register(7, [this] { ShowLoanCharts(); });
+    if (auto* chart = schedule_->findChild<QPushButton*>(QStringLiteral("cmdBtn(5)"))) {
+        chart->setEnabled(true);
+        connect(chart, &QPushButton::clicked, this, [this] { ShowLoanCharts(); });
+    }
+    // On the Investment tab the same item opens the cash-flow chart.
+    connect(context.menus.mnuChart, &QAction::triggered, this, [this] {
+        if (tabMain_->currentIndex() != MainTabs::Investment)
+            ShowLoanCharts();
+    });
+    context.menus.mnuChart->setEnabled(true);
 
     // The twin step lists: a used list hands its text to its twin, which
     // keeps its table until that table is next rebuilt.
@@ -110,6 +126,8 @@ void LoanTab::OnDecimalPlacesChanged(const QString& sFormat)
 void LoanTab::OnLoanCalculated(const LoanRun& run)
 {
     BusyCursor busy(context_.services);
+    loanCharted_ = run.available;
+    periodWord_ = run.labels.periodWord;
     if (!run.available) {
         // No loan: nothing to tabulate, and the chart finds no summary.
         for (LoanSensitivityPage* page : sensitivity_) {
@@ -133,6 +151,29 @@ void LoanTab::OnLoanCalculated(const LoanRun& run)
     inputs.periods = state.periods;
     inputs.dateStep = run.dateStep;
     schedule_->Build(inputs, run.labels.periodWord);
+}
+
+LoanChartWindow* LoanTab::ChartWindow() const
+{
+    return chartWindow_.data();
+}
+
+void LoanTab::ShowLoanCharts()
+{
+    if (chartWindow_)
+        chartWindow_->setWindowTitle(QStringLiteral("Loan - Payments"));
+    const LoanState& state = entry_->State();
+    if (!loanCharted_ || state.periods > kMaxLoanPeriods)
+        return;
+    BusyCursor busy(context_.services);
+    if (!chartWindow_)
+        chartWindow_ = new LoanChartWindow(context_.settings, context_.services, tabLoan0_->window());
+    LoanChartWindow::Loan loan;
+    loan.schedule = &schedule_->Schedule();
+    loan.amount = state.amountCopy;
+    loan.paymentsPerYear = state.periodsPerYear;
+    loan.texts = {periodWord_, entry_->PaymentCaption(), entry_->Texts().payment};
+    chartWindow_->ShowLoan(loan);
 }
 
 void LoanTab::OnRegularPageChanged(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -10,6 +11,7 @@ class AprReportPage;
 class AprSchedulePage;
 class BalloonPage;
 class BalloonSchedulePage;
+class LoanChartWindow;
 class LoanEntryPage;
 class LoanSchedulePage;
 class LoanSensitivityPage;
@@ -22,7 +24,7 @@ struct ShellContext;
 // amortization table and the three sensitivity pages (cmd(8)), with the twin
 // step lists mirrored; on the "Balloon" page the balloon loan and its
 // schedule (cmd(18)); on the "APR" page the offer's model, its schedule and
-// the case report (cmd(19), cmd(20)). Hands each run on to its tables and schedule, keeps
+// the case report (cmd(19), cmd(20)); the loan charts (cmd(7)). Hands each run on to its tables and schedule, keeps
 // the status tips of the loan tab strips and follows the shared decimal
 // places. The context must outlive the tab.
 class LoanTab : public QObject {
@@ -44,6 +46,13 @@ public:
     AprEntryPage& Apr() const { return *apr_; }
     AprSchedulePage& AprSchedule() const { return *aprSchedule_; }
     AprReportPage& AprReport() const { return *aprReport_; }
+    // frmChart once it was opened.
+    LoanChartWindow* ChartWindow() const;
+
+    // cmd(7), cmdBtn(5) and View "&Chart" off the Investment tab: the charts
+    // of the last computed loan; nothing while there is none or the last
+    // run exceeded the largest schedule.
+    void ShowLoanCharts();
 
 public slots:
     // sFormat changed: the schedule, the year summary, the tables and the total follow.
@@ -56,6 +65,7 @@ private:
     void UpdateStatusTips();
 
     ShellContext& context_;
+    QTabWidget* tabMain_;
     QTabWidget* tabLoan0_;
     QTabWidget* tabLoan_;
     LoanEntryPage* entry_;
@@ -66,4 +76,7 @@ private:
     AprEntryPage* apr_;
     AprSchedulePage* aprSchedule_;
     AprReportPage* aprReport_;
+    QPointer<LoanChartWindow> chartWindow_;
+    bool loanCharted_ = false;  // the last run built a schedule with a loan
+    QString periodWord_;        // of the last run
 };
