@@ -9,6 +9,7 @@
 
 #include <QMap>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
