@@ -1,8 +1,12 @@
 // The regular loan at the largest term the page builds (6,001 monthly
 // periods): a whole calculation run, and one extra principal payment typed
-// into the live schedule with its pay-off cut.
+// into the live schedule with its pay-off cut. The balloon schedule at
+// 6,001 periods, and the APR model's recalculation.
 
 #include "common/sheet/sheet.h"
+#include "loan/apr_model.h"
+#include "loan/balloon.h"
+#include "loan/balloon_schedule.h"
 #include "loan/loan_schedule.h"
 #include "loan/loan_sensitivity.h"
 #include "loan/loan_solver.h"
@@ -82,5 +86,47 @@ void BM_ExtraPaymentWithPayoff6001(benchmark::State& state)
     state.counters["payoffRow"] = payoffRow;
 }
 BENCHMARK(BM_ExtraPaymentWithPayoff6001)->Unit(benchmark::kMillisecond);
+
+// The balloon page's run at 6,001 monthly periods: solve the payment, then
+// the schedule with its six formulas a row.
+void BM_BalloonCalc6001(benchmark::State& state)
+{
+    Sheet schedule;
+    PrepareBalloonScheduleSheet(schedule);
+    const BalloonFieldTexts texts{QStringLiteral("100,000"), QStringLiteral("6"), QStringLiteral("6001"), QString(),
+                                  QStringLiteral("50,000")};
+    for (auto _ : state) {
+        const BalloonReading reading = ReadBalloonFields(texts, false, kPeriodsPerYear);
+        const BalloonReading loan = SolveBalloon(BalloonField::Payment, reading).values;
+        BuildBalloonSchedule(schedule, {loan.payment, EffectivePrincipal(loan), loan.ratePerPeriod, loan.periods});
+        benchmark::DoNotOptimize(schedule.Number(6001, BalloonCol::Balance));
+    }
+    state.counters["rows"] = schedule.MaxRow();
+}
+BENCHMARK(BM_BalloonCalc6001)->Unit(benchmark::kMillisecond);
+
+// ReCalc of the APR page: the entries and flags written, the 481-row model
+// and its IRR recalculated, the outputs read back. The rate alternates so
+// every run recalculates the whole model.
+void BM_RecalcApr(benchmark::State& state)
+{
+    Sheet model;
+    PrepareAprModel(model);
+    AprEntries entries = AprEntriesOf(model);
+    const QString rates[] = {QStringLiteral("8.125"), QStringLiteral("8.25")};
+    int k = 0;
+    for (auto _ : state) {
+        entries.rate = rates[k++ % 2];
+        {
+            Sheet::Batch batch(model);
+            WriteAprEntries(model, entries);
+            for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
+                SetAprFlag(model, flag, true);
+        }
+        const AprOutputs out = ReadAprOutputs(model);
+        benchmark::DoNotOptimize(out.apr.size());
+    }
+}
+BENCHMARK(BM_RecalcApr)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -70,17 +70,22 @@ void Choose(MainWindow& window, const char* name, const QString& text)
     }
 }
 
-// The typical requests: a 200,000 loan at 7.5 % over 30 years, and 100 dollars
-// of 1990 in dollars of the last year of the inflation table, so the pages
-// show figures rather than empty sheets.
+// The typical requests: a 200,000 loan at 7.5 % over 30 years, a 100,000
+// balloon loan at 6 % over 5 years with 50,000 at the end, and 100 dollars of
+// 1990 in dollars of the last year of the inflation table, so the pages show
+// figures rather than empty sheets.
 void FillExamples(MainWindow& window)
 {
     const std::pair<const char*, const char*> fields[] = {
-        {"txtP", "200,000"}, {"txtI", "7.5"}, {"txtN", "30"}, {"txtYear1", "100"}};
+        {"txtP", "200,000"}, {"txtI", "7.5"}, {"txtN", "30"},                          // regular loan
+        {"txtP2", "100,000.00"}, {"txtI2", "6"}, {"txtN2", "5"}, {"txtB", "50,000.00"},  // balloon loan
+        {"txtYear1", "100"},                                                              // inflation
+    };
     for (auto [name, text] : fields)
         if (auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(name)))
             field->setText(QString::fromLatin1(text));
     window.DispatchButton(8);
+    window.DispatchButton(18);
     Choose(window, "cmboYear1", QStringLiteral("1990"));
     window.DispatchButton(10);
 }

@@ -92,7 +92,7 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     connect(menus_.mnuHelpWeb, &QAction::triggered, this, [this] { OpenProductWebPage(services_); });
 
     // Items whose calculators connect them when they are built.
-    for (QAction* item : {menus_.mnuFileNew, menus_.mnuChart, menus_.mnuHelpLinks})
+    for (QAction* item : {menus_.mnuFileNew, menus_.mnuHelpLinks})
         item->setEnabled(false);
 }
 
@@ -120,8 +120,6 @@ void MainWindow::BuildCalculators()
 void MainWindow::PlaceShellButtons()
 {
     ButtonDispatch& b = *buttons_;
-    AddButtonRow(tabs_.tabBalloon->widget(0), b, {17, 18});
-    AddButtonRow(tabs_.tabAPR->widget(0), b, {19, 20});
     AddButtonRow(tabs_.tabAnn->widget(0), b, {11, 12, 13});
     AddButtonRow(tabs_.tabAnn->widget(1), b, {14, 15, 16});
 }
@@ -179,6 +177,7 @@ void MainWindow::LoadMainWindow()
     SetCurrentInfFile(infFile.size() <= 1 ? dataFolder_ + QStringLiteral("/Default.inf") : infFile);
     inflation_->Load();
 
+    loan_->LoadAprAnalysis();
     SetDecimalPlaces(2);
 
     depreciation_->Load();

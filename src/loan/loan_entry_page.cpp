@@ -4,6 +4,7 @@
 #include "common/numbers/number_reading.h"
 #include "common/services/desktop_services.h"
 #include "loan/loan_widgets.h"
+#include "loan/page_parts.h"
 #include "shell/button_dispatch.h"
 #include "shell/shell_context.h"
 
@@ -19,24 +20,6 @@ namespace {
 
 const QString kYears = QStringLiteral("Years");
 
-QLineEdit* MoneyField(const QString& name, const QString& accessibleName, const QString& statusTip, QWidget* parent)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setAccessibleName(accessibleName);
-    field->setStatusTip(statusTip);
-    field->setAlignment(Qt::AlignRight);
-    field->setMinimumWidth(140);
-    return field;
-}
-
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 }  // namespace
 
 LoanEntryPage::LoanEntryPage(ShellContext& context, QWidget* page) : QWidget(page), context_(context)
@@ -46,6 +29,8 @@ LoanEntryPage::LoanEntryPage(ShellContext& context, QWidget* page) : QWidget(pag
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);
 }
+
+LoanEntryPage::~LoanEntryPage() = default;
 
 void LoanEntryPage::BuildControls()
 {
@@ -82,18 +67,8 @@ void LoanEntryPage::BuildControls()
 
     static const char16_t* const letters[] = {u"P", u"n", u"i ", u"A"};
     for (int k = 0; k < 7; ++k)
-        lbFormula_[size_t(k)] = LoanLabel(k < 4 ? QString::fromUtf16(letters[k]) : QString(),
-                                          QStringLiteral("lbFormula(%1)").arg(k), this);
-    for (int k = 0; k < 4; ++k) {
-        QFont bold = lbFormula_[size_t(k)]->font();
-        bold.setBold(true);
-        bold.setItalic(true);
-        lbFormula_[size_t(k)]->setFont(bold);
-    }
-    const PaymentFrequency& monthly = PaymentFrequencies()[0];
-    lbFormula_[4]->setText(monthly.termNote);
-    lbFormula_[5]->setText(monthly.rateNote);
-    lbFormula_[6]->setText(monthly.compoundingCaption);
+        lbFormula_[size_t(k)] = k < 4 ? FormulaPanel::Letter(QString::fromUtf16(letters[k]), k, this)
+                                      : FormulaPanel::Note(k, this);
 
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(8);
@@ -185,17 +160,15 @@ void LoanEntryPage::BuildControls()
     column->addWidget(frameF_);
     column->addStretch(1);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgF_, frameF_})
-        widget->setVisible(false);
-    for (QLabel* label : lbFormula_)
-        label->setVisible(false);
+    formula_ = std::make_unique<FormulaPanel>(FormulaPanel::Parts{
+        QList<QLabel*>(lbFormula_.begin(), lbFormula_.end()), lbFormula_[5], lbFormula_[4], lbFormula_[6],
+        lbFormula_[6], imgF_, frameF_});
+    formula_->SetFrequency(PaymentFrequencies()[0]);
 
     auto money = DigitsAnd(QStringLiteral(".,"));
     for (QLineEdit* field : {txtP_, txtI_, txtA_})
         field->installEventFilter(new KeyFilter(money, context_.services, field));
-    txtN_->installEventFilter(new KeyFilter(
-        [this](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u',' || (ch == u'.' && TermInYears()); },
-        context_.services, txtN_));
+    txtN_->installEventFilter(new KeyFilter(TermKeys([this] { return TermInYears(); }), context_.services, txtN_));
 
     for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
         connect(field, &QLineEdit::textChanged, this, [this] { OnFieldChanged(); });
@@ -217,6 +190,11 @@ LoanFieldTexts LoanEntryPage::Texts() const
 QString LoanEntryPage::TermUnit() const
 {
     return cboPeri2_->currentText();
+}
+
+QString LoanEntryPage::PaymentCaption() const
+{
+    return lbA_->text();
 }
 
 bool LoanEntryPage::TermInYears() const
@@ -326,22 +304,14 @@ void LoanEntryPage::ClearLoanFields()
         Paint(Caption(field), QPalette::WindowText, QColor(0, 0, 0));
     }
     state_.calculationFixed = false;
-    for (QLabel* label : lbFormula_)
-        label->setVisible(false);
-    imgF_->setVisible(false);
-    frameF_->setVisible(false);
+    formula_->Hide();
     state_.clearedFlag = true;
     state_.calculatedField = CalculatedField::None;
 }
 
 void LoanEntryPage::FillTermUnits()
 {
-    const PaymentFrequency& row = PaymentFrequencies()[size_t(frequency_)];
-    cboPeri2_->clear();
-    cboPeri2_->addItem(kYears);
-    if (!row.termUnit.isEmpty())
-        cboPeri2_->addItem(row.termUnit);
-    cboPeri2_->setCurrentIndex(0);
+    ::FillTermUnits(cboPeri2_, PaymentFrequencies()[size_t(frequency_)]);
     txtN_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
 }
 
@@ -353,9 +323,7 @@ void LoanEntryPage::SetPaymentFrequency(int index)
     const PaymentFrequency& row = PaymentFrequencies()[size_t(index)];
     lbA_->setText(row.paymentCaption);
     txtA_->setAccessibleName(row.paymentCaption);
-    lbFormula_[4]->setText(row.termNote);
-    lbFormula_[5]->setText(row.rateNote);
-    lbFormula_[6]->setText(row.compoundingCaption);
+    formula_->SetFrequency(row);
     state_.periodsPerYear = float(row.periodsPerYear);
     FillTermUnits();
     ApplyTermUnitRule();
@@ -366,9 +334,7 @@ void LoanEntryPage::SetPaymentFrequency(int index)
 
 void LoanEntryPage::ApplyTermUnitRule()
 {
-    const bool shown = TermInYears() && !lbFormula_[0]->isHidden();
-    for (int k : {4, 5, 6})
-        lbFormula_[size_t(k)]->setVisible(shown);
+    formula_->ApplyTermUnit(TermInYears());
 }
 
 void LoanEntryPage::SetTermUnit()
@@ -381,22 +347,10 @@ void LoanEntryPage::SetTermUnit()
 
 void LoanEntryPage::ToggleLoanFormula()
 {
-    const bool show = lbFormula_[0]->isHidden();
-    for (QLabel* label : lbFormula_)
-        label->setVisible(show);
-    imgF_->setVisible(show);
-    frameF_->setVisible(show);
-    if (!TermInYears())
-        lbFormula_[6]->setVisible(false);
-    ApplyTermUnitRule();
+    formula_->Toggle(TermInYears());
 }
 
 void LoanEntryPage::ReformatMoney(QLineEdit* field)
 {
-    const std::optional<double> value = LocaleNumber(field->text());
-    if (!value)
-        return;  // a text that is not a number stays as typed
-    const QString text = FormatNumber(*value, u"#,###.00");
-    if (text != field->text())
-        field->setText(text);
+    ReformatNumberField(field, QStringLiteral("#,###.00"));
 }

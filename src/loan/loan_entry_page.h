@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class FormulaPanel;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -29,12 +31,15 @@ class LoanEntryPage : public QWidget {
     Q_OBJECT
 public:
     LoanEntryPage(ShellContext& context, QWidget* page);
+    ~LoanEntryPage() override;
 
     const LoanState& State() const { return state_; }
     LoanFieldTexts Texts() const;
     // The term unit beside txtN ("Years", "Months", ...).
     QString TermUnit() const;
     bool TermInYears() const;
+    // The payment caption lbA ("Monthly Payment").
+    QString PaymentCaption() const;
 
     // The Click of cmd(8) and the recalculation of a frequency or unit change.
     void CalcLoan();
@@ -79,4 +84,5 @@ private:
     std::array<QLabel*, 7> lbFormula_{};
     QLabel* imgF_ = nullptr;
     QFrame* frameF_ = nullptr;
+    std::unique_ptr<FormulaPanel> formula_;
 };

@@ -1,14 +1,23 @@
 #include "loan/loan_tab.h"
 
 #include "common/services/desktop_services.h"
+#include "loan/apr_entry_page.h"
+#include "loan/apr_report_page.h"
+#include "loan/apr_schedule_page.h"
+#include "loan/balloon_page.h"
+#include "loan/balloon_schedule_page.h"
+#include "loan/loan_chart_window.h"
 #include "loan/loan_entry_page.h"
 #include "loan/loan_schedule_page.h"
 #include "loan/loan_sensitivity_page.h"
 #include "shell/button_dispatch.h"
+#include "shell/main_menus.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -21,7 +30,7 @@ constexpr int kFirstTablePage = 2;
 }  // namespace
 
 LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
-    : QObject(parent), context_(context), tabLoan0_(tabs.tabLoan0), tabLoan_(tabs.tabLoan)
+    : QObject(parent), context_(context), tabMain_(tabs.tabMain), tabLoan0_(tabs.tabLoan0), tabLoan_(tabs.tabLoan)
 {
     setObjectName(QStringLiteral("LoanTab"));
     entry_ = new LoanEntryPage(context, tabLoan_->widget(kEntryPage));
@@ -32,6 +41,33 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
 
     context.buttons.Register(8, [this] { entry_->CalcLoan(); });
     connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
+
+    balloon_ = new BalloonPage(context, tabs.tabBalloon->widget(0));
+    balloonSchedule_ = new BalloonSchedulePage(context, tabs.tabBalloon->widget(1));
+    context.buttons.Register(18, [this] { balloon_->CalcBalloon(); });
+    connect(balloon_, &BalloonPage::BalloonCalculated, this, [this](const BalloonScheduleInputs& inputs) {
+        BusyCursor busy(context_.services);
+        balloonSchedule_->Build(inputs);
+    });
+
+    apr_ = new AprEntryPage(context, tabs.tabAPR->widget(0));
+    aprSchedule_ = new AprSchedulePage(apr_->Model(), context, tabs.tabAPR->widget(1));
+    aprReport_ = new AprReportPage(context, tabs.tabAPR->widget(2));
+    context.buttons.Register(19, [this] { apr_->RecalcApr(); });
+    context.buttons.Register(20, [this] { AddAprCase(); });
+    connect(aprReport_, &AprReportPage::CasesCleared, this, [this] { apr_->ShowLastCase(0); });
+
+    context.buttons.Register(7, [this] { ShowLoanCharts(); });
+    if (auto* chart = schedule_->findChild<QPushButton*>(QStringLiteral("cmdBtn(5)"))) {
+        chart->setEnabled(true);
+        connect(chart, &QPushButton::clicked, this, [this] { ShowLoanCharts(); });
+    }
+    // On the Investment tab the same item opens the cash-flow chart.
+    connect(context.menus.mnuChart, &QAction::triggered, this, [this] {
+        if (tabMain_->currentIndex() != MainTabs::Investment)
+            ShowLoanCharts();
+    });
+    context.menus.mnuChart->setEnabled(true);
 
     // The twin step lists: a used list hands its text to its twin, which
     // keeps its table until that table is next rebuilt.
@@ -58,6 +94,20 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
     UpdateStatusTips();
 }
 
+void LoanTab::LoadAprAnalysis()
+{
+    apr_->Load();
+    // Case 1 from the initial offer keeps the report's own flag values.
+    apr_->ShowLastCase(aprReport_->AddAprCase(apr_->Model(), nullptr));
+}
+
+void LoanTab::AddAprCase()
+{
+    const AprCaseFlags flags{apr_->Included(AprFlag::TotalCost), apr_->Included(AprFlag::Insurance)};
+    if (const int added = aprReport_->AddAprCase(apr_->Model(), &flags))
+        apr_->ShowLastCase(added);
+}
+
 void LoanTab::Load()
 {
     if (context_.sFormat)
@@ -69,11 +119,15 @@ void LoanTab::OnDecimalPlacesChanged(const QString& sFormat)
     schedule_->ApplyMoneyFormat(sFormat);
     for (LoanSensitivityPage* page : sensitivity_)
         page->ApplyMoneyFormat(sFormat);
+    balloonSchedule_->ApplyMoneyFormat(sFormat);
+    aprSchedule_->ApplyMoneyFormat(sFormat);
 }
 
 void LoanTab::OnLoanCalculated(const LoanRun& run)
 {
     BusyCursor busy(context_.services);
+    loanCharted_ = run.available;
+    periodWord_ = run.labels.periodWord;
     if (!run.available) {
         // No loan: nothing to tabulate, and the chart finds no summary.
         for (LoanSensitivityPage* page : sensitivity_) {
@@ -97,6 +151,29 @@ void LoanTab::OnLoanCalculated(const LoanRun& run)
     inputs.periods = state.periods;
     inputs.dateStep = run.dateStep;
     schedule_->Build(inputs, run.labels.periodWord);
+}
+
+LoanChartWindow* LoanTab::ChartWindow() const
+{
+    return chartWindow_.data();
+}
+
+void LoanTab::ShowLoanCharts()
+{
+    if (chartWindow_)
+        chartWindow_->setWindowTitle(QStringLiteral("Loan - Payments"));
+    const LoanState& state = entry_->State();
+    if (!loanCharted_ || state.periods > kMaxLoanPeriods)
+        return;
+    BusyCursor busy(context_.services);
+    if (!chartWindow_)
+        chartWindow_ = new LoanChartWindow(context_.settings, context_.services, tabLoan0_->window());
+    LoanChartWindow::Loan loan;
+    loan.schedule = &schedule_->Schedule();
+    loan.amount = state.amountCopy;
+    loan.paymentsPerYear = state.periodsPerYear;
+    loan.texts = {periodWord_, entry_->PaymentCaption(), entry_->Texts().payment};
+    chartWindow_->ShowLoan(loan);
 }
 
 void LoanTab::OnRegularPageChanged(int index)

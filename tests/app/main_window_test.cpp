@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
 #include "shell/active_sheet.h"
 #include "support/fake_desktop_services.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -411,9 +413,10 @@ TEST_F(MainWindowTest, ButtonsWithoutACalculatorYetAreDisabled)
     EXPECT_EQ(button(8)->statusTip(), QStringLiteral("Calculate the fourth field and generate the payment schedule"));
     EXPECT_TRUE(button(4)->isEnabled());  // the depreciation calculator is built
     EXPECT_TRUE(button(8)->isEnabled());  // the loan calculator is built
-    EXPECT_FALSE(button(18)->isEnabled());  // the balloon calculator is not yet
-    w.Buttons().Register(18, [] {});
-    EXPECT_TRUE(button(18)->isEnabled());
+    EXPECT_TRUE(button(18)->isEnabled());  // and its balloon page
+    EXPECT_FALSE(button(12)->isEnabled());  // the savings calculator is not yet
+    w.Buttons().Register(12, [] {});
+    EXPECT_TRUE(button(12)->isEnabled());
 }
 
 TEST_F(MainWindowTest, HelpItemsOpenTheGuideTheLicenceAndTheWebPage)
@@ -442,6 +445,20 @@ TEST_F(MainWindowTest, DecimalMenuKeepsOneMarkAndTheMoneyFormat)
     }
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(changed.last().at(0).toString(), QStringLiteral("##,##0.00"));
+}
+
+TEST_F(MainWindowTest, StartUpLoadsTheAprAnalysisBeforeTheDecimalPlaces)
+{
+    MainWindow& w = Start();
+    auto* apr = w.findChild<QLineEdit*>(QStringLiteral("OutPut(2)"));
+    ASSERT_NE(apr, nullptr);
+    EXPECT_EQ(apr->text(), QStringLiteral("11.041%"));
+    auto* schedule = w.findChild<SheetView*>(QStringLiteral("F1Book(10)"));
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->GetSheet().CellFormat(1, 1), QStringLiteral("##,##0.00"));
+    auto* report = w.findChild<SheetView*>(QStringLiteral("F1Book(11)"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetSheet().ColumnCaption(2), QStringLiteral("Case 1"));
 }
 
 TEST_F(MainWindowTest, MouseOverTheBareWindowEmptiesTheStatusTip)

@@ -1,0 +1,190 @@
+// What the user of the balloon, APR and chart pages waits for: each case
+// times one action on the real pages plus the repaint of the window that
+// shows its result, at the largest sizes the program allows. Every case must
+// fit in one frame (16 ms, median).
+
+#include "common/chart/chart_view.h"
+#include "loan/loan_chart_window.h"
+#include "loan/loan_tab.h"
+#include "shell/main_tabs.h"
+#include "support/shell_harness.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The loan tab on the shell harness the UI tests use, shown offscreen.
+class UiBenchApp : public ShellHarness {
+public:
+    UiBenchApp()
+    {
+        loan = new LoanTab(tabs, *context, window.get());
+        onDecimalPlaces = [this](const QString& format) { loan->OnDecimalPlacesChanged(format); };
+        loan->LoadAprAnalysis();
+        loan->Load();
+        tabs.tabMain->setCurrentIndex(MainTabs::Loan);
+        window->show();
+        Frame();
+    }
+
+    // The application of the case named key: built on the case's first
+    // repetition, kept for the others, replaced when another case starts.
+    static UiBenchApp& For(const std::string& key, const std::function<void(UiBenchApp&)>& setUp = {})
+    {
+        static std::string currentKey;
+        std::unique_ptr<UiBenchApp>& app = Current();
+        if (!app || key != currentKey) {
+            app.reset();
+            app = std::make_unique<UiBenchApp>();
+            currentKey = key;
+            if (setUp)
+                setUp(*app);
+            app->Frame();
+        }
+        return *app;
+    }
+    static void Release() { Current().reset(); }
+
+    // A frame after an action: the posted events (layout) run, then every
+    // shown window of the program paints as the screen would show it.
+    void Frame()
+    {
+        QCoreApplication::sendPostedEvents();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                top->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    template <typename T>
+    T* Find(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    void Set(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
+    void Click(int button) { buttons->Button(button)->click(); }
+
+    LoanTab* loan = nullptr;
+
+private:
+    static std::unique_ptr<UiBenchApp>& Current()
+    {
+        static std::unique_ptr<UiBenchApp> app;
+        return app;
+    }
+};
+
+// One timed action per iteration: prepare (untimed), then the action and its frame.
+void TimeFrames(benchmark::State& state, UiBenchApp& app, const std::function<void()>& prepare,
+                const std::function<void()>& action)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (prepare)
+            prepare();
+        app.Frame();
+        state.ResumeTiming();
+        action();
+        app.Frame();
+    }
+}
+
+constexpr int kRepetitions = 15;
+
+#define UI_BENCHMARK(fn)                                                                                             \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(kRepetitions)          \
+        ->ReportAggregatesOnly(true)
+
+// The balloon example at `months` monthly periods with its page in front.
+void BalloonLoan(UiBenchApp& app, int months)
+{
+    app.tabs.tabLoan0->setCurrentIndex(1);
+    auto* units = app.Find<QComboBox>("cboPeri2(1)");
+    units->setCurrentIndex(1);  // "Months"
+    app.Set("txtP2", QStringLiteral("100,000.00"));
+    app.Set("txtI2", QStringLiteral("6"));
+    app.Set("txtN2", QString::number(months));
+    app.Set("txtB", QStringLiteral("50,000.00"));
+}
+
+// cmd(18) "Calc" at 6,001 periods, again with the schedule already there
+// (first = 0) or right after a 60-period run (first = 1); the schedule page
+// in front shows the new rows.
+void BM_BalloonCalc6001(benchmark::State& state)
+{
+    const bool first = state.range(0) == 1;
+    UiBenchApp& app = UiBenchApp::For(first ? "balloonFirst" : "balloon", [](UiBenchApp& app) {
+        BalloonLoan(app, 6001);
+        app.Click(18);
+        app.tabs.tabBalloon->setCurrentIndex(1);
+    });
+    TimeFrames(
+        state, app,
+        [&] {
+            if (!first)
+                return;
+            app.Set("txtN2", QStringLiteral("60"));
+            app.Click(18);
+            app.Frame();
+            app.Set("txtN2", QStringLiteral("6001"));
+        },
+        [&] { app.Click(18); });
+}
+UI_BENCHMARK(BM_BalloonCalc6001)->Arg(0)->Arg(1);
+
+// cmd(19) "ReCalc" of the APR page with a new rate each time.
+void BM_AprReCalc(benchmark::State& state)
+{
+    UiBenchApp& app = UiBenchApp::For("apr", [](UiBenchApp& app) { app.tabs.tabLoan0->setCurrentIndex(2); });
+    int k = 0;
+    TimeFrames(
+        state, app, [&] { app.Set("Entry(3)", (k++ % 2) ? QStringLiteral("8.25") : QStringLiteral("8.125")); },
+        [&] { app.Click(19); });
+}
+UI_BENCHMARK(BM_AprReCalc);
+
+// cmd(7) opens the loan charts of a 500-year monthly loan (6,000 payments)
+// with the given chart tab in front: 0 Cumulative (500 yearly rows), 1 per
+// Payment (6,000 rows), 2 Summary.
+void BM_LoanChartOpen6000(benchmark::State& state)
+{
+    const int page = int(state.range(0));
+    UiBenchApp& app = UiBenchApp::For("chart" + std::to_string(page), [page](UiBenchApp& app) {
+        app.Set("txtP", QStringLiteral("200000"));
+        app.Set("txtI", QStringLiteral("7.5"));
+        app.Set("txtN", QStringLiteral("500"));
+        app.Click(8);
+        app.Click(7);
+        app.loan->ChartWindow()->findChild<QTabWidget*>(QStringLiteral("tabMain"))->setCurrentIndex(page);
+    });
+    TimeFrames(
+        state, app, [&] { app.loan->ChartWindow()->close(); }, [&] { app.Click(7); });
+    state.counters["rows"] = app.loan->ChartWindow()->Chart(page == 1 ? 3 : 1)->Model().Rows();
+}
+UI_BENCHMARK(BM_LoanChartOpen6000)->DenseRange(0, 2);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    UiBenchApp::Release();
+    return 0;
+}

@@ -1,0 +1,258 @@
+#include "loan/apr_entry_page.h"
+
+#include "common/services/desktop_services.h"
+#include "loan/loan_widgets.h"
+#include "loan/page_parts.h"
+#include "shell/button_dispatch.h"
+#include "shell/shell_context.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <iterator>
+
+namespace {
+
+// Entry boxes in the order of AprEntries, with their indexes and captions.
+struct EntryBox {
+    int index;
+    const char* caption;
+};
+constexpr EntryBox kEntries[] = {
+    {0, "Loan Amount"},       {1, "    Points (%)"},   {2, "    Other Costs"},
+    {3, "Interest Rate (%)"}, {4, "Amortization Period Years"}, {5, "Loan Term Years"},
+    {6, "    Mortgage Insurance (%)"}, {22, "Other Monthly Payments (Tax, etc.)"},
+};
+enum EntrySlot { kAmount, kPoints, kOtherCosts, kRate, kAmortization, kTerm, kInsurance, kOtherMonthly };
+
+QLineEdit* ReadOnlyField(const QString& name, const QString& caption, QWidget* parent)
+{
+    QLineEdit* field = MoneyField(name, caption.trimmed(), QString(), parent);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    // Results are yellow, as calculated fields are everywhere; the entries stay white.
+    Paint(field, QPalette::Base, QColor(255, 255, 0));
+    return field;
+}
+
+}  // namespace
+
+AprEntryPage::AprEntryPage(ShellContext& context, QWidget* page) : QWidget(page), context_(context)
+{
+    setObjectName(QStringLiteral("AprEntryPage"));
+    PrepareAprModel(model_);
+    BuildControls();
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, this, 1);
+}
+
+void AprEntryPage::BuildControls()
+{
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
+    auto keys = DigitsAnd(QStringLiteral(".,%"));
+    std::array<QLabel*, 8> captions{};
+    for (size_t k = 0; k < std::size(kEntries); ++k) {
+        const QString caption = QString::fromLatin1(kEntries[k].caption);
+        captions[k] = LoanLabel(caption, {}, this);
+        entries_[k] = MoneyField(QStringLiteral("Entry(%1)").arg(kEntries[k].index), caption.trimmed(), QString(), this);
+        captions[k]->setBuddy(entries_[k]);
+        entries_[k]->installEventFilter(new KeyFilter(keys, context_.services, entries_[k]));
+    }
+    totalCosts_ = ReadOnlyField(QStringLiteral("Entry(18)"), QStringLiteral("Total Costs"), this);
+    insuranceCost_ = ReadOnlyField(QStringLiteral("Entry(19)"), QStringLiteral("Insurance Cost per Month"), this);
+
+    static const char* const boxNames[] = {"chkTotalCost", "chkInsurance", "chkOtherMonthlyCosts"};
+    static const char* const boxCaptions[] = {"Include costs", "Include insurance", "Include other payments"};
+    for (int k = 0; k < 3; ++k) {
+        auto* box = new QCheckBox(QString::fromLatin1(boxCaptions[k]), this);
+        box->setObjectName(QString::fromLatin1(boxNames[k]));
+        box->setChecked(true);
+        box->setEnabled(false);  // until the first recalculation
+        boxes_[size_t(k)] = box;
+        boxLabels_[size_t(k)] = LoanLabel(AprFlagText(true), QStringLiteral("Label1(%1)").arg(31 + k), this);
+        const auto flag = AprFlag(k);
+        connect(box, &QCheckBox::clicked, this, [this, flag] {
+            RecalcApr();
+            ApplyAprFlag(flag);
+        });
+    }
+    termMonths_ = LoanLabel(QString(), QStringLiteral("Label14(16)"), this);
+
+    int row = 0;
+    auto addRow = [&](QLabel* caption, QLineEdit* field, QWidget* note = nullptr) {
+        form->addWidget(caption, row, 0);
+        form->addWidget(field, row, 1);
+        if (note)
+            form->addWidget(note, row, 2);
+        ++row;
+    };
+    // A box with its status label right after it.
+    auto boxRow = [this](AprFlag flag) {
+        auto* pair = new QWidget(this);
+        auto* layout = new QHBoxLayout(pair);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(Box(flag));
+        layout->addWidget(BoxLabel(flag));
+        layout->addStretch();
+        return pair;
+    };
+    QLabel* totalCaption = LoanLabel(QStringLiteral("Total Costs"), {}, this);
+    QLabel* insuranceCaption = LoanLabel(QStringLiteral("Insurance Cost per Month"), {}, this);
+    totalCaption->setBuddy(totalCosts_);
+    insuranceCaption->setBuddy(insuranceCost_);
+    addRow(captions[kAmount], entries_[kAmount]);
+    addRow(captions[kPoints], entries_[kPoints]);
+    addRow(captions[kOtherCosts], entries_[kOtherCosts]);
+    addRow(totalCaption, totalCosts_, boxRow(AprFlag::TotalCost));
+    addRow(captions[kRate], entries_[kRate]);
+    addRow(captions[kAmortization], entries_[kAmortization]);
+    addRow(captions[kTerm], entries_[kTerm], termMonths_);
+    addRow(captions[kInsurance], entries_[kInsurance]);
+    addRow(insuranceCaption, insuranceCost_, boxRow(AprFlag::Insurance));
+    addRow(captions[kOtherMonthly], entries_[kOtherMonthly], boxRow(AprFlag::OtherMonthlyCosts));
+    form->setColumnStretch(3, 1);
+
+    // The results, read from the model.
+    auto* results = new QGroupBox(QStringLiteral("Results"), this);
+    auto* resultForm = new QGridLayout(results);
+    static const char* const outputCaptions[] = {"Monthly Payment", "Remaining Balance", "Effective APR"};
+    static const int outputIndex[] = {1, 0, 2};
+    for (int k = 0; k < 3; ++k) {
+        const QString caption = QString::fromLatin1(outputCaptions[k]);
+        QLineEdit* output = ReadOnlyField(QStringLiteral("OutPut(%1)").arg(outputIndex[k]), caption, results);
+        QFont bold = output->font();
+        bold.setBold(true);
+        output->setFont(bold);
+        outputs_[size_t(outputIndex[k])] = output;
+        QLabel* label = LoanLabel(caption, {}, results);
+        label->setBuddy(output);
+        resultForm->addWidget(label, k, 0);
+        resultForm->addWidget(output, k, 1);
+    }
+
+    lbCase_ = LoanLabel(QString(), QStringLiteral("lbCase(1)"), this);
+    auto* buttons = new QHBoxLayout;
+    for (int index : {19, 20})
+        if (QPushButton* button = context_.buttons.Button(index))
+            buttons->addWidget(button);
+    buttons->addWidget(lbCase_);
+    buttons->addStretch();
+
+    QLabel* editText = LoanLabel(QStringLiteral("Edit the numbers in the white boxes then click the ReCalc button."),
+                                 {}, this);
+    QLabel* clickText = LoanLabel(QStringLiteral("Click the check boxes to see the effectiveness."), {}, this);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(results);
+    side->addStretch(1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(form, 3);
+    body->addSpacing(12);
+    body->addLayout(side, 2);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(editText);
+    column->addWidget(clickText);
+    column->addSpacing(8);
+    column->addLayout(body);
+    column->addSpacing(8);
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    for (int slot : {kAmount, kPoints, kOtherCosts, kInsurance})
+        connect(entries_[size_t(slot)], &QLineEdit::textChanged, this, [this] { UpdateLiveTotals(); });
+}
+
+QCheckBox* AprEntryPage::Box(AprFlag flag) const
+{
+    return boxes_[size_t(flag)];
+}
+
+QLabel* AprEntryPage::BoxLabel(AprFlag flag) const
+{
+    return boxLabels_[size_t(flag)];
+}
+
+void AprEntryPage::Load()
+{
+    const AprEntries entries = AprEntriesOf(model_);
+    const QString* texts[] = {&entries.amount,     &entries.points,    &entries.otherCosts, &entries.rate,
+                              &entries.amortYears, &entries.termYears, &entries.insurance,  &entries.otherMonthly};
+    for (size_t k = 0; k < entries_.size(); ++k)
+        entries_[k]->setText(*texts[k]);
+    ShowOutputs();
+}
+
+AprEntries AprEntryPage::Entries() const
+{
+    return {entries_[kAmount]->text(),       entries_[kPoints]->text(), entries_[kOtherCosts]->text(),
+            entries_[kRate]->text(),         entries_[kAmortization]->text(), entries_[kTerm]->text(),
+            entries_[kInsurance]->text(),    entries_[kOtherMonthly]->text()};
+}
+
+bool AprEntryPage::Included(AprFlag flag) const
+{
+    return Box(flag)->isChecked();
+}
+
+void AprEntryPage::RecalcApr()
+{
+    const AprEntries entries = Entries();
+    if (!AprPeriodsValid(entries)) {
+        context_.services.Warn(QStringLiteral("Invalid data entry. Please try again."), QStringLiteral("Data Entry"));
+        return;
+    }
+    {
+        // The entries and the three flags in one write, so that the model
+        // recalculates once.
+        Sheet::Batch batch(model_);
+        WriteAprEntries(model_, entries);
+        for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
+            SetAprFlag(model_, flag, Included(flag));
+    }
+    for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
+        BoxLabel(flag)->setText(AprFlagText(Included(flag)));
+    ShowOutputs();
+    for (QCheckBox* box : boxes_)
+        box->setEnabled(true);
+}
+
+void AprEntryPage::ApplyAprFlag(AprFlag flag)
+{
+    SetAprFlag(model_, flag, Included(flag));
+    BoxLabel(flag)->setText(AprFlagText(Included(flag)));
+    ShowOutputs();
+}
+
+void AprEntryPage::ShowOutputs()
+{
+    const AprOutputs out = ReadAprOutputs(model_);
+    outputs_[0]->setText(out.balance);
+    outputs_[1]->setText(out.payment);
+    outputs_[2]->setText(out.apr);
+    totalCosts_->setText(out.totalCosts);
+    insuranceCost_->setText(out.insurancePerMonth);
+    if (model_.MaxRow() != out.termMonths)
+        model_.SetMaxRow(out.termMonths);
+    termMonths_->setText(QString::number(out.termMonths) + QStringLiteral(" Months"));
+}
+
+void AprEntryPage::UpdateLiveTotals()
+{
+    const AprEntries entries = Entries();
+    totalCosts_->setText(AprLiveTotalCosts(entries));
+    insuranceCost_->setText(AprLiveInsuranceCost(entries));
+}
+
+void AprEntryPage::ShowLastCase(int caseNumber)
+{
+    lbCase_->setText(caseNumber > 0 ? QStringLiteral("+ %1").arg(caseNumber) : QString());
+    lbCase_->setVisible(caseNumber > 0);
+}

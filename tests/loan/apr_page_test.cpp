@@ -1,0 +1,194 @@
+#include "loan/apr_entry_page.h"
+
+#include "loan/apr_model.h"
+#include "loan_tab_fixture.h"
+
+#include <QCheckBox>
+
+namespace {
+
+// Figures of the initial offer: see apr_model_test.cpp.
+class AprPageTest : public LoanTabFixture {
+protected:
+    void SetUp() override
+    {
+        LoanTabFixture::SetUp();
+        harness->tabs.tabLoan0->setCurrentIndex(2);
+    }
+
+    void ReCalc() { ClickButton(19); }
+    void AddCase() { ClickButton(20); }
+    QCheckBox* Box(const char* name) { return Find<QCheckBox>(name); }
+    Sheet& Report() { return SheetOf(11); }
+    QString Outputs() { return Text("OutPut(1)") + u' ' + Text("OutPut(0)") + u' ' + Text("OutPut(2)"); }
+};
+
+TEST_F(AprPageTest, StartsWithTheInitialOfferAndCaseOne)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"Entry(0)", "120,000.00"}, {"Entry(1)", "2"},       {"Entry(2)", "1,000.00"}, {"Entry(3)", "8.125"},
+        {"Entry(4)", "30"},         {"Entry(5)", "7"},       {"Entry(6)", "0.250"},    {"Entry(22)", "200"},
+        {"Entry(18)", "3,400.00"},  {"Entry(19)", "25.00"},  {"OutPut(1)", "1,116.00"}, {"OutPut(0)", "111,158.03"},
+        {"OutPut(2)", "11.041%"},   {"Label14(16)", "84 Months"}, {"lbCase(1)", "+ 1"},
+        {"Label1(31)", "(included)"},
+    };
+    for (auto [name, text] : texts)
+        EXPECT_EQ(Text(name), QString::fromLatin1(text)) << name;
+    for (const char* name : {"chkTotalCost", "chkInsurance", "chkOtherMonthlyCosts"}) {
+        EXPECT_TRUE(Box(name)->isChecked()) << name;
+        EXPECT_FALSE(Box(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Find<QLineEdit>("Entry(18)")->isReadOnly());
+    EXPECT_EQ(SheetOf(10).MaxRow(), 84);
+    EXPECT_EQ(SheetOf(10).ShownText(84, 4), QStringLiteral("111,158.03"));
+    EXPECT_EQ(Report().MaxCol(), 2);
+    EXPECT_EQ(Report().ColumnCaption(2), QStringLiteral("Case 1"));
+    EXPECT_EQ(Report().ShownText(27, 2), QStringLiteral("11.041%"));
+    EXPECT_TRUE(harness->tabs.tabAPR->widget(0)->isAncestorOf(harness->buttons->Button(19)));
+    EXPECT_TRUE(harness->tabs.tabAPR->widget(0)->isAncestorOf(harness->buttons->Button(20)));
+}
+
+TEST_F(AprPageTest, UntickingTheBoxesGivesTheNominalRate)
+{
+    ReCalc();
+    EXPECT_EQ(Outputs(), QStringLiteral("1,116.00 111,158.03 11.041%"));
+    for (const char* name : {"chkTotalCost", "chkInsurance", "chkOtherMonthlyCosts"}) {
+        ASSERT_TRUE(Box(name)->isEnabled()) << name;
+        QTest::mouseClick(Box(name), Qt::LeftButton);
+    }
+    EXPECT_EQ(Text("OutPut(1)"), QStringLiteral("891.00"));
+    EXPECT_EQ(Text("OutPut(2)"), QStringLiteral("8.125%"));
+    for (const char* name : {"Label1(31)", "Label1(32)", "Label1(33)"})
+        EXPECT_EQ(Text(name), QStringLiteral("(not included)")) << name;
+
+    // A case added now records the boxes.
+    AddCase();
+    EXPECT_EQ(Text("lbCase(1)"), QStringLiteral("+ 2"));
+    EXPECT_EQ(Report().ShownText(7, 3), QStringLiteral("120,000.00"));  // costs not taken off
+    EXPECT_EQ(Report().ShownText(17, 3), QStringLiteral("0.00"));       // no insurance
+    EXPECT_EQ(Report().ShownText(27, 3), QStringLiteral("8.125%"));
+}
+
+TEST_F(AprPageTest, InvalidPeriodsAreRefused)
+{
+    struct Case {
+        const char* amortization;
+        const char* term;
+    };
+    const Case cases[] = {{"30", "35"}, {"41", "7"}, {"30", "7.1"}};
+    for (const Case& c : cases) {
+        SetUp();
+        Set("Entry(4)", QString::fromLatin1(c.amortization));
+        Set("Entry(5)", QString::fromLatin1(c.term));
+        ReCalc();
+        ASSERT_EQ(Messages(), 1) << c.amortization << "/" << c.term;
+        EXPECT_EQ(LastMessage(), QStringLiteral("Invalid data entry. Please try again."));
+        EXPECT_EQ(harness->services.messages.last().title, QStringLiteral("Data Entry"));
+        EXPECT_EQ(harness->services.messages.last().icon, DesktopServices::Icon::Warning);
+        EXPECT_EQ(Outputs(), QStringLiteral("1,116.00 111,158.03 11.041%"));
+        EXPECT_FALSE(Box("chkInsurance")->isEnabled());
+    }
+}
+
+TEST_F(AprPageTest, EntriesTheModelCannotComputeShowNotAvailable)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {{"Entry(0)", "12o,000"}, {"Entry(3)", "0"}, {"Entry(1)", "100"}, {"Entry(3)", "8.1.25"}};
+    for (const Case& c : cases) {
+        SetUp();
+        Set(c.field, QString::fromLatin1(c.text));
+        ReCalc();
+        EXPECT_EQ(Text("OutPut(2)"), QStringLiteral("N/A")) << c.field << " " << c.text;
+        for (const char* name : {"OutPut(0)", "OutPut(1)", "OutPut(2)", "Entry(18)", "Entry(19)"}) {
+            EXPECT_FALSE(Text(name).contains(u'#')) << name;
+            EXPECT_FALSE(Text(name).contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << name;
+        }
+        EXPECT_TRUE(harness->services.messages.isEmpty());
+    }
+}
+
+TEST_F(AprPageTest, TermChangesTheScheduleAndLiveTotalsFollowTheEntries)
+{
+    Set("Entry(5)", QStringLiteral("7.5"));
+    ReCalc();
+    EXPECT_EQ(Text("Label14(16)"), QStringLiteral("90 Months"));
+    EXPECT_EQ(SheetOf(10).MaxRow(), 90);
+
+    // Keys: digits, ".", ",", "%"; a letter beeps.
+    auto* amount = Find<QLineEdit>("Entry(0)");
+    amount->clear();
+    Type("Entry(0)", QStringLiteral("200,000x"));
+    EXPECT_EQ(amount->text(), QStringLiteral("200,000"));
+    EXPECT_EQ(harness->services.beeps, 1);
+    EXPECT_EQ(Text("Entry(18)"), QStringLiteral("5,000.00"));  // 1,000 + 2 % of 200,000
+    EXPECT_EQ(Text("Entry(19)"), QStringLiteral("41.67"));     // 200,000 x 0.25 % / 12
+    Type("Entry(1)", QStringLiteral("%"));
+    EXPECT_EQ(Text("Entry(1)"), QStringLiteral("2%"));
+    EXPECT_EQ(Text("Entry(18)"), QStringLiteral("5,000.00"));
+}
+
+TEST_F(AprPageTest, TwentyCasesThenClearAllCases)
+{
+    for (int k = 2; k <= 20; ++k)
+        AddCase();
+    EXPECT_EQ(Text("lbCase(1)"), QStringLiteral("+ 20"));
+    EXPECT_EQ(Report().MaxCol(), 21);
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+
+    AddCase();
+    ASSERT_EQ(Messages(), 1);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Number of Cases cannot exceed 20"));
+    EXPECT_EQ(harness->services.messages.last().title, QStringLiteral("Case Analysis"));
+    AddCase();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Exceed the maximum number. Please clear the Cases on the Summary tab."));
+    EXPECT_EQ(harness->services.messages.last().title, QStringLiteral("Add to Summary"));
+    EXPECT_EQ(Report().MaxCol(), 21);
+    EXPECT_EQ(Text("lbCase(1)"), QStringLiteral("+ 20"));
+
+    Click("cmdClearCase");
+    EXPECT_EQ(Report().MaxCol(), 1);
+    EXPECT_TRUE(Text("lbCase(1)").isEmpty());
+    AddCase();
+    EXPECT_EQ(Report().MaxCol(), 2);
+    EXPECT_EQ(Report().ColumnCaption(2), QStringLiteral("Case 1"));
+    EXPECT_EQ(Text("lbCase(1)"), QStringLiteral("+ 1"));
+}
+
+TEST_F(AprPageTest, CopyTotalZoomAndDecimals)
+{
+    Click("cmdBtn(11)");
+    QStringList lines = harness->services.clipboard.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 84);
+    EXPECT_EQ(lines[83], QStringLiteral("137.43\t753.56\t1,116.00\t111,158.03"));
+    harness->services.clipboard.clear();
+    Item("PopupF1Book_R", "mnuPopupF1Book_R")->trigger();
+    EXPECT_EQ(harness->services.clipboard.count(QStringLiteral("\r\n")), 84);
+
+    AddCase();
+    Click("cmdBtn(12)");
+    lines = harness->services.clipboard.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 27);
+    EXPECT_EQ(lines[26], QStringLiteral("    Effective APR\t11.041%\t11.041%"));
+    Item("PopupF1Book_R2", "mnuPopupF1Book_R2")->trigger();
+    EXPECT_TRUE(harness->services.clipboard.startsWith(QStringLiteral("Entry\t\t\r\n    Loan Amount\t120,000.00\t")));
+    EXPECT_FALSE(Item("PopupF1Book_R", "mnuPopupF1Book_RPrint")->isEnabled());
+
+    SheetView* schedule = View(10);
+    SelectAndRelease(schedule, {{1, 3}, {12, 3}});
+    EXPECT_EQ(Text("txtSUM(1)"), QStringLiteral("$13,391.96"));
+    harness->context->setDecimalPlaces(1);
+    EXPECT_EQ(Text("txtSUM(1)"), QStringLiteral("$13,392.0"));
+    EXPECT_EQ(SheetOf(10).ShownText(1, 3), QStringLiteral("1,116.0"));
+    EXPECT_EQ(SheetOf(10).SelectionText(), QStringLiteral("A1"));
+
+    for (auto [index, view] : {std::pair{2, View(10)}, std::pair{3, View(11)}}) {
+        const int zoom = view->Zoom();
+        Click(qPrintable(QStringLiteral("cmdZoomMinus(%1)").arg(index)));
+        EXPECT_EQ(view->Zoom(), zoom - 5) << index;
+    }
+}
+
+}  // namespace
