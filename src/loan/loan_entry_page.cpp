@@ -194,7 +194,9 @@ void LoanEntryPage::BuildControls()
     for (QLineEdit* field : {txtP_, txtI_, txtA_})
         field->installEventFilter(new KeyFilter(money, context_.services, field));
     txtN_->installEventFilter(new KeyFilter(
-        [this](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u',' || (ch == u'.' && TermInYears()); },
+        [this, term = DigitsAnd(QStringLiteral(",")), years = DigitsAnd(QStringLiteral("."))](QChar ch) {
+            return term(ch) || (TermInYears() && years(ch));
+        },
         context_.services, txtN_));
 
     for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
@@ -212,6 +214,11 @@ void LoanEntryPage::BuildControls()
 LoanFieldTexts LoanEntryPage::Texts() const
 {
     return {txtP_->text(), txtI_->text(), txtN_->text(), txtA_->text()};
+}
+
+LoanSummaryTexts LoanEntryPage::SummaryTexts() const
+{
+    return {lbP_->text(), txtP_->text(), lblN0_->text(), lbI_->text(), txtI_->text(), lbA_->text(), txtA_->text()};
 }
 
 QString LoanEntryPage::TermUnit() const
