@@ -4,8 +4,10 @@
 #include "loan/loan_entry_page.h"
 #include "loan/loan_schedule_page.h"
 #include "loan/loan_sensitivity_page.h"
+#include "shell/active_sheet.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_tabs.h"
+#include "shell/print_request.h"
 #include "shell/shell_context.h"
 
 #include <QComboBox>
@@ -32,6 +34,10 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
 
     context.buttons.Register(8, [this] { entry_->CalcLoan(); });
     connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
+    connect(schedule_, &LoanSchedulePage::PrintRequested, this, [this] {
+        if (context_.printSheet)
+            context_.printSheet({ActiveSheetCode::LoanSchedule, schedule_->ScheduleSheetView(), entry_->SummaryTexts()});
+    });
 
     // The twin step lists: a used list hands its text to its twin, which
     // keeps its table until that table is next rebuilt.
