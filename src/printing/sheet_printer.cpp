@@ -45,11 +45,12 @@ QColor ColorOf(const QVariant& value)
     return {};
 }
 
-QFont PrintFont(double pointSize, bool bold = false)
+QFont PrintFont(double pointSize)
 {
     QFont font = QApplication::font();
     font.setPointSizeF(pointSize);
-    font.setBold(bold);
+    // No ligatures: a PDF reader then finds and copies "Effective" as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -279,17 +280,28 @@ void SheetPrinter::PaintPage(QPainter& painter, const Metrics& m, const PrintPag
         if (m.rowHeadingWidth > 0)
             drawHeading(box(left, y, m.rowHeadingWidth, m.rowHeight), rowHeadings_[r], Qt::AlignHCenter);
         x = left + m.rowHeadingWidth;
-        for (int c = page.firstColumn; c < page.firstColumn + page.columnCount; ++c) {
-            const Cell& cell = cells_[r][c];
+        const int lastColumn = page.firstColumn + page.columnCount;
+        // Backgrounds and grid lines first: a long text may run over its empty neighbours.
+        for (int c = page.firstColumn; c < lastColumn; ++c) {
             const QRectF rect = box(x, y, columnWidths_[c], m.rowHeight);
-            if (cell.background.isValid())
-                painter.fillRect(rect, cell.background);
+            if (cells_[r][c].background.isValid())
+                painter.fillRect(rect, cells_[r][c].background);
             if (job_.gridLines) {
                 painter.setPen(gridPen);
                 painter.drawRect(rect);
             }
+            x += columnWidths_[c];
+        }
+        x = left + m.rowHeadingWidth;
+        for (int c = page.firstColumn; c < lastColumn; ++c) {
+            const Cell& cell = cells_[r][c];
+            const Qt::Alignment align = cell.align & Qt::AlignHorizontal_Mask;
+            double width = columnWidths_[c];
+            if (!(align & (Qt::AlignRight | Qt::AlignHCenter)))
+                for (int next = c + 1; next < lastColumn && cells_[r][next].text.isEmpty(); ++next)
+                    width += columnWidths_[next];
             painter.setPen(cell.foreground.isValid() ? cell.foreground : QColor(Qt::black));
-            drawText(rect, cell.text, cell.align & Qt::AlignHorizontal_Mask, cell.bold ? boldBody : m.body);
+            drawText(box(x, y, width, m.rowHeight), cell.text, align, cell.bold ? boldBody : m.body);
             x += columnWidths_[c];
         }
         y += m.rowHeight;

@@ -13,6 +13,7 @@ class QWidget;
 // (paste included) pass; Enter passes only to onEnter, else it beeps, unless
 // SetEnterPasses lets it on to the field.
 class KeyFilter : public QObject {
+    Q_OBJECT
 public:
     KeyFilter(std::function<bool(QChar)> accepts, DesktopServices& services, QObject* parent,
               std::function<void()> onEnter = {});

@@ -217,22 +217,30 @@ void StatusTipKeeper::MouseOver(QWidget* widget)
     if (!bar_)
         return;
     const auto show = [this](const QString& tip) {
-        if (bar_->currentMessage() != tip)
+        if (!tip.isEmpty() && bar_->currentMessage() != tip)
             bar_->showMessage(tip);
     };
     for (QWidget* up = widget; up; up = up->parentWidget()) {
-        if (up == window_) {
-            bar_->clearMessage();
+        // The tabs of a strip show the strip's tip: that of its selected page.
+        if (auto* tabs = qobject_cast<QTabBar*>(up)) {
+            if (auto* strip = qobject_cast<QTabWidget*>(tabs->parentWidget()))
+                show(strip->statusTip());
             return;
         }
         if (IsControl(up))
             return;
-        const QString tip = up->statusTip();
-        if (!tip.isEmpty()) {
-            show(tip);
+        if (IsFramedGroup(up)) {
+            show(up->statusTip());
             return;
         }
-        if (qobject_cast<QTabWidget*>(up) || IsFramedGroup(up))
+        if (up == window_) {
+            bar_->clearMessage();
             return;
+        }
+        // A bare container of its own tip (a tab strip's is for its tabs).
+        if (!up->statusTip().isEmpty() && !qobject_cast<QTabWidget*>(up)) {
+            show(up->statusTip());
+            return;
+        }
     }
 }

@@ -20,10 +20,10 @@ QString PageStatusTipFor(const QString& stripName, int page);
 void ApplyStatusTips(QWidget* root);
 
 // Keeps the status bar of one window as its tips want it: a control's tip
-// stays when the mouse leaves the control (a control without a tip leaves
-// it too); the mouse over the empty area of a tab page or of a framed group
-// shows that strip's or group's tip; the mouse over the bare window empties
-// the bar. Watches the whole application for the window's mouse moves.
+// stays when the mouse leaves the control, and a control without a tip
+// leaves it too; the tabs of a strip show the strip's tip, a framed group
+// its own; the mouse over the bare window (the empty part of a page)
+// empties the bar. Watches the whole application for the window's moves.
 class StatusTipKeeper : public QObject {
 public:
     StatusTipKeeper(QWidget* window, QStatusBar* bar);
