@@ -31,4 +31,4 @@ ensure_packages() {
 # Needed to build and run the program.
 QUILLMARK_RUNTIME_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
 # Needed on top of those to build and run the tests and benchmarks.
-QUILLMARK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+QUILLMARK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -30,18 +31,36 @@ struct ButtonLook {
     const char* tip;
     const char* themeIcon;
     QStyle::StandardPixmap fallback;
+    char16_t glyph;  // drawn instead of the fallback when not 0
 };
 
-// cmd(0..6): pictures with tool tips instead of captions.
+// cmd(0..6): pictures with tool tips instead of captions; the desktop's icon
+// theme first, else the style's pictures or a drawn sign.
 constexpr std::array<ButtonLook, 7> kButtons{{
-    {"Open and Connect", "internet-web-browser", QStyle::SP_DirLinkIcon},
-    {"Edit", "document-edit", QStyle::SP_FileDialogDetailedView},
-    {"Insert", "list-add", QStyle::SP_FileDialogNewFolder},
-    {"Remove", "list-remove", QStyle::SP_TrashIcon},
-    {"Move Up", "go-up", QStyle::SP_ArrowUp},
-    {"Move Down", "go-down", QStyle::SP_ArrowDown},
-    {"Save", "document-save", QStyle::SP_DialogSaveButton},
+    {"Open and Connect", "internet-web-browser", QStyle::SP_DirLinkIcon, 0},
+    {"Edit", "document-edit", QStyle::SP_CustomBase, u'\u270E'},
+    {"Insert", "list-add", QStyle::SP_CustomBase, u'+'},
+    {"Remove", "list-remove", QStyle::SP_TrashIcon, 0},
+    {"Move Up", "go-up", QStyle::SP_ArrowUp, 0},
+    {"Move Down", "go-down", QStyle::SP_ArrowDown, 0},
+    {"Save", "document-save", QStyle::SP_DialogSaveButton, 0},
 }};
+
+// A sign drawn as a 16-pixel picture.
+QIcon GlyphIcon(QChar glyph, const QWidget* widget)
+{
+    QPixmap picture(32, 32);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QFont font = widget->font();
+    font.setPixelSize(15);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(widget->palette().color(QPalette::ButtonText));
+    painter.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString(glyph));
+    return QIcon(picture);
+}
 
 }  // namespace
 
@@ -63,7 +82,8 @@ void LinksWindow::BuildControls()
         const ButtonLook& look = kButtons[size_t(i)];
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("cmd(%1)").arg(i));
-        button->setIcon(QIcon::fromTheme(QString::fromLatin1(look.themeIcon), style()->standardIcon(look.fallback)));
+        const QIcon fallback = look.glyph ? GlyphIcon(QChar(look.glyph), this) : style()->standardIcon(look.fallback);
+        button->setIcon(QIcon::fromTheme(QString::fromLatin1(look.themeIcon), fallback));
         button->setToolTip(QString::fromLatin1(look.tip));
         button->setAccessibleName(button->toolTip());
         buttons->addWidget(button);
