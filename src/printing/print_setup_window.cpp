@@ -372,11 +372,7 @@ bool PrintSetupWindow::RangeReady()
     const QString problem = SpecifyRowsProblem(txtFromRow_->text(), txtToRow_->text(), rowCount_);
     if (problem.isEmpty())
         return true;
-    checking_ = true;
-    services_.Message(problem, kRowsTitle, DesktopServices::Icon::None, DesktopServices::Buttons::Ok);
-    checking_ = false;
-    txtFromRow_->selectAll();
-    txtFromRow_->setFocus();
+    SayRowProblem(problem, true);
     return false;
 }
 
@@ -440,27 +436,26 @@ void PrintSetupWindow::FromRowChanged()
 {
     if (checking_)
         return;
-    const QString problem = FromRowChangeProblem(txtFromRow_->text(), txtToRow_->text());
-    if (problem.isEmpty())
-        return;
-    checking_ = true;
-    services_.Message(problem, kRowsTitle, DesktopServices::Icon::None, DesktopServices::Buttons::Ok);
-    checking_ = false;
-    txtFromRow_->selectAll();
+    if (const QString problem = FromRowChangeProblem(txtFromRow_->text(), txtToRow_->text()); !problem.isEmpty())
+        SayRowProblem(problem, false);
 }
 
 void PrintSetupWindow::FromRowLeft()
 {
     if (checking_ || !optSpecify_->isChecked())
         return;
-    const QString problem = FromRowProblem(txtFromRow_->text(), rowCount_);
-    if (problem.isEmpty())
-        return;
+    if (const QString problem = FromRowProblem(txtFromRow_->text(), rowCount_); !problem.isEmpty())
+        SayRowProblem(problem, true);
+}
+
+void PrintSetupWindow::SayRowProblem(const QString& problem, bool focus)
+{
     checking_ = true;
     services_.Message(problem, kRowsTitle, DesktopServices::Icon::None, DesktopServices::Buttons::Ok);
     checking_ = false;
     txtFromRow_->selectAll();
-    txtFromRow_->setFocus();
+    if (focus)
+        txtFromRow_->setFocus();
 }
 
 void PrintSetupWindow::done(int result)

@@ -57,6 +57,9 @@ private:
     void ShowSpecifyBoxes();
     // Checks the range before anything is printed; false after a message.
     bool RangeReady();
+    // Shows a row box message and puts the From text up for retyping
+    // (with the focus, when focus is set).
+    void SayRowProblem(const QString& problem, bool focus);
     QString DocumentName() const;
 
     PrintRequest request_;

@@ -53,10 +53,11 @@ public:
     virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 
     // The system print dialog for printer; true when the user chose to print.
-    virtual bool ChoosePrinter(QPrinter& printer, const QString& title) = 0;
+    // A desktop without printing (the default) prints nothing.
+    virtual bool ChoosePrinter(QPrinter& /*printer*/, const QString& /*title*/) { return false; }
     // A preview of the pages paint draws on a printer; the user may print
     // from it. Returns when the preview is closed.
-    virtual void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+    virtual void PrintPreview(QPrinter& /*printer*/, const std::function<void(QPrinter&)>& /*paint*/) {}
 
     virtual void Beep() = 0;
     virtual void SetBusy(bool busy) = 0;
