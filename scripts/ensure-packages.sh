@@ -32,4 +32,4 @@ ensure_packages() {
 # which qt6-charts-dev does not pull in by itself.
 QUILLMARK_RUNTIME_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core)
 # Needed on top of those to build and run the tests and benchmarks.
-QUILLMARK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+QUILLMARK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)

@@ -1,10 +1,12 @@
 // Renders the main window with every tab and inner page in front, one PNG
-// per page, so that layouts can be looked at without a desktop:
+// per page, and its side windows, so that layouts can be looked at without
+// a desktop:
 //   QT_QPA_PLATFORM=offscreen quillmark_snapshot <folder> [--examples]
 #include "app/data_folder.h"
 #include "app/main_window.h"
 #include "common/services/qt_desktop_services.h"
 #include "settings/settings_store.h"
+#include "snapshot_side_windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,6 +122,7 @@ int main(int argc, char* argv[])
     Shoot(window, window.Tabs().tabMain, QString(), folder, count);
     QApplication::processEvents();
     window.grab().save(folder + QStringLiteral("/main-window.png"));
+    count += ShootSideWindows(window, settings, services, folder);
     std::printf("%d pages written to %s\n", count + 1, qPrintable(folder));
     return 0;
 }

@@ -7,11 +7,16 @@
 #include "inflation/inflation_page.h"
 #include "inflation/inflation_table.h"
 #include "investment/investment_tab.h"
+#include "links/links_window.h"
 #include "loan/loan_tab.h"
+#include "printing/print_setup_window.h"
 #include "settings/settings_store.h"
 #include "settings/window_geometry.h"
 #include "shell/active_sheet.h"
+#include "shell/key_filter.h"
+#include "shell/print_request.h"
 #include "shell/shell_tools.h"
+#include "shell/status_tips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -66,13 +71,17 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     context_->inflationFilePath = [this] { return currentInfFilePath_; };
     context_->setInflationFile = [this](const QString& path) { SetCurrentInfFile(path); };
     context_->setReportFileName = [this](const QString& name) { SetCurrentCFFileName(name); };
+    context_->showLinksWindow = [this] { ShowLinksWindow(); };
+    context_->printSheet = [this](const PrintRequest& request) { ShowPrintSetup(request); };
     PlaceShellButtons();
     BuildCalculators();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
-    // The bare window reports mouse moves so that it can empty the tip panel.
-    setMouseTracking(true);
+    // Tips and key filters of the controls the calculators left without.
+    ApplyStatusTips(this);
+    ApplyKeyFilters(this, services_);
+    new StatusTipKeeper(this, statusBar());
 
     for (int index : {1, 6, 11, 14, 17})
         buttons_->Register(index, [this] { RunCalculator(services_); });
@@ -90,14 +99,17 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     connect(menus_.mnuHelpContents, &QAction::triggered, this, [this] { OpenHelpContents(services_, dataFolder_); });
     connect(menus_.mnuHelpDisclaimer, &QAction::triggered, this, [this] { OpenDisclaimer(services_, dataFolder_); });
     connect(menus_.mnuHelpWeb, &QAction::triggered, this, [this] { OpenProductWebPage(services_); });
+    connect(menus_.mnuHelpLinks, &QAction::triggered, this, [this] { ShowLinksWindow(); });
 
     // Items whose calculators connect them when they are built.
-    for (QAction* item : {menus_.mnuFileNew, menus_.mnuHelpLinks})
+    for (QAction* item : {menus_.mnuFileNew})
         item->setEnabled(false);
 }
 
 MainWindow::~MainWindow()
 {
+    // Still open at the end: closed without its unload, so its place is not kept.
+    delete links_;
     // Pages and calculators use the context while they close.
     delete investment_;
     delete depreciation_;
@@ -311,8 +323,27 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent* event)
+void MainWindow::ShowLinksWindow()
 {
-    statusBar()->clearMessage();
-    QMainWindow::mouseMoveEvent(event);
+    if (!links_) {
+        // A window of its own (no parent): its buttons share names with the shell's.
+        links_ = new LinksWindow(settings_, services_, dataFolder_);
+        links_->setAttribute(Qt::WA_DeleteOnClose);
+        links_->Load();
+    }
+    links_->show();
+    links_->raise();
+    links_->activateWindow();
+}
+
+LinksWindow* MainWindow::Links() const
+{
+    return links_;
+}
+
+void MainWindow::ShowPrintSetup(const PrintRequest& request)
+{
+    activeSheet_ = request.code;
+    PrintSetupWindow window(request, settings_, services_, this);
+    window.exec();
 }

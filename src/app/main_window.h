@@ -7,6 +7,7 @@
 #include "shell/shell_context.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -14,6 +15,7 @@
 class DepreciationTab;
 class InflationPage;
 class InvestmentTab;
+class LinksWindow;
 class LoanTab;
 class DesktopServices;
 class SettingsStore;
@@ -69,6 +71,13 @@ public:
     // The status-bar tip now shown.
     QString StatusTip() const;
 
+    // Help "My Financial Info Links...": the links window, created on first
+    // use, modeless; null while it is closed.
+    void ShowLinksWindow();
+    LinksWindow* Links() const;
+    // A print command of a calculator: ActiveSheet, then the print setup window.
+    void ShowPrintSetup(const PrintRequest& request);
+
 signals:
     void QuitRequested();
     // sFormat changed; pages reformat their money cells.
@@ -76,7 +85,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void ToggleTab(int tab, bool show);
@@ -99,6 +107,7 @@ private:
     DepreciationTab* depreciation_ = nullptr;
     LoanTab* loan_ = nullptr;
     InflationPage* inflation_ = nullptr;  // a widget of the Inflation tab
+    QPointer<LinksWindow> links_;
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};
     QString sFormat_ = QStringLiteral("##,##0.00");

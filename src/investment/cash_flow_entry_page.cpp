@@ -6,6 +6,7 @@
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_result_sheets.h"
 #include "shell/button_dispatch.h"
+#include "shell/key_filter.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
 
@@ -41,20 +42,11 @@ constexpr std::array<const char*, 3> kOutPageTips{" Net Present Value, Future Va
                                                   "Payback Period, Present Worth Cost, Present Worth Revenue",
                                                   "Modified IRR"};
 
-// Characters the key filters let through (Backspace and Enter are not
-// printable and always pass).
-bool EntryKey(QChar ch)
-{
-    return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'-';
-}
-bool DiscountKey(QChar ch)
-{
-    return ch.isDigit() || ch == u'.' || ch == u',';
-}
-bool ReinvestKey(QChar ch)
-{
-    return ch.isDigit() || ch == u'.';
-}
+// Characters the key filters let through, in the user's locale (Backspace
+// and Enter are not printable and always pass).
+const auto EntryKey = DigitsAnd(QStringLiteral(".,-"));
+const auto DiscountKey = DigitsAnd(QStringLiteral(".,"));
+const auto ReinvestKey = DigitsAnd(QStringLiteral("."));
 
 QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent)
 {

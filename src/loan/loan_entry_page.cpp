@@ -187,6 +187,11 @@ LoanFieldTexts LoanEntryPage::Texts() const
     return {txtP_->text(), txtI_->text(), txtN_->text(), txtA_->text()};
 }
 
+LoanSummaryTexts LoanEntryPage::SummaryTexts() const
+{
+    return {lbP_->text(), txtP_->text(), lblN0_->text(), lbI_->text(), txtI_->text(), lbA_->text(), txtA_->text()};
+}
+
 QString LoanEntryPage::TermUnit() const
 {
     return cboPeri2_->currentText();

@@ -2,6 +2,7 @@
 
 #include "loan/loan_solver.h"
 #include "loan/payment_frequency.h"
+#include "shell/print_request.h"
 
 #include <QWidget>
 
@@ -40,6 +41,8 @@ public:
     bool TermInYears() const;
     // The payment caption lbA ("Monthly Payment").
     QString PaymentCaption() const;
+    // The captions and texts a printed schedule's header sums up.
+    LoanSummaryTexts SummaryTexts() const;
 
     // The Click of cmd(8) and the recalculation of a frequency or unit change.
     void CalcLoan();

@@ -106,9 +106,8 @@ void LoanSchedulePage::BuildControls()
     cmdBtn8_ = PageButton(QStringLiteral("Year"), QStringLiteral("cmdBtn(8)"),
                           QStringLiteral("Toggle Date and Year schedule"), this);
     cmdBtn8_->setToolTip(QStringLiteral("Year Summary"));
-    // The chart and printing come with their own windows.
+    // The chart comes with its own window.
     cmdBtn5_->setEnabled(false);
-    cmdBtn7_->setEnabled(false);
     auto* zoomMinus = PageButton(QStringLiteral("-"), QStringLiteral("cmdZoomMinus(0)"), QStringLiteral("Zoom out"),
                                  this);
     auto* zoomPlus = PageButton(QStringLiteral("+"), QStringLiteral("cmdZoomPlus(0)"), QStringLiteral("Zoom in"), this);
@@ -169,6 +168,7 @@ void LoanSchedulePage::BuildControls()
     connect(chkAddPrincipal_, &QCheckBox::toggled, this, [this](bool on) { ShowAddPrincipal(on); });
     connect(chkCumulative_, &QCheckBox::toggled, this, [this](bool on) { ShowCumulatives(on); });
     connect(cmdBtn6_, &QPushButton::clicked, this, [this] { CopyScheduleAll(f1Book4_->isVisibleTo(this)); });
+    connect(cmdBtn7_, &QPushButton::clicked, this, &LoanSchedulePage::PrintRequested);
     connect(cmdBtn8_, &QPushButton::clicked, this, [this] { ToggleYearSummary(); });
     connect(zoomMinus, &QPushButton::clicked, this, [this] { Zoom(-5); });
     connect(zoomPlus, &QPushButton::clicked, this, [this] { Zoom(+5); });
@@ -196,7 +196,7 @@ void LoanSchedulePage::FillMenus()
     if (QMenu* menu = context_.menus.popups.value(QStringLiteral("PopupSched"))) {
         add(menu, QStringLiteral("Copy &All"), QStringLiteral("mnuPopupSchedCopyAll"), [this] { CopyScheduleAll(true); });
         add(menu, QStringLiteral("&Copy"), QStringLiteral("mnuPopupSchedCopy"), [this] { CopyScheduleSelection(); });
-        add(menu, QStringLiteral("&Print"), QStringLiteral("mnuPopupSchedPrint"), [] {})->setEnabled(false);
+        add(menu, QStringLiteral("&Print"), QStringLiteral("mnuPopupSchedPrint"), [this] { emit PrintRequested(); });
     }
     if (QMenu* menu = context_.menus.popups.value(QStringLiteral("PopupSchedYear"))) {
         add(menu, QStringLiteral("Copy &All"), QStringLiteral("mnuPopupSchedYearCopyAll"),
@@ -278,6 +278,7 @@ void LoanSchedulePage::ToggleYearSummary()
     } else {
         cmdBtn8_->setText(QStringLiteral("Year"));
         cmdBtn8_->setToolTip(QStringLiteral("Year Summary"));
+        cmdBtn7_->setEnabled(true);
         chkAddPrincipal_->setEnabled(true);
         lblN6_->setVisible(chkAddPrincipal_->isChecked());
         f1Book4_->setVisible(true);

@@ -45,6 +45,11 @@ public:
 
     Sheet& Schedule() { return schedule_; }
     Sheet& YearSummary() { return summary_; }
+    SheetView* ScheduleSheetView() const { return f1Book4_; }
+
+signals:
+    // cmdBtn(7) or "&Print" of the schedule's menu.
+    void PrintRequested();
 
 private:
     void BuildControls();

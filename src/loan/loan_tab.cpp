@@ -10,9 +10,11 @@
 #include "loan/loan_entry_page.h"
 #include "loan/loan_schedule_page.h"
 #include "loan/loan_sensitivity_page.h"
+#include "shell/active_sheet.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
 #include "shell/main_tabs.h"
+#include "shell/print_request.h"
 #include "shell/shell_context.h"
 
 #include <QAction>
@@ -41,6 +43,10 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
 
     context.buttons.Register(8, [this] { entry_->CalcLoan(); });
     connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
+    connect(schedule_, &LoanSchedulePage::PrintRequested, this, [this] {
+        if (context_.printSheet)
+            context_.printSheet({ActiveSheetCode::LoanSchedule, schedule_->ScheduleSheetView(), entry_->SummaryTexts()});
+    });
 
     balloon_ = new BalloonPage(context, tabs.tabBalloon->widget(0));
     balloonSchedule_ = new BalloonSchedulePage(context, tabs.tabBalloon->widget(1));

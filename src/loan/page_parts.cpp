@@ -1,5 +1,7 @@
 #include "loan/page_parts.h"
 
+#include "shell/key_filter.h"
+
 #include "common/format/number_format.h"
 #include "common/numbers/number_reading.h"
 #include "common/sheet/sheet_view.h"
@@ -161,9 +163,9 @@ void FillTermUnits(QComboBox* units, const PaymentFrequency& frequency)
 
 std::function<bool(QChar)> TermKeys(std::function<bool()> inYears)
 {
-    return [inYears = std::move(inYears)](QChar ch) {
-        return (ch >= u'0' && ch <= u'9') || ch == u',' || (ch == u'.' && inYears());
-    };
+    // The user's own grouping character always, the decimal point only for years.
+    return [inYears = std::move(inYears), term = DigitsAnd(QStringLiteral(",")),
+            years = DigitsAnd(QStringLiteral("."))](QChar ch) { return term(ch) || (inYears() && years(ch)); };
 }
 
 FormulaPanel::FormulaPanel(Parts parts) : parts_(std::move(parts))

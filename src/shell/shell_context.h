@@ -9,6 +9,7 @@ class DesktopServices;
 class SettingsStore;
 class SheetView;
 struct MainMenus;
+struct PrintRequest;
 
 // What the main window hands every calculator it builds: the settings store,
 // the desktop, the data folder, the shared buttons, the menus and the few
@@ -27,6 +28,9 @@ struct ShellContext {
     std::function<QString()> sFormat;
     // Shows the links window.
     std::function<void()> showLinksWindow;
+    // A print command: sets ActiveSheet to the request's code and shows the
+    // print setup window modally; returns when it has closed.
+    std::function<void(const PrintRequest& request)> printSheet;
     // Makes sheet F1Book(index) known to the Edit menu and gives it its context menu.
     std::function<void(int index, SheetView* view)> registerSheet;
     // The main window's ActiveSheet (which sheet Copy and Print act on).

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "common/sheet/sheet_view.h"
+#include "links/links_window.h"
 #include "settings/settings_store.h"
 #include "shell/active_sheet.h"
 #include "support/fake_desktop_services.h"
@@ -16,12 +17,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -464,12 +469,98 @@ TEST_F(MainWindowTest, StartUpLoadsTheAprAnalysisBeforeTheDecimalPlaces)
 TEST_F(MainWindowTest, MouseOverTheBareWindowEmptiesTheStatusTip)
 {
     MainWindow& w = Start();
-    QStatusTipEvent tip(QStringLiteral("Exit program"));
-    QApplication::sendEvent(&w, &tip);
-    EXPECT_EQ(w.StatusTip(), QStringLiteral("Exit program"));
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &move);
+    w.show();
+    Tab("tabMain")->setCurrentIndex(MainTabs::Loan);
+    QApplication::processEvents();
+    auto* txtP = w.findChild<QLineEdit*>(QStringLiteral("txtP"));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(txtP, &enter);
+    EXPECT_EQ(w.StatusTip(), QStringLiteral("Total amount of loan"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(txtP, &leave);
+    EXPECT_EQ(w.StatusTip(), QStringLiteral("Total amount of loan"));
+    // The entry page's empty lower right corner is bare window.
+    QWidget* page = Tab("tabLoan")->currentWidget();
+    const QPoint corner(page->width() - 4, page->height() - 4);
+    QWidget* bare = page->childAt(corner) ? page->childAt(corner) : page;
+    const QPoint at = bare->mapFrom(page, corner);
+    QMouseEvent move(QEvent::MouseMove, at, bare->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bare, &move);
     EXPECT_EQ(w.StatusTip(), QString());
+}
+
+TEST_F(MainWindowTest, LinksWindowOpensFromHelpAndTheDepreciationButtons)
+{
+    MainWindow& w = Start();
+    ASSERT_TRUE(Action("mnuHelpLinks")->isEnabled());
+    Action("mnuHelpLinks")->trigger();
+    QPointer<LinksWindow> links = w.Links();
+    ASSERT_NE(links, nullptr);
+    EXPECT_TRUE(links->isVisible());
+    EXPECT_FALSE(links->parent());  // a window of its own, not among the main window's controls
+    // This data folder has no links file yet.
+    ASSERT_FALSE(services.messages.isEmpty());
+    EXPECT_TRUE(services.messages.last().text.startsWith(QStringLiteral("File 'Links.twg' not found in the '")));
+
+    // The Links buttons bring up the same window.
+    for (const char* name : {"cmdDpr(0)", "cmdDpr(3)"}) {
+        auto* button = w.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        button->click();
+        EXPECT_EQ(w.Links(), links.data()) << name;
+    }
+    // Closing unloads it; the next opening loads afresh.
+    links->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(links.isNull());
+    EXPECT_EQ(w.Links(), nullptr);
+    Action("mnuHelpLinks")->trigger();
+    EXPECT_NE(w.Links(), nullptr);
+}
+
+TEST_F(MainWindowTest, SchedulePrintOpensThePrintSetupModally)
+{
+    MainWindow& w = Start();
+    w.show();
+    QString shown;
+    int activeSheet = -1;
+    QTimer::singleShot(0, &w, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        shown = modal->objectName();
+        activeSheet = w.ActiveSheet();
+        modal->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    w.findChild<QPushButton*>(QStringLiteral("cmdBtn(7)"))->click();
+    EXPECT_EQ(shown, QStringLiteral("frmPrintSetup"));
+    EXPECT_EQ(activeSheet, ActiveSheetCode::LoanSchedule);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Its choices were stored on the way out.
+    EXPECT_EQ(SettingsStore(settingsPath).GetRegValue(u"frmPrintSetup", u"PAGENUM"), QStringLiteral("True"));
+}
+
+TEST_F(MainWindowTest, TablesGiveTipsAndKeyFiltersToThePages)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    MainWindow& w = Start();
+    QTabWidget* tabMain = Tab("tabMain");
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Investment cash flow calculator"));
+    tabMain->setCurrentIndex(MainTabs::Loan);
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Simple fixed rate loan calculator"));
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdBtn(6)"))->statusTip(),
+              QStringLiteral("Copy schedule data and ready to paste "));
+
+    // Where 10,5 is written, the reinvestment rate and the loan amount take the locale's characters.
+    auto* reinvest = w.findChild<QLineEdit*>(QStringLiteral("txtReinvRate"));
+    reinvest->clear();
+    QTest::keyClicks(reinvest, QStringLiteral("10.,5"));
+    EXPECT_EQ(reinvest->text(), QStringLiteral("10,5"));
+    auto* amount = w.findChild<QLineEdit*>(QStringLiteral("txtP"));
+    QTest::keyClicks(amount, QStringLiteral("200.000,50$"));
+    EXPECT_EQ(amount->text(), QStringLiteral("200.000,50"));
+    QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

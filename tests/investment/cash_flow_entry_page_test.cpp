@@ -455,4 +455,22 @@ TEST_F(CashFlowEntryPageTest, StatusTipsFollowThePointer)
     }
 }
 
+TEST_F(CashFlowEntryPageTest, ReinvestmentRateTakesTheLocalesDecimalComma)
+{
+    TypeFlows({"-1000", "500", "500", "500"});
+    TypeRate("txtDiscRate", QStringLiteral("10"));
+    TypeRate("txtReinvRate", QStringLiteral("10.5"));
+    Mark(1, 4);
+    const std::optional<double> pointed = Page().LastResults().mirr;
+    ASSERT_TRUE(pointed.has_value());
+
+    // Where 10,5 is written the comma is the point; the full stop is refused.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const int beeps = services.beeps;
+    TypeRate("txtReinvRate", QStringLiteral("10.,5"));
+    EXPECT_EQ(Find<QLineEdit>("txtReinvRate")->text(), QStringLiteral("10,5"));
+    EXPECT_EQ(services.beeps, beeps + 1);
+    EXPECT_EQ(Page().LastResults().mirr, pointed);
+}
+
 }  // namespace

@@ -128,9 +128,9 @@ TEST_F(LoanTabTest, TypicalMortgage)
     EXPECT_NEAR(SheetOf(4).Number(360, 8), 0.0, 0.01);
     EXPECT_NEAR(SheetOf(4).Number(360, 3), 200000, 0.01);
     EXPECT_NEAR(SheetOf(4).Number(360, 7), 360 * MonthlyPayment(200000, 7.5, 360), 1e-6);
-    // Printing waits for its window; the chart buttons open the loan charts.
+    // Calc, printing, the calculator button and the chart buttons work from the page.
     EXPECT_TRUE(harness->buttons->Button(7)->isEnabled());
-    EXPECT_FALSE(Find<QPushButton>("cmdBtn(7)")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("cmdBtn(7)")->isEnabled());
     EXPECT_TRUE(Find<QPushButton>("cmdBtn(5)")->isEnabled());
     EXPECT_TRUE(harness->tabs.tabLoan->widget(0)->isAncestorOf(harness->buttons->Button(6)));
 }

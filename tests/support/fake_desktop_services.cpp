@@ -1,5 +1,7 @@
 #include "support/fake_desktop_services.h"
 
+#include <QPrinter>
+
 DesktopServices::Answer FakeDesktopServices::Message(const QString& text, const QString& title, Icon icon,
                                                      Buttons buttons)
 {
@@ -24,4 +26,24 @@ QString FakeDesktopServices::SaveFileName(const FileDialog& dialog)
 std::optional<QString> FakeDesktopServices::InputText(const QString&, const QString&, const QString&)
 {
     return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
+}
+
+bool FakeDesktopServices::ChoosePrinter(QPrinter& printer, const QString& title)
+{
+    printDialogs.append(title);
+    if (printAccepted && !printToFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printToFile);
+    }
+    return printAccepted;
+}
+
+void FakeDesktopServices::PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    ++previews;
+    if (previewToFile.isEmpty())
+        return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewToFile);
+    paint(printer);
 }

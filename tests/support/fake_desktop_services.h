@@ -30,6 +30,14 @@ public:
     QList<FileDialog> fileDialogs;
     QList<QUrl> openedUrls;
     QList<QStringList> startedPrograms;   // program followed by its arguments
+    // Print dialogs accept with printAccepted; a print then goes to the PDF
+    // file printToFile (none when empty). Previews are drawn into the PDF
+    // file previewToFile (not drawn when empty).
+    bool printAccepted = true;
+    QString printToFile;
+    QString previewToFile;
+    QStringList printDialogs;  // their titles
+    int previews = 0;
     QString clipboard;
     QImage clipboardImage;
     int beeps = 0;
@@ -60,6 +68,8 @@ public:
         startedPrograms.append(QStringList{program} + arguments);
         return startSucceeds;
     }
+    bool ChoosePrinter(QPrinter& printer, const QString& title) override;
+    void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void Beep() override { ++beeps; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 };

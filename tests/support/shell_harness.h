@@ -4,9 +4,11 @@
 #include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
 #include "shell/main_tabs.h"
+#include "shell/print_request.h"
 #include "shell/shell_context.h"
 #include "support/fake_desktop_services.h"
 
+#include <QList>
 #include <QMap>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -53,6 +55,10 @@ public:
         };
         context->sFormat = [this] { return sFormat; };
         context->showLinksWindow = [this] { ++linksShown; };
+        context->printSheet = [this](const PrintRequest& request) {
+            activeSheet = request.code;
+            printRequests.append(request);
+        };
         context->registerSheet = [this](int index, SheetView* view) { sheets[index] = view; };
         context->activeSheet = [this] { return activeSheet; };
         context->setActiveSheet = [this](int code) { activeSheet = code; };
@@ -80,6 +86,7 @@ public:
     QMap<int, SheetView*> sheets;                          // F1Book(index) as registered
     int activeSheet = 0;
     int linksShown = 0;
+    QList<PrintRequest> printRequests;  // print commands, as the shell would take them
     QString inflationFile;   // as the shell would remember it
     QString reportFileName;  // as the caption would show it
 };

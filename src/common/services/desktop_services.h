@@ -5,10 +5,14 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
+class QPrinter;
+
 // Everything a page needs from the desktop: message boxes, file dialogs, the
-// input box, the clipboard, the browser and other programs, the busy cursor.
+// input box, the clipboard, the browser and other programs, the print dialog
+// and print preview, the busy cursor.
 // Pages call only this interface, so every dialog can be answered by a
 // scripted fake in headless tests.
 class DesktopServices {
@@ -47,6 +51,13 @@ public:
     virtual QString FindProgram(const QString& name) const = 0;
     // Starts a program detached from this one; false when it could not start.
     virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+
+    // The system print dialog for printer; true when the user chose to print.
+    // A desktop without printing (the default) prints nothing.
+    virtual bool ChoosePrinter(QPrinter& /*printer*/, const QString& /*title*/) { return false; }
+    // A preview of the pages paint draws on a printer; the user may print
+    // from it. Returns when the preview is closed.
+    virtual void PrintPreview(QPrinter& /*printer*/, const std::function<void(QPrinter&)>& /*paint*/) {}
 
     virtual void Beep() = 0;
     virtual void SetBusy(bool busy) = 0;

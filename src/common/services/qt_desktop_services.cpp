@@ -10,6 +10,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -108,6 +111,25 @@ QString QtDesktopServices::FindProgram(const QString& name) const
 bool QtDesktopServices::StartProgram(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+bool QtDesktopServices::ChoosePrinter(QPrinter& printer, const QString& title)
+{
+    QPrintDialog dialog(&printer, parent_);
+    dialog.setWindowTitle(title);
+    // Pages can be chosen; the highlighted area is chosen in the program's own window.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDesktopServices::PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent_);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* target) {
+        paint(*target);
+    });
+    dialog.exec();
 }
 
 void QtDesktopServices::Beep()

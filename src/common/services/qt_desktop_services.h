@@ -5,7 +5,7 @@
 class QWidget;
 
 // The real desktop: QMessageBox, QFileDialog, QInputDialog, the clipboard,
-// QDesktopServices and QProcess.
+// QDesktopServices, QProcess, QPrintDialog and QPrintPreviewDialog.
 class QtDesktopServices final : public DesktopServices {
 public:
     // Dialogs are centred over parent (may be null).
@@ -22,6 +22,8 @@ public:
     bool OpenUrl(const QUrl& url) override;
     QString FindProgram(const QString& name) const override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
+    bool ChoosePrinter(QPrinter& printer, const QString& title) override;
+    void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void Beep() override;
     void SetBusy(bool busy) override;
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class DesktopServices;
+class GridView;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class SettingsStore;
+class UrlDialog;
+
+// frmLinks, "My Financial Links": a book of financial web sites kept in
+// Links.twg of the data folder. A link opens in the browser (web addresses
+// only); links are added above the current one, edited, removed, moved and
+// saved back to the file. Unsaved changes go with the window when it closes;
+// its place and size are kept in "\frmLinks".
+class LinksWindow : public QWidget {
+    Q_OBJECT
+public:
+    LinksWindow(SettingsStore& settings, DesktopServices& services, QString dataFolder, QWidget* parent = nullptr);
+
+    // The window's load: geometry, then the list from the file.
+    void Load();
+
+    GridView& List() const { return *fd_; }
+    QString LinksFilePath() const;
+    // The current link's grid row (1 = first link); 0 when there is none.
+    int CurrentRow() const;
+    void SelectRow(int row);
+
+    // The Click of cmd(0..6).
+    void OpenLink();
+    void EditLink();
+    void AddLink();
+    void RemoveLink();
+    void MoveUp();
+    void MoveDown();
+    void SaveLinks();
+
+    // How the add and edit dialog is shown; tests answer it in place. The
+    // default runs it modally and reports whether OK closed it.
+    std::function<bool(UrlDialog&)> runDialog;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void LoadList();
+    void ShowList();
+    void ShowCurrentAddress();
+    void UpdateMenu();
+    QString Address(int row) const;
+    QString Title(int row) const;
+
+    SettingsStore& settings_;
+    DesktopServices& services_;
+    QString dataFolder_;
+    QLineEdit* txtURL_ = nullptr;
+    std::array<QPushButton*, 7> cmd_{};
+    GridView* fd_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QAction* mnuOpen_ = nullptr;
+    QAction* mnuDelete_ = nullptr;
+};
