@@ -63,7 +63,7 @@ void DeprZoomWindow::BuildLayout()
         button->setToolTip(tip);
         button->setAccessibleName(tip);
         button->setIcon(style()->standardIcon(icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         return button;
     };
@@ -90,14 +90,16 @@ void DeprZoomWindow::BuildLayout()
         options->addWidget(optRC_[size_t(i)]);
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { SelectOption(id); });
+    options->addStretch();
     auto* hint = new QLabel(QStringLiteral("Double click column 1 and 2 to edit"), this);
     hint->setObjectName(QStringLiteral("lbZoomHint"));
-    options->addSpacing(12);
-    options->addWidget(hint);
-    options->addStretch();
+    hint->setWordWrap(true);
 
     auto* tools = new QHBoxLayout;
-    for (QToolButton* button : {moveUp_, moveDown_, open, save, deleteAll})
+    tools->addWidget(moveUp_);
+    tools->addWidget(moveDown_);
+    tools->addSpacing(12);
+    for (QToolButton* button : {open, save, deleteAll})
         tools->addWidget(button);
     tools->addStretch();
     tools->addWidget(exit);
@@ -106,6 +108,7 @@ void DeprZoomWindow::BuildLayout()
     layout->addLayout(tools);
     layout->addLayout(options);
     layout->addWidget(fa_, 1);
+    layout->addWidget(hint);
     setMinimumSize(kMinWidth, kMinHeight);
 }
 
