@@ -72,13 +72,17 @@ TEST_F(DeprSummaryPageTest, MacrsItemGoesInAsValues)
                            QStringLiteral("3,456.00"), QStringLiteral("3,456.00"), QStringLiteral("1,728.00")})
                   + Empty(8));
 
-    // A second asset: numbered 2, and the totals add both.
-    AddItem("cmdDpr(4)", QStringLiteral("Van"), {}, QStringLiteral("2001"));
+    // A second asset: numbered 2, and the totals add both. These are the
+    // figures of the user guide's worked example.
+    AddItem("cmdDpr(4)", QStringLiteral("Delivery van"), {}, QStringLiteral("2001"));
     ASSERT_EQ(Sheet().Rows(), 4);
     EXPECT_EQ(Sheet().Text(2, 0), QStringLiteral("2"));
-    EXPECT_EQ(RowTexts(Sheet(), 3, 1).mid(0, 4),
+    EXPECT_EQ(RowTexts(Sheet(), 3, 1),
               QStringList({QStringLiteral("Total"), QStringLiteral("52,500.00"), QStringLiteral("6,000.00"),
-                           QStringLiteral("10,800.00")}));
+                           QStringLiteral("10,800.00"), QStringLiteral("13,440.00"), QStringLiteral("8,832.00"),
+                           QStringLiteral("5,913.60"), QStringLiteral("5,422.08"), QStringLiteral("2,092.32"),
+                           QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")})
+                  + Empty(5));
 }
 
 TEST_F(DeprSummaryPageTest, MonthAndDaySchedulesAddUpIntoYears)
