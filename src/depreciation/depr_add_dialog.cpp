@@ -213,9 +213,7 @@ void DeprAddDialog::Accept()
     }
     item_.title = txtTitle_->text();
     item_.startYear = *start;
-    const bool anyAmount =
-        std::any_of(item_.amounts.begin(), item_.amounts.end(), [](const QString& text) { return !text.isEmpty(); });
-    if (!anyAmount) {
+    if (!HasDeprAmounts(item_)) {
         context_.services.Warn(QStringLiteral("There are no depreciation amounts to add. Calculate the schedule first."));
         return;
     }

@@ -104,6 +104,11 @@ qint64 DeprYearColumn(int scheduleRow, int startYear, int baseYear)
     return qint64(scheduleRow) + startYear - baseYear + 2;
 }
 
+bool HasDeprAmounts(const DeprItem& item)
+{
+    return std::any_of(item.amounts.begin(), item.amounts.end(), [](const QString& text) { return !text.isEmpty(); });
+}
+
 int DeprAmountsOnAxis(const DeprItem& item, int baseYear, int years)
 {
     const qint64 lastColumn = qint64(kDeprFirstYearColumn) + std::clamp(years, 0, kDeprMaxYears) - 1;

@@ -68,6 +68,9 @@ void FormatDeprWorksheet(GridModel& sheet);
 // baseYear + 2. May lie off the axis (below 3 or past the last column).
 qint64 DeprYearColumn(int scheduleRow, int startYear, int baseYear);
 
+// True when item holds at least one non-empty amount.
+bool HasDeprAmounts(const DeprItem& item);
+
 // How many non-empty amounts of item land on the axis baseYear, years.
 int DeprAmountsOnAxis(const DeprItem& item, int baseYear, int years);
 

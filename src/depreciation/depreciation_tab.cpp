@@ -6,6 +6,7 @@
 #include "depreciation/depr_macrs_page.h"
 #include "depreciation/depr_summary_page.h"
 #include "depreciation/depr_worksheet.h"
+#include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
@@ -111,11 +112,15 @@ void DepreciationTab::UpdateStatusTip()
 
 void DepreciationTab::AddFromGeneral()
 {
+    // The basis is read from the fields; the schedule must be theirs too,
+    // even when Calc was not pressed after the last change.
+    general_->CalcDepr();
     const QString sFormat = MoneyFormat();
     DeprItem item;
     item.basis = FormatNumber(general_->Basis(), sFormat);
     item.amounts = DeprYearlyAmounts(ScheduleTexts(general_->Grid()), general_->PeriodType(), sFormat);
-    summary_->OpenAddDialog(item);
+    if (HasDeprAmounts(item))  // otherwise CalcDepr has said what is wrong
+        summary_->OpenAddDialog(item);
 }
 
 void DepreciationTab::AddFromMacrs()
@@ -124,5 +129,9 @@ void DepreciationTab::AddFromMacrs()
     DeprItem item;
     item.basis = FormatNumber(macrs_->Cost(), MoneyFormat());
     item.amounts = ScheduleTexts(macrs_->Grid());
+    if (!HasDeprAmounts(item)) {  // values cannot be shown for a negative cost
+        context_.services.Warn(QStringLiteral("Cost of asset cannot be negative."));
+        return;
+    }
     summary_->OpenAddDialog(item);
 }

@@ -85,6 +85,15 @@ TEST_F(DeprSummaryPageTest, MacrsItemGoesInAsValues)
                   + Empty(5));
 }
 
+TEST_F(DeprSummaryPageTest, BasisAndAmountsComeFromTheSameFields)
+{
+    // A new cost typed without Calc: the row still matches the fields.
+    Type("txtCost", QStringLiteral("20,000"));
+    AddItem("cmdDpr(4)", QStringLiteral("Van"));
+    EXPECT_EQ(Sheet().Text(1, 2), QStringLiteral("12,500.00"));
+    EXPECT_EQ(Sheet().Text(1, 3), QStringLiteral("4,000.00"));  // 20,000 x 2 / 10
+}
+
 TEST_F(DeprSummaryPageTest, MonthAndDaySchedulesAddUpIntoYears)
 {
     // Straight line over ten years: 187.50 a month, or 6.16 a day as shown.
@@ -198,21 +207,29 @@ TEST_F(DeprSummaryPageTest, BadEntriesKeepTheDialogOpen)
 
 TEST_F(DeprSummaryPageTest, NothingToAddOrNoRoomLeft)
 {
-    // A negative cost leaves the schedule empty.
-    Type("txtCost", QStringLiteral("-100"));
-    ClickCalc(4);
-    ASSERT_NE(OpenDialog("cmdDpr(4)"), nullptr);
-    services.messages.clear();
-    ClickOk();
-    ASSERT_EQ(services.messages.size(), 1);
-    EXPECT_EQ(services.messages[0].text,
-              QStringLiteral("There are no depreciation amounts to add. Calculate the schedule first."));
-    ASSERT_NE(Dialog(), nullptr);
-    Dialog()->reject();
-    QApplication::processEvents();
+    // A negative cost leaves nothing to add: the page says why and no dialog opens.
+    struct Case {
+        const char* page;
+        const char* cost;
+        const char* button;
+        QString message;
+    };
+    const Case cases[] = {
+        {"txtCost", "-100", "cmdDpr(4)", QStringLiteral("Cost of asset and salvage value cannot be negative.")},
+        {"txtCost2", "-100", "cmdDpr(1)", QStringLiteral("Cost of asset cannot be negative.")},
+    };
+    for (const Case& c : cases) {
+        Type(c.page, QString::fromLatin1(c.cost));
+        services.messages.clear();
+        tabs.tabDpr2->setCurrentIndex(QByteArray(c.button) == "cmdDpr(4)" ? 0 : 1);
+        Click(c.button);
+        EXPECT_EQ(Dialog(), nullptr) << c.button;
+        ASSERT_EQ(services.messages.size(), 1) << c.button;
+        EXPECT_EQ(services.messages[0].text, c.message);
+        EXPECT_EQ(Sheet().Rows(), 2);
+        Type(c.page, QStringLiteral("30,000"));
+    }
 
-    Type("txtCost", QStringLiteral("30,000"));
-    ClickCalc(4);
     Summary().Grid()->Grid().SetRows(kDeprMaxItems + 2);
     ASSERT_NE(OpenDialog("cmdDpr(4)"), nullptr);
     services.messages.clear();
