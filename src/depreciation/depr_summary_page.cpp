@@ -133,13 +133,16 @@ void DeprSummaryPage::AdjustDeprFrame(int baseYear, int years)
 {
     GridModel& grid = ft_->Grid();
     const int oldCols = grid.Cols();
-    if (baseYear != baseYear_ && ItemCount() > 0) {
+    const bool shift = baseYear != baseYear_ && ItemCount() > 0;
+    if (shift) {
         // Shift on the wider of the two axes, so nothing that fits the new one is lost on the way.
         grid.SetCols(std::max(oldCols, std::clamp(years, 0, kDeprMaxYears) + kDeprFirstYearColumn));
         ShiftDeprYears(grid, baseYear_, baseYear);
     }
     baseYear_ = baseYear;
     ::AdjustDeprFrame(grid, baseYear, years);
+    if (shift)
+        FormatDeprWorksheet(grid);  // columns added for the shift are new to it too
     WidenNewColumns(oldCols);
 }
 

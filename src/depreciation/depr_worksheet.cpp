@@ -4,7 +4,9 @@
 #include "common/numbers/number_reading.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -13,6 +15,79 @@ int LastRow(const GridModel& sheet)
     return sheet.Rows() - 1;
 }
 
+// Reads the numbers that the program's own cells show ("6,000.00" in the
+// locale's form) as LocaleNumber does, but asks the locale for its
+// separators once: the system locale looks them up anew for every text,
+// which a worksheet of 50,000 cells, or a daily schedule, makes felt. Texts
+// of any other form go to the full readers.
+class ShownNumberReader {
+public:
+    explicit ShownNumberReader(const QLocale& locale)
+        : locale_(locale), point_(locale.decimalPoint()), group_(locale.groupSeparator()), minus_(locale.negativeSign())
+    {
+    }
+
+    // LocaleNumber of text.
+    std::optional<double> Locale(QStringView text) const
+    {
+        int decimals = 0;
+        if (const std::optional<double> value = Scan(text, decimals))
+            return value;
+        return LocaleNumber(text, locale_);
+    }
+    // DeprNumber of text: the locale number rounded to two decimals.
+    double Depr(QStringView text) const
+    {
+        int decimals = 0;
+        if (const std::optional<double> value = Scan(text, decimals); value && decimals <= 2)
+            return *value;
+        return DeprNumber(text, locale_);
+    }
+
+private:
+    // "[minus] digits [group digits]... [point digits]" with blanks around;
+    // nothing for any other text.
+    std::optional<double> Scan(QStringView text, int& decimals) const
+    {
+        text = text.trimmed();
+        std::string ascii;
+        ascii.reserve(size_t(text.size()));
+        qsizetype i = 0;
+        if (!minus_.isEmpty() && text.startsWith(minus_)) {
+            ascii += '-';
+            i = minus_.size();
+        }
+        bool digits = false;
+        bool point = false;
+        while (i < text.size()) {
+            const QChar c = text[i];
+            if (c >= u'0' && c <= u'9') {
+                ascii += char(c.unicode());
+                digits = true;
+                decimals += point ? 1 : 0;
+                ++i;
+            } else if (!point && !group_.isEmpty() && digits && text.sliced(i).startsWith(group_)) {
+                i += group_.size();
+            } else if (!point && text.sliced(i).startsWith(point_)) {
+                ascii += '.';
+                point = true;
+                i += point_.size();
+            } else {
+                return std::nullopt;
+            }
+        }
+        double value = 0;
+        if (!digits || std::from_chars(ascii.data(), ascii.data() + ascii.size(), value).ec != std::errc())
+            return std::nullopt;
+        return value;
+    }
+
+    const QLocale& locale_;
+    QString point_;
+    QString group_;
+    QString minus_;
+};
+
 // A whole number in [low, high] read by the locale rule, or nothing.
 std::optional<int> WholeNumber(QStringView text, int low, int high, const QLocale& locale)
 {
@@ -20,6 +95,42 @@ std::optional<int> WholeNumber(QStringView text, int low, int high, const QLocal
     if (!value || *value != std::floor(*value) || *value < low || *value > high)
         return std::nullopt;
     return int(*value);
+}
+
+// Sets text only where it differs: every change is repainted, and a
+// worksheet of 999 assets would repaint a whole column for nothing.
+void SetTextIfChanged(GridModel& sheet, int row, int col, const QString& text)
+{
+    if (sheet.Cell(row, col).text != text)
+        sheet.SetText(row, col, text);
+}
+
+// The formatting of FormatDeprWorksheet for rows first to last (cut to the
+// asset and total rows), each by its role.
+void FormatDeprRows(GridModel& sheet, int first, int last)
+{
+    const int total = sheet.Rows() - 1;
+    const int cols = sheet.Cols();
+    first = std::max(first, 1);
+    last = std::min(last, total);
+    if (first > last || cols == 0)
+        return;
+    const int lastItem = std::min(last, total - 1);
+    if (first <= lastItem) {
+        const GridRange items{first, 0, lastItem, cols - 1};
+        sheet.SetBold(items, false);
+        sheet.SetForeground(items, CellColor());
+        sheet.SetAlign(GridRange{first, kDeprTitleColumn, lastItem, kDeprTitleColumn}, CellAlign::Left);
+    }
+    sheet.SetAlign(GridRange{first, kDeprBasisColumn, last, cols - 1}, CellAlign::Right);
+    sheet.SetAlign(GridRange{first, 0, last, 0}, CellAlign::Center);
+    sheet.SetBold(GridRange{first, kDeprBasisColumn, last, kDeprBasisColumn}, true);
+    if (last == total) {
+        const GridRange totals{total, kDeprTitleColumn, total, cols - 1};
+        sheet.SetBold(totals, true);
+        sheet.SetForeground(totals, kDeprTotalColor);
+        sheet.SetAlign(total, kDeprTitleColumn, CellAlign::Center);
+    }
 }
 
 }  // namespace
@@ -40,12 +151,14 @@ GridModel NewDeprWorksheet(int baseYear, int years)
 void AdjustDeprFrame(GridModel& sheet, int baseYear, int years)
 {
     years = std::clamp(years, 0, kDeprMaxYears);
+    const int oldCols = sheet.Cols();
     sheet.SetCols(years + kDeprFirstYearColumn);
-    sheet.SetText(0, kDeprTitleColumn, QStringLiteral("Property Title"));
-    sheet.SetText(0, kDeprBasisColumn, QStringLiteral("Basis"));
+    SetTextIfChanged(sheet, 0, kDeprTitleColumn, QStringLiteral("Property Title"));
+    SetTextIfChanged(sheet, 0, kDeprBasisColumn, QStringLiteral("Basis"));
     for (int c = kDeprFirstYearColumn; c < sheet.Cols(); ++c)
-        sheet.SetText(0, c, QString::number(baseYear + c - kDeprFirstYearColumn));
-    FormatDeprWorksheet(sheet);
+        SetTextIfChanged(sheet, 0, c, QString::number(baseYear + c - kDeprFirstYearColumn));
+    if (sheet.Cols() > oldCols)  // new cells take the formatting of their rows
+        FormatDeprWorksheet(sheet);
 }
 
 int ShiftDeprYears(GridModel& sheet, int fromBase, int toBase)
@@ -76,27 +189,10 @@ int ShiftDeprYears(GridModel& sheet, int fromBase, int toBase)
 
 void FormatDeprWorksheet(GridModel& sheet)
 {
-    const int rows = sheet.Rows();
-    const int cols = sheet.Cols();
-    if (rows == 0 || cols == 0)
+    if (sheet.Rows() == 0 || sheet.Cols() == 0)
         return;
-    const int last = rows - 1;
     sheet.SetAlign(sheet.RowRange(0), CellAlign::Center);
-    if (rows < 2)
-        return;
-    // Asset rows.
-    const GridRange items{1, 0, last - 1, cols - 1};
-    sheet.SetBold(items, false);
-    sheet.SetForeground(items, CellColor());
-    sheet.SetAlign(GridRange{1, kDeprTitleColumn, last - 1, kDeprTitleColumn}, CellAlign::Left);
-    sheet.SetAlign(GridRange{1, kDeprBasisColumn, last, cols - 1}, CellAlign::Right);
-    sheet.SetAlign(GridRange{1, 0, last, 0}, CellAlign::Center);
-    sheet.SetBold(GridRange{1, kDeprBasisColumn, last, kDeprBasisColumn}, true);
-    // Total row.
-    const GridRange total{last, kDeprTitleColumn, last, cols - 1};
-    sheet.SetBold(total, true);
-    sheet.SetForeground(total, kDeprTotalColor);
-    sheet.SetAlign(last, kDeprTitleColumn, CellAlign::Center);
+    FormatDeprRows(sheet, 1, sheet.Rows() - 1);
 }
 
 qint64 DeprYearColumn(int scheduleRow, int startYear, int baseYear)
@@ -127,6 +223,7 @@ std::vector<QString> DeprYearlyAmounts(const std::vector<QString>& shown, DeprPe
     const size_t perYear = type == DeprPeriodType::Month ? 12 : type == DeprPeriodType::Day ? 365 : 1;
     if (perYear == 1)
         return shown;
+    const ShownNumberReader reader(locale);
     std::vector<QString> years((shown.size() + perYear - 1) / perYear);
     for (size_t y = 0; y < years.size(); ++y) {
         double sum = 0;
@@ -136,7 +233,7 @@ std::vector<QString> DeprYearlyAmounts(const std::vector<QString>& shown, DeprPe
             if (shown[p].isEmpty())
                 continue;
             // Added as shown, as the page's own totals are.
-            sum += DeprNumber(shown[p], locale);
+            sum += reader.Depr(shown[p]);
             any = true;
         }
         if (any)
@@ -156,9 +253,9 @@ int AddDeprItem(GridModel& sheet, const DeprItem& item, int baseYear, QStringVie
         sheet.SetText(row, c, QString());
     sheet.SetText(row, kDeprTitleColumn, item.title);
     sheet.SetText(row + 1, kDeprTitleColumn, QStringLiteral("Total"));
-    sheet.SetText(0, kDeprBasisColumn, QStringLiteral("Basis"));
+    SetTextIfChanged(sheet, 0, kDeprBasisColumn, QStringLiteral("Basis"));
     for (int r = 1; r <= row; ++r)
-        sheet.SetText(r, 0, QString::number(r));
+        SetTextIfChanged(sheet, r, 0, QString::number(r));
 
     sheet.SetText(row, kDeprBasisColumn, item.basis);
     for (size_t i = 0; i < item.amounts.size(); ++i) {
@@ -166,7 +263,7 @@ int AddDeprItem(GridModel& sheet, const DeprItem& item, int baseYear, QStringVie
         if (column >= kDeprFirstYearColumn && column < cols)
             sheet.SetText(row, int(column), item.amounts[i]);
     }
-    FormatDeprWorksheet(sheet);
+    FormatDeprRows(sheet, row, row + 1);  // the rows above keep theirs
     DeprTotals(sheet, sFormat, locale);
     return row;
 }
@@ -176,6 +273,7 @@ void DeprTotals(GridModel& sheet, QStringView sFormat, const QLocale& locale)
     const int last = LastRow(sheet);
     if (last < 1)
         return;
+    const ShownNumberReader reader(locale);
     for (int c = kDeprBasisColumn; c < sheet.Cols(); ++c) {
         double sum = 0;
         bool any = false;
@@ -183,7 +281,7 @@ void DeprTotals(GridModel& sheet, QStringView sFormat, const QLocale& locale)
             const QString& text = sheet.Cell(r, c).text;
             if (text.isEmpty())
                 continue;
-            if (const std::optional<double> value = LocaleNumber(text, locale)) {
+            if (const std::optional<double> value = reader.Locale(text)) {
                 sum += *value;
                 any = true;
             }

@@ -45,11 +45,12 @@ int DeprItemCount(const GridModel& sheet);
 // on the time axis of AdjustDeprFrame. Column widths are the grid's defaults.
 GridModel NewDeprWorksheet(int baseYear, int years);
 
-// Lays out the time axis: years + 3 columns (years cut to 0..kDeprMaxYears),
-// the headers "Property Title", "Basis" and the years baseYear onward, then
-// the formatting of FormatDeprWorksheet. Fewer years drop the last year
-// columns with their amounts; more years add empty ones. Amounts stay in
-// their columns: ShiftDeprYears moves them when the base year changes.
+// Lays out the time axis: years + 3 columns (years cut to 0..kDeprMaxYears)
+// and the headers "Property Title", "Basis" and the years baseYear onward;
+// new columns get the formatting of FormatDeprWorksheet. Fewer years drop
+// the last year columns with their amounts; more years add empty ones.
+// Amounts stay in their columns: ShiftDeprYears moves them when the base
+// year changes.
 void AdjustDeprFrame(GridModel& sheet, int baseYear, int years);
 
 // Moves the amounts of every asset and of the total row so that each stays
@@ -85,8 +86,9 @@ std::vector<QString> DeprYearlyAmounts(const std::vector<QString>& shown, DeprPe
 // ran first): the old total row becomes the new asset row with the item's
 // title, basis and the amounts that land on the axis (the others are left
 // out, and never overwrite the number, title or basis); a new total row
-// follows with "Total"; items are numbered 1 to n; then formatting and
-// DeprTotals. Returns the new asset's row.
+// follows with "Total"; items are numbered 1 to n; the two rows are
+// formatted (the rows above are expected to be) and DeprTotals runs.
+// Returns the new asset's row.
 int AddDeprItem(GridModel& sheet, const DeprItem& item, int baseYear, QStringView sFormat,
                 const QLocale& locale = QLocale());
 

@@ -138,6 +138,37 @@ TEST_F(DeprWorksheetTest, TotalsAddTheShownNumbersOfEachColumn)
     EXPECT_EQ(sheet.Text(3, 4), QStringLiteral("350"));
 }
 
+TEST_F(DeprWorksheetTest, TotalsReadTheLocalesOwnNumbers)
+{
+    struct Case {
+        QLocale locale;
+        QStringList cells;
+        QString total;
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const Case cases[] = {
+        {QLocale::c(),
+         {QStringLiteral("1,000.50"), QStringLiteral(" -250.25 "), QStringLiteral("n/a"), QStringLiteral("1e3"),
+          QStringLiteral("12.")},
+         QStringLiteral("1,762.25")},
+        {german,
+         {QStringLiteral("1.000,50"), QStringLiteral("-250,25"), QStringLiteral("1,000.50"), QStringLiteral("1e3"),
+          QStringLiteral("12,")},
+         QStringLiteral("1.762,25")},
+    };
+    for (const Case& c : cases) {
+        GridModel sheet = NewDeprWorksheet(2001, 1);
+        sheet.SetRows(int(c.cells.size()) + 2);
+        for (int i = 0; i < c.cells.size(); ++i)
+            sheet.SetText(i + 1, kDeprFirstYearColumn, c.cells[i]);
+        DeprTotals(sheet, kMoney, c.locale);
+        EXPECT_EQ(sheet.Text(sheet.Rows() - 1, kDeprFirstYearColumn), c.total) << c.locale.name().toStdString();
+    }
+    const std::vector<QString> months(12, QStringLiteral("100,25"));
+    EXPECT_EQ(DeprYearlyAmounts(months, DeprPeriodType::Month, kMoney, german),
+              std::vector<QString>{QStringLiteral("1.203,00")});
+}
+
 TEST_F(DeprWorksheetTest, MonthsAndDaysAreAddedUpIntoYears)
 {
     std::vector<QString> months(25, QStringLiteral("100.00"));
@@ -165,6 +196,9 @@ TEST_F(DeprWorksheetTest, ChangingTheAxisKeepsAmountsUnderTheirYears)
     EXPECT_EQ(RowTexts(sheet, 1, kDeprFirstYearColumn), Years({0, 1, 2, 3, 4, 5, 6, 7}));
     AdjustDeprFrame(sheet, 2001, 10);
     EXPECT_EQ(RowTexts(sheet, 1, kDeprFirstYearColumn), Years({0, 1, 2, 3, 4, 5, 6, 7, -1, -1}));
+    EXPECT_EQ(sheet.Cell(0, 12).align, CellAlign::Center);  // new columns are formatted
+    EXPECT_EQ(sheet.Cell(1, 12).align, CellAlign::Right);
+    EXPECT_EQ(sheet.Cell(2, 12).foreground, kDeprTotalColor);
 
     // A later base year moves the amounts left and drops the years before it.
     EXPECT_EQ(ShiftDeprYears(sheet, 2001, 2003), 2);
