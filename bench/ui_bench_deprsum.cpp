@@ -1,8 +1,9 @@
 // What the user waits for on the depreciation summary worksheet, at the
 // largest size the program allows (999 assets over 50 years), measured on
 // the real main window offscreen: the action plus the repaint that shows it.
-//   - adding an asset: "Add to Summary", OK in the item dialog, the
-//     worksheet with the new row and totals painted;
+//   - adding an asset: "Add to Summary" on the General page's largest
+//     schedule, OK in the item dialog, the worksheet with the new row and
+//     totals painted;
 //   - opening the largest worksheet file in the zoom window and painting it;
 //   - Zoom: copying the largest worksheet into the zoom window.
 #include "app/main_window.h"
@@ -52,6 +53,21 @@ public:
     void SetBusy(bool) override {}
 };
 
+// Counts the paints of a widget, so that a timed step that shows nothing
+// is reported rather than timed.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 // The main window of a first run with the Depreciation tab in front and a
 // worksheet of `items` assets, each depreciated over all 50 years.
 class DeprSummaryBench {
@@ -66,12 +82,14 @@ public:
         window->show();
         page = window->findChild<DeprSummaryPage*>(QStringLiteral("DeprSummaryPage"));
 
-        // The General page: 50 years of straight line, one amount in every year.
-        auto* cbo = window->findChild<QComboBox*>(QStringLiteral("cboMethod"));
-        cbo->setCurrentIndex(2);
-        emit cbo->activated(2);
+        // The General page's largest schedule: 50 years of straight line by
+        // the day, 18,250 periods, added up into an amount for every year.
         window->findChild<QLabel*>(QStringLiteral("lbLife"))->setText(QStringLiteral("50"));
-        window->DispatchButton(4);
+        for (auto [name, index] : {std::pair{"cboMethod", 2}, std::pair{"cboType", 2}}) {
+            auto* list = window->findChild<QComboBox*>(QString::fromLatin1(name));
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        }
 
         page->AdjustDeprFrame(2001, kDeprMaxYears);
         full = page->Grid()->Grid();
@@ -97,13 +115,12 @@ public:
         DeprTotals(sheet, u"##,##0.00");
     }
 
-    // What the event loop would do before the next frame: posted events,
-    // closed dialogs deleted, then the paint.
-    void Settle()
+    // What the event loop does before the next frame: closed dialogs
+    // deleted, posted events, layouts, and the repaint of what changed.
+    static void Settle()
     {
-        QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window->repaint();
+        QApplication::processEvents();
     }
 
     QTemporaryDir dir;
@@ -114,13 +131,16 @@ public:
     GridModel full;
 };
 
-// The 999th asset: the dialog opens, OK adds the row and the totals of
+// An asset of 18,250 daily amounts added up into 50 years, as the 1st and
+// as the 999th: the dialog opens, OK adds the row and the totals of up to
 // 999 rows x 51 columns, and the Summary page is painted.
 void BM_DeprSummaryAddItem(benchmark::State& state)
 {
     DeprSummaryBench bench(int(state.range(0)));
     auto* add = bench.window->findChild<QPushButton*>(QStringLiteral("cmdDpr(4)"));
+    PaintCounter painted(bench.page->Grid()->viewport());
     for (auto _ : state) {
+        painted.paints = 0;
         bench.window->Tabs().tabDpr2->setCurrentIndex(0);
         add->click();
         auto* dialog = bench.window->findChild<DeprAddDialog*>(QStringLiteral("frmDeprAdd"));
@@ -129,8 +149,8 @@ void BM_DeprSummaryAddItem(benchmark::State& state)
         bench.Settle();
 
         state.PauseTiming();
-        if (bench.page->ItemCount() != int(state.range(0)) + 1)
-            state.SkipWithError("the asset was not added");
+        if (bench.page->ItemCount() != int(state.range(0)) + 1 || painted.paints == 0)
+            state.SkipWithError("the asset was not added and shown");
         bench.page->Grid()->Grid() = bench.full;
         bench.Settle();
         state.ResumeTiming();
@@ -152,16 +172,17 @@ void BM_DeprSummaryOpenLargest(benchmark::State& state)
     bench.page->Zoom();
     DeprZoomWindow* zoom = bench.page->ZoomWindow();
     auto* open = zoom->findChild<QToolButton*>(QStringLiteral("cmd(1)"));
+    PaintCounter painted(zoom->Grid()->viewport());
     for (auto _ : state) {
+        painted.paints = 0;
         open->click();
-        QApplication::processEvents();
-        zoom->repaint();
+        DeprSummaryBench::Settle();
 
         state.PauseTiming();
-        if (zoom->Grid()->Grid().Rows() != kDeprMaxItems + 2)
-            state.SkipWithError("the worksheet was not opened");
+        if (zoom->Grid()->Grid().Rows() != kDeprMaxItems + 2 || painted.paints == 0)
+            state.SkipWithError("the worksheet was not opened and shown");
         zoom->ReplaceData(GridModel(2, 3));
-        QApplication::processEvents();
+        DeprSummaryBench::Settle();
         state.ResumeTiming();
     }
 }
@@ -172,11 +193,15 @@ void BM_DeprSummaryZoomLargest(benchmark::State& state)
 {
     DeprSummaryBench bench(kDeprMaxItems);
     auto* zoom = bench.window->findChild<QPushButton*>(QStringLiteral("cmdZoom(1)"));
+    zoom->click();
+    DeprSummaryBench::Settle();
+    PaintCounter painted(bench.page->ZoomWindow()->Grid()->viewport());
     for (auto _ : state) {
         zoom->click();
-        QApplication::processEvents();
-        bench.page->ZoomWindow()->repaint();
+        DeprSummaryBench::Settle();
     }
+    if (painted.paints < state.iterations())
+        state.SkipWithError("the zoom window was not repainted");
 }
 BENCHMARK(BM_DeprSummaryZoomLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 

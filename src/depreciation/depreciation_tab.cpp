@@ -11,6 +11,7 @@
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -52,6 +53,10 @@ DepreciationTab::DepreciationTab(const MainTabs& tabs, ShellContext& context, QO
     macrs_ = new DeprMacrsPage(context, tabs.tabDpr2->widget(1), tabs.tabByClass);
     summary_ = new DeprSummaryPage(context, tabs.tabDpr2->widget(2), tabs.tabDpr2);
     ConnectAddButton(general_, "cmdDpr(4)", this, [this] { AddFromGeneral(); });
+    for (const char* name : {"txtCost", "txtSalvage"}) {
+        if (auto* field = general_->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            connect(field, &QLineEdit::textChanged, this, [this] { typedAtCalc_ = general_->CalcCount(); });
+    }
     ConnectAddButton(macrs_, "cmdDpr(1)", this, [this] { AddFromMacrs(); });
     general_->SetDecimalCommand([this](int places) { RunDecimalCommand(places); });
     macrs_->SetDecimalCommand([this](int places) { RunDecimalCommand(places); });
@@ -113,8 +118,10 @@ void DepreciationTab::UpdateStatusTip()
 void DepreciationTab::AddFromGeneral()
 {
     // The basis is read from the fields; the schedule must be theirs too,
-    // even when Calc was not pressed after the last change.
-    general_->CalcDepr();
+    // even when Calc was not pressed after they were typed. (Only then: a
+    // daily schedule takes a while to rebuild.)
+    if (typedAtCalc_ == general_->CalcCount())
+        general_->CalcDepr();
     const QString sFormat = MoneyFormat();
     DeprItem item;
     item.basis = FormatNumber(general_->Basis(), sFormat);

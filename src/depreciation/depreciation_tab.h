@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class DeprGeneralPage;
 class DeprMacrsPage;
 class DeprSummaryPage;
@@ -49,5 +51,8 @@ private:
     DeprGeneralPage* general_;
     DeprMacrsPage* macrs_;
     DeprSummaryPage* summary_;
+    // The General page's CalcCount when its cost or salvage was last typed;
+    // while it has not moved on, the schedule does not show those fields.
+    std::optional<int> typedAtCalc_;
     bool loaded_ = false;
 };
