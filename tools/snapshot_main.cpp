@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,44 @@ QTabWidget* InnerStrip(QWidget* page, const QTabWidget* strip)
             return inner;
     }
     return nullptr;
+}
+
+// Two assets on the depreciation summary worksheet, added through the item
+// dialog as the user does (the dialog is shot before its second OK), and the
+// zoom window over them.
+void ShootDepreciationSummary(MainWindow& window, const QString& folder)
+{
+    const std::pair<const char*, const char*> items[] = {{"cmdDpr(1)", "Computers"}, {"cmdDpr(4)", "Delivery van"}};
+    const char* starts[] = {"2002", "2001"};
+    for (int i = 0; i < 2; ++i) {
+        window.Tabs().tabMain->setCurrentIndex(MainTabs::Depreciation);
+        window.Tabs().tabDpr2->setCurrentIndex(i == 0 ? 1 : 0);
+        auto* add = window.findChild<QPushButton*>(QString::fromLatin1(items[i].first));
+        if (!add)
+            return;
+        add->click();
+        QApplication::processEvents();
+        auto* dialog = window.findChild<QDialog*>(QStringLiteral("frmDeprAdd"));
+        if (!dialog)
+            return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtTitle"))->setText(QString::fromLatin1(items[i].second));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtStart"))->setText(QString::fromLatin1(starts[i]));
+        if (i == 1)
+            dialog->grab().save(folder + QStringLiteral("/depreciation-item-dialog.png"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (auto* zoom = window.findChild<QPushButton*>(QStringLiteral("cmdZoom(1)"))) {
+        zoom->click();
+        QApplication::processEvents();
+        if (auto* zoomWindow = window.findChild<QWidget*>(QStringLiteral("frmZoomDepr"))) {
+            zoomWindow->resize(760, 300);
+            QApplication::processEvents();
+            zoomWindow->grab().save(folder + QStringLiteral("/depreciation-zoom-window.png"));
+            zoomWindow->hide();
+        }
+    }
 }
 
 void Shoot(QWidget& window, QTabWidget* strip, const QString& prefix, const QString& folder, int& count)
@@ -115,8 +154,10 @@ int main(int argc, char* argv[])
     window.LoadMainWindow();
     window.show();
     QApplication::processEvents();
-    if (argc > 2 && QByteArray(argv[2]) == "--examples")
+    if (argc > 2 && QByteArray(argv[2]) == "--examples") {
         FillExamples(window);
+        ShootDepreciationSummary(window, folder);
+    }
 
     int count = 0;
     Shoot(window, window.Tabs().tabMain, QString(), folder, count);

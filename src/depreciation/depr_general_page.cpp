@@ -285,3 +285,13 @@ void DeprGeneralPage::ReformatAmount(QLineEdit* field)
     if (const std::optional<double> value = LocaleNumber(field->text()))
         field->setText(FormatNumber(*value, u"#,###.00"));
 }
+
+double DeprGeneralPage::Basis() const
+{
+    return DeprNumber(txtCost_->text()) - DeprNumber(txtSalvage_->text());
+}
+
+DeprPeriodType DeprGeneralPage::PeriodType() const
+{
+    return DeprPeriodType(std::clamp(cboType_->currentIndex(), 0, 2));
+}

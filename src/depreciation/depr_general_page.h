@@ -50,6 +50,11 @@ public:
     // whether the shared command already recalculated).
     int CalcCount() const { return calcCount_; }
 
+    // What "Add to Summary" hands the summary worksheet: the depreciable basis
+    // (cost minus salvage, by the number rule) and the period type.
+    double Basis() const;
+    DeprPeriodType PeriodType() const;
+
 private:
     void BuildLayout(QWidget* page);
     void StepLife(int step);

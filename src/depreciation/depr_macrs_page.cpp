@@ -463,3 +463,13 @@ void DeprMacrsPage::StepDecimals(int step)
     ShowMACRS();
     ShowMACRSTotal();
 }
+
+double DeprMacrsPage::Cost() const
+{
+    return DeprNumber(txtCost2_->text());
+}
+
+void DeprMacrsPage::ShowValues()
+{
+    optValue_->setChecked(true);  // its Click handling redisplays the grid
+}

@@ -55,6 +55,11 @@ public:
     const std::vector<double>& Rates() const { return rates_; }
     QString PctFormat() const { return sPctFormat_; }
 
+    // What "Add to Summary" hands the summary worksheet: the cost, by the
+    // number rule; ShowValues selects "Value" so that the grid shows amounts.
+    double Cost() const;
+    void ShowValues();
+
 private:
     void BuildLayout(QWidget* page);
     QWidget* BuildByClass();

@@ -58,7 +58,13 @@ QString SettingsStore::GetRegValue(QStringView subKey, QStringView name) const
 
 bool SettingsStore::SetRegValue(QStringView subKey, QStringView name, const QString& text)
 {
-    settings_->setValue(KeyOf(subKey, name), text);
+    const QString key = KeyOf(subKey, name);
+    // A text already stored costs no write: every write syncs the whole file
+    // to disk, and windows store their unchanged entries each time they close.
+    const QVariant stored = settings_->value(key);
+    if (stored.typeId() == QMetaType::QString && stored.toString() == text && settings_->status() == QSettings::NoError)
+        return true;
+    settings_->setValue(key, text);
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }

@@ -41,7 +41,7 @@ TEST_F(DepreciationTabTest, StatusTipsFollowThePage)
         EXPECT_EQ(Find<QPushButton>(name)->statusTip(), QStringLiteral("Popup the web site links window")) << name;
     for (const char* name : {"cmdDpr(1)", "cmdDpr(4)"}) {
         EXPECT_EQ(Find<QPushButton>(name)->statusTip(), QStringLiteral("Add the depreciations to the Summary tab"));
-        EXPECT_FALSE(Find<QPushButton>(name)->isEnabled()) << name << ": the summary worksheet comes later";
+        EXPECT_TRUE(Find<QPushButton>(name)->isEnabled()) << name;
     }
     EXPECT_EQ(buttons->Button(4)->statusTip(), QStringLiteral("Calculate depreciations with this Cost value"));
 }

@@ -70,6 +70,18 @@ TEST_F(SettingsStoreTest, HandEditedFileWithCommasReadsAsText)
     EXPECT_EQ(TextToInt(store.GetRegValue(SettingsStore::Root, u"TAB")), 0);
 }
 
+TEST_F(SettingsStoreTest, UnchangedTextCostsNoWrite)
+{
+    SettingsStore store(Path());
+    ASSERT_TRUE(store.SetRegValue(u"frmAddDepr", u"BASE", QStringLiteral("2001")));
+    ASSERT_TRUE(QFile::remove(Path()));
+    EXPECT_TRUE(store.SetRegValue(u"frmAddDepr", u"BASE", QStringLiteral("2001")));
+    EXPECT_FALSE(QFile::exists(Path()));
+    // A new text is written.
+    EXPECT_TRUE(store.SetRegValue(u"frmAddDepr", u"BASE", QStringLiteral("2003")));
+    EXPECT_EQ(SettingsStore(Path()).GetRegValue(u"frmAddDepr", u"BASE"), QStringLiteral("2003"));
+}
+
 TEST_F(SettingsStoreTest, UnwritableFileReportsFailureAndKeepsWorking)
 {
     // A folder where the file should be: nothing can be written there.

@@ -150,25 +150,39 @@ std::optional<Problem> ApplyStyle(const QJsonValue& entry, std::vector<bool>& st
     return std::nullopt;
 }
 
-// Checks that cells is an array of rows arrays of cols texts.
+Problem WrongCells(int rows, int cols)
+{
+    return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
+}
+
+// Checks that cells is an array of rows arrays of cols values each, before
+// a grid of that size is made for them; ReadCells checks the values.
 std::optional<Problem> CheckCellsShape(const QJsonValue& cells, int rows, int cols)
 {
-    const auto wrong = [&] {
-        return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
-    };
     if (!cells.isArray() || cells.toArray().size() != rows)
-        return wrong();
+        return WrongCells(rows, cols);
     const QJsonArray rowArrays = cells.toArray();
-    for (const QJsonValue& row : rowArrays) {
-        if (!row.isArray())
-            return wrong();
+    for (const QJsonValueConstRef row : rowArrays) {
+        if (!row.isArray() || row.toArray().size() != cols)
+            return WrongCells(rows, cols);
+    }
+    return std::nullopt;
+}
+
+// Fills grid, of the shape CheckCellsShape accepted, with the texts of cells.
+std::optional<Problem> ReadCells(const QJsonValue& cells, GridModel& grid)
+{
+    const QJsonArray rowArrays = cells.toArray();
+    int r = 0;
+    for (const QJsonValueConstRef row : rowArrays) {
         const QJsonArray texts = row.toArray();
-        if (texts.size() != cols)
-            return wrong();
-        for (const QJsonValue& text : texts) {
+        int c = 0;
+        for (const QJsonValueConstRef text : texts) {
             if (!text.isString())
-                return wrong();
+                return WrongCells(grid.Rows(), grid.Cols());
+            grid.SetText(r, c++, text.toString());
         }
+        ++r;
     }
     return std::nullopt;
 }
@@ -246,12 +260,8 @@ std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
             return Damaged(QStringLiteral("a hidden row lies outside the grid"));
         loaded.SetRowHidden(*row, true);
     }
-    const QJsonArray cellRows = cellsValue.toArray();
-    for (int r = 0; r < rows; ++r) {
-        const QJsonArray texts = cellRows.at(r).toArray();
-        for (int c = 0; c < cols; ++c)
-            loaded.SetText(r, c, texts.at(c).toString());
-    }
+    if (std::optional<Problem> cellsProblem = ReadCells(cellsValue, loaded))
+        return cellsProblem;
     std::vector<bool> styled(std::size_t(rows) * std::size_t(cols));
     for (const QJsonValue& entry : stylesValue.toArray()) {
         if (std::optional<Problem> styleProblem = ApplyStyle(entry, styled, loaded))

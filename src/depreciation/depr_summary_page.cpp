@@ -1,0 +1,188 @@
+#include "depreciation/depr_summary_page.h"
+
+#include "common/grid/grid_view.h"
+#include "common/services/desktop_services.h"
+#include "depreciation/depr_add_dialog.h"
+#include "depreciation/depr_zoom_window.h"
+#include "shell/main_menus.h"
+#include "shell/shell_context.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSummaryPageIndex = 2;
+
+}  // namespace
+
+DeprSummaryPage::DeprSummaryPage(ShellContext& context, QWidget* page, QTabWidget* tabDpr2)
+    : QWidget(page), context_(context), tabDpr2_(tabDpr2)
+{
+    setObjectName(QStringLiteral("DeprSummaryPage"));
+    BuildLayout(page);
+
+    connect(cmdZoom_, &QPushButton::clicked, this, [this] { Zoom(); });
+
+    QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditDepr"), nullptr);
+    if (!menu)
+        menu = new QMenu(QStringLiteral("EditFt"), this);
+    QAction* copyAll = menu->addAction(QStringLiteral("Copy &All"));
+    copyAll->setObjectName(QStringLiteral("mnuFtCopyAll"));
+    connect(copyAll, &QAction::triggered, this, [this] { CopyAll(); });
+    QAction* clear = menu->addAction(QStringLiteral("&Clear"));
+    clear->setObjectName(QStringLiteral("mnuFtClear"));
+    connect(clear, &QAction::triggered, this, [this] { Clear(); });
+    ft_->SetContextMenu(menu);
+}
+
+DeprSummaryPage::~DeprSummaryPage() = default;
+
+void DeprSummaryPage::BuildLayout(QWidget* page)
+{
+    ft_ = new GridView(this);
+    ft_->setObjectName(QStringLiteral("ft"));
+    ft_->setAccessibleName(QStringLiteral("Depreciation summary worksheet"));
+    ft_->SetSelectMode(GridSelection::Free);
+    ft_->horizontalHeader()->setHighlightSections(false);
+    // Only the titles are typed here.
+    ft_->SetEditRule([](int, int col) { return col == kDeprTitleColumn; });
+
+    cmdZoom_ = new QPushButton(QStringLiteral("Zoom"), this);
+    cmdZoom_->setObjectName(QStringLiteral("cmdZoom(1)"));
+    cmdZoom_->setToolTip(QStringLiteral("Popup the resizable screen"));
+    cmdZoom_->setStatusTip(cmdZoom_->toolTip());
+
+    auto* hint = new QLabel(
+        QStringLiteral("Add assets with \"Add to Summary\" on the General and MACRS pages. "
+                       "Double click a title to edit it."),
+        this);
+    hint->setObjectName(QStringLiteral("lbDeprSummaryHint"));
+    hint->setWordWrap(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(hint, 1);
+    buttons->addWidget(cmdZoom_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ft_, 1);
+    layout->addLayout(buttons);
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, this, 1);
+}
+
+void DeprSummaryPage::LoadDefaults()
+{
+    const DeprAddEntries entries = ReadDeprAddEntries(context_.settings);
+    baseYear_ = ReadDeprYear(entries.base).value_or(2001);
+    const int years = ReadDeprYears(entries.life).value_or(15);
+    GridModel sheet = NewDeprWorksheet(baseYear_, years);
+    sheet.SetFixedCols(1);  // the item numbers head their rows
+    ft_->Grid() = std::move(sheet);
+    GridModel& grid = ft_->Grid();
+    grid.SetColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 8);
+    grid.SetColumnWidth(kDeprTitleColumn,
+                        std::max(120, fontMetrics().horizontalAdvance(QStringLiteral("Property Title")) + 16));
+    WidenNewColumns(kDeprBasisColumn);
+}
+
+void DeprSummaryPage::WidenNewColumns(int firstNew)
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(QStringLiteral("9,999,999.00")) + 12;
+    GridModel& grid = ft_->Grid();
+    for (int c = std::max(firstNew, int(kDeprBasisColumn)); c < grid.Cols(); ++c)
+        grid.SetColumnWidth(c, width);
+}
+
+QString DeprSummaryPage::MoneyFormat() const
+{
+    return context_.sFormat ? context_.sFormat() : QStringLiteral("##,##0.00");
+}
+
+int DeprSummaryPage::Years() const
+{
+    return std::max(ft_->Grid().Cols() - kDeprFirstYearColumn, 0);
+}
+
+int DeprSummaryPage::ItemCount() const
+{
+    return DeprItemCount(ft_->Grid());
+}
+
+DeprAddDialog* DeprSummaryPage::OpenAddDialog(const DeprItem& item)
+{
+    if (dialog_)
+        dialog_->close();
+    dialog_ = new DeprAddDialog(*this, context_, item, window());
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+    return dialog_;
+}
+
+void DeprSummaryPage::AdjustDeprFrame(int baseYear, int years)
+{
+    GridModel& grid = ft_->Grid();
+    const int oldCols = grid.Cols();
+    const bool shift = baseYear != baseYear_ && ItemCount() > 0;
+    if (shift) {
+        // Shift on the wider of the two axes, so nothing that fits the new one is lost on the way.
+        grid.SetCols(std::max(oldCols, std::clamp(years, 0, kDeprMaxYears) + kDeprFirstYearColumn));
+        ShiftDeprYears(grid, baseYear_, baseYear);
+    }
+    baseYear_ = baseYear;
+    ::AdjustDeprFrame(grid, baseYear, years);
+    if (shift)
+        FormatDeprWorksheet(grid);  // columns added for the shift are new to it too
+    WidenNewColumns(oldCols);
+}
+
+void DeprSummaryPage::AddItem(const DeprItem& item)
+{
+    const int row = AddDeprItem(ft_->Grid(), item, baseYear_, MoneyFormat());
+    tabDpr2_->setCurrentIndex(kSummaryPageIndex);
+    ft_->scrollTo(ft_->IndexOf(row, kDeprTitleColumn));
+}
+
+void DeprSummaryPage::Zoom()
+{
+    if (!zoom_)
+        zoom_ = new DeprZoomWindow(context_, window());
+    if (zoom_->Grid()->Grid().Rows() > 2 && zoom_->Edited()) {
+        const DesktopServices::Answer answer = context_.services.Message(
+            QStringLiteral("Some data already exists in the summary. Do you want to replace it with current data?"),
+            QStringLiteral("File Save"), DesktopServices::Icon::Question, DesktopServices::Buttons::YesNoCancel);
+        if (answer == DesktopServices::Answer::Cancel)
+            return;
+        if (answer == DesktopServices::Answer::Yes)
+            zoom_->ReplaceData(ft_->Grid());
+    } else {
+        zoom_->ReplaceData(ft_->Grid());
+    }
+    zoom_->show();
+    zoom_->raise();
+    zoom_->activateWindow();
+}
+
+void DeprSummaryPage::CopyAll()
+{
+    const GridModel& grid = ft_->Grid();
+    ft_->SelectRange(grid.All());
+    context_.services.SetClipboardText(grid.ClipText(grid.All(), u"\r"));
+}
+
+void DeprSummaryPage::Clear()
+{
+    if (!context_.services.AskYes(QStringLiteral("Delete all depreciation data in this worksheet?")))
+        return;
+    ClearDeprWorksheet(ft_->Grid());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "depreciation/depr_worksheet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DeprAddDialog;
+class DeprZoomWindow;
+class GridView;
+class QPushButton;
+class QTabWidget;
+struct ShellContext;
+
+// The "&Summary" page of the depreciation tab: the worksheet ft that adds up
+// the assets handed over by the General and MACRS pages year by year, the
+// item dialog frmDeprAdd that asks for each asset's title and years, and the
+// "Zoom" button that copies the worksheet into the window frmZoomDepr, where
+// it can be rearranged, saved and opened.
+class DeprSummaryPage : public QWidget {
+    Q_OBJECT
+public:
+    // Fills the page widget `page` (which has a vertical layout); tabDpr2 is
+    // the strip the page sits on, brought to this page after an item is added.
+    DeprSummaryPage(ShellContext& context, QWidget* page, QTabWidget* tabDpr2);
+    ~DeprSummaryPage() override;
+
+    // Start-up: an empty worksheet on the time axis last used in the dialog.
+    void LoadDefaults();
+
+    // An "Add to Summary" button: opens frmDeprAdd (modal) for the asset
+    // whose basis and yearly amounts item holds. Returns the dialog.
+    DeprAddDialog* OpenAddDialog(const DeprItem& item);
+
+    // Lays out the time axis of ft. A base year other than the worksheet's
+    // moves its amounts along, so each stays under its own year.
+    void AdjustDeprFrame(int baseYear, int years);
+    // Adds the asset on the current axis, totals the columns and shows this page.
+    void AddItem(const DeprItem& item);
+
+    int BaseYear() const { return baseYear_; }
+    int Years() const;
+    int ItemCount() const;
+
+    // cmdZoom(1): copies the worksheet into frmZoomDepr and shows it; asks
+    // first when edits made there would be replaced.
+    void Zoom();
+    // Pop-up "Copy &All": the whole worksheet to the clipboard.
+    void CopyAll();
+    // Pop-up "&Clear": asks, then leaves the header and one empty row.
+    void Clear();
+
+    GridView* Grid() const { return ft_; }
+    // The zoom window once it was first shown; nullptr before.
+    DeprZoomWindow* ZoomWindow() const { return zoom_; }
+
+private:
+    void BuildLayout(QWidget* page);
+    // Widths for the columns from firstNew on (new columns of the axis).
+    void WidenNewColumns(int firstNew);
+    QString MoneyFormat() const;
+
+    ShellContext& context_;
+    QTabWidget* tabDpr2_;
+    GridView* ft_ = nullptr;
+    QPushButton* cmdZoom_ = nullptr;
+    DeprZoomWindow* zoom_ = nullptr;
+    QPointer<DeprAddDialog> dialog_;
+    int baseYear_ = 2001;
+};

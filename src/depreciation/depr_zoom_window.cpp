@@ -1,0 +1,281 @@
+#include "depreciation/depr_zoom_window.h"
+
+#include "common/grid/grid_file.h"
+#include "common/grid/grid_view.h"
+#include "common/services/desktop_services.h"
+#include "depreciation/depr_worksheet.h"
+#include "settings/window_geometry.h"
+#include "shell/shell_context.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QStringView kSubKey = u"frmZoomDepr";
+const QString kCaption = QStringLiteral("Depreciations Summary");
+const QString kFilter = QStringLiteral("Depreciations Grid File (*.twg)");
+
+// Sizes of the layout in twips, as pixels: 5000 x 3000 when nothing is
+// stored, never smaller than 5000 x 3300 inside.
+constexpr GeometryRule kGeometry{1, TwipsToPixels(5000), 1, TwipsToPixels(3000)};
+constexpr int kMinWidth = TwipsToPixels(5000);
+constexpr int kMinHeight = TwipsToPixels(3300);
+
+}  // namespace
+
+DeprZoomWindow::DeprZoomWindow(ShellContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context)
+{
+    setObjectName(QStringLiteral("frmZoomDepr"));
+    setWindowTitle(kCaption);
+    BuildLayout();
+    BuildMenu();
+    SelectOption(0);
+    RestoreWindowGeometry(*this, context_.settings, kSubKey, kGeometry);
+}
+
+void DeprZoomWindow::BuildLayout()
+{
+    fa_ = new GridView(this);
+    fa_->setObjectName(QStringLiteral("fa"));
+    fa_->setAccessibleName(QStringLiteral("Depreciations summary"));
+    fa_->horizontalHeader()->setHighlightSections(false);
+    // Item numbers and titles are typed here.
+    fa_->SetEditRule([](int, int col) { return col == 0 || col == kDeprTitleColumn; });
+    connect(fa_, &GridView::CellEdited, this, [this] { edited_ = true; });
+
+    auto tool = [this](const char* name, const QString& tip, QStyle::StandardPixmap icon) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(tip);
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        return button;
+    };
+    moveUp_ = tool("cmd(4)", QStringLiteral("Move Up"), QStyle::SP_ArrowUp);
+    moveDown_ = tool("cmd(5)", QStringLiteral("Move Down"), QStyle::SP_ArrowDown);
+    QToolButton* open = tool("cmd(1)", QStringLiteral("Open"), QStyle::SP_DialogOpenButton);
+    QToolButton* save = tool("cmd(6)", QStringLiteral("Save All"), QStyle::SP_DialogSaveButton);
+    QToolButton* deleteAll = tool("cmd(3)", QStringLiteral("Delete All"), QStyle::SP_DialogDiscardButton);
+    QToolButton* exit = tool("cmd(0)", QStringLiteral("Exit"), QStyle::SP_DialogCloseButton);
+    connect(moveUp_, &QToolButton::clicked, this, [this] { MoveUp(); });
+    connect(moveDown_, &QToolButton::clicked, this, [this] { MoveDown(); });
+    connect(open, &QToolButton::clicked, this, [this] { Open(); });
+    connect(save, &QToolButton::clicked, this, [this] { SaveAll(); });
+    connect(deleteAll, &QToolButton::clicked, this, [this] { DeleteAll(); });
+    connect(exit, &QToolButton::clicked, this, &QWidget::close);
+
+    auto* group = new QButtonGroup(this);
+    const std::array<QString, 3> captions{QStringLiteral("Row"), QStringLiteral("Col"), QStringLiteral("Area")};
+    auto* options = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        optRC_[size_t(i)] = new QRadioButton(captions[size_t(i)], this);
+        optRC_[size_t(i)]->setObjectName(QStringLiteral("optRC(%1)").arg(i));
+        group->addButton(optRC_[size_t(i)], i);
+        options->addWidget(optRC_[size_t(i)]);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { SelectOption(id); });
+    options->addStretch();
+    auto* hint = new QLabel(QStringLiteral("Double click column 1 and 2 to edit"), this);
+    hint->setObjectName(QStringLiteral("lbZoomHint"));
+    hint->setWordWrap(true);
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(moveUp_);
+    tools->addWidget(moveDown_);
+    tools->addSpacing(12);
+    for (QToolButton* button : {open, save, deleteAll})
+        tools->addWidget(button);
+    tools->addStretch();
+    tools->addWidget(exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addLayout(options);
+    layout->addWidget(fa_, 1);
+    layout->addWidget(hint);
+    setMinimumSize(kMinWidth, kMinHeight);
+}
+
+void DeprZoomWindow::BuildMenu()
+{
+    menu_ = new QMenu(this);
+    auto add = [this](const char* name, const QString& caption, auto slot) {
+        QAction* action = menu_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add("mnuFaCopyAll", QStringLiteral("Copy &All"), [this] {
+        const GridModel& grid = fa_->Grid();
+        context_.services.SetClipboardText(grid.ClipText(grid.All(), u"\r"));
+    });
+    add("mnuFaCopy", QStringLiteral("&Copy"), [this] { context_.services.SetClipboardText(fa_->SelectionClipText(u"\r")); });
+    add("mnuFaOpen", QStringLiteral("&Open"), [this] { Open(); });
+    add("mnuFaSave", QStringLiteral("&Save"), [this] { Save(); });
+    add("mnuFaSaveAs", QStringLiteral("Save A&s"), [this] { SaveAll(); });
+    add("mnuFaClear", QStringLiteral("Clea&r"), [this] { DeleteAll(); });
+    fa_->SetContextMenu(menu_);
+}
+
+void DeprZoomWindow::ReplaceData(const GridModel& sheet)
+{
+    GridModel copy = sheet;
+    copy.SetFixedRows(1);
+    copy.SetFixedCols(0);  // item numbers can be typed here
+    FormatDeprWorksheet(copy);
+    fa_->Grid() = std::move(copy);
+    edited_ = false;
+    SetFile(QString());
+}
+
+void DeprZoomWindow::SelectOption(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    optRC_[size_t(index)]->setChecked(true);
+    static constexpr std::array<GridSelection, 3> modes{GridSelection::ByRow, GridSelection::ByColumn,
+                                                        GridSelection::Free};
+    fa_->SetSelectMode(modes[size_t(index)]);
+    moveUp_->setEnabled(index == 0);
+    moveDown_->setEnabled(index == 0);
+}
+
+void DeprZoomWindow::MoveUp()
+{
+    Move(-1);
+}
+
+void DeprZoomWindow::MoveDown()
+{
+    Move(1);
+}
+
+void DeprZoomWindow::Move(int step)
+{
+    const QModelIndex current = fa_->currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = current.row() + fa_->Grid().FixedRows();
+    if (const std::optional<int> moved = MoveDeprItem(fa_->Grid(), row, step)) {
+        const int rows[] = {*moved};
+        fa_->SelectRows(rows);
+        fa_->scrollTo(fa_->IndexOf(*moved, current.column()));
+        edited_ = true;  // a new order is work the user would not want replaced unasked
+    }
+}
+
+QString DeprZoomWindow::DeprFolder() const
+{
+    const QString folder = context_.dataFolder + QStringLiteral("/Depr");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void DeprZoomWindow::Open()
+{
+    DesktopServices::FileDialog dialog;
+    dialog.title = QStringLiteral("Open");
+    dialog.folder = DeprFolder();
+    dialog.filter = kFilter;
+    dialog.defaultSuffix = QStringLiteral("twg");
+    const QString path = context_.services.OpenFileName(dialog);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    GridModel loaded;
+    if (const GridFileResult result = LoadGridFile(path, loaded); !result) {
+        context_.services.Warn(result.message);
+        return;
+    }
+    if (!IsDeprWorksheetShape(loaded)) {
+        context_.services.Warn(QStringLiteral("The file \"%1\" is not a depreciation worksheet: it has %2 rows and %3 "
+                                              "columns.")
+                                   .arg(QFileInfo(path).fileName())
+                                   .arg(loaded.Rows())
+                                   .arg(loaded.Cols()));
+        return;
+    }
+    loaded.SetFixedRows(1);
+    loaded.SetFixedCols(0);
+    FormatDeprWorksheet(loaded);
+    fa_->Grid() = std::move(loaded);
+    SelectOption(0);
+    fa_->SelectRange(fa_->Grid().All());
+    SetFile(path);
+}
+
+void DeprZoomWindow::SaveAll()
+{
+    DesktopServices::FileDialog dialog;
+    dialog.title = QStringLiteral("Save As");
+    dialog.folder = DeprFolder();
+    dialog.fileName = QFileInfo(filePath_).fileName();
+    dialog.filter = kFilter;
+    dialog.defaultSuffix = QStringLiteral("twg");
+    const QString path = context_.services.SaveFileName(dialog);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)
+        && !context_.services.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+        return;
+    SaveTo(path);
+}
+
+void DeprZoomWindow::Save()
+{
+    if (filePath_.isEmpty())
+        SaveAll();
+    else
+        SaveTo(filePath_);
+}
+
+void DeprZoomWindow::SaveTo(const QString& path)
+{
+    if (const GridFileResult result = SaveGridFile(path, fa_->Grid()); !result) {
+        context_.services.Warn(result.message);
+        return;
+    }
+    SetFile(path);
+}
+
+void DeprZoomWindow::DeleteAll()
+{
+    if (!context_.services.AskYes(QStringLiteral("Delete all depreciation data in this worksheet?")))
+        return;
+    ClearDeprWorksheet(fa_->Grid());
+    SetFile(QString());
+}
+
+void DeprZoomWindow::SetFile(const QString& path)
+{
+    filePath_ = path;
+    setWindowTitle(path.isEmpty() ? kCaption : kCaption + QStringLiteral(" [") + QFileInfo(path).fileName() + u']');
+}
+
+void DeprZoomWindow::closeEvent(QCloseEvent* event)
+{
+    // Unload: the geometry is kept; the data stay for the next Zoom.
+    SaveWindowGeometry(*this, context_.settings, kSubKey);
+    QWidget::closeEvent(event);
+}
+
+void DeprZoomWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormatDeprWorksheet(fa_->Grid());
+    QWidget::changeEvent(event);
+}
