@@ -1,0 +1,393 @@
+#include "common/chart/chart_view.h"
+
+#include "common/chart/chart_accessible.h"
+#include "common/services/desktop_services.h"
+
+#include <QAccessible>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QGraphicsLayout>
+#include <QChart>
+#include <QChartView>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Series colours; the first two are the blue and red the NPV-IRR chart's
+// legend promises. Hatching, dashes and markers carry the difference too.
+constexpr std::array<QRgb, 6> kColors{0x1f5fa8, 0xc0392b, 0x2e8b57, 0xe08e0b, 0x7d3c98, 0x5d6d7e};
+constexpr std::array<Qt::PenStyle, 5> kDashes{Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                              Qt::DashDotDotLine};
+// Lines with more points than this draw no markers: they would merge.
+constexpr int kMarkerRows = 60;
+
+QColor SeriesColor(int series)
+{
+    return QColor::fromRgb(kColors[size_t(series) % kColors.size()]);
+}
+
+// A fill for series (or slice) i: plain for the first, hatched in the
+// series colour's darker shade for the others.
+QBrush SeriesBrush(int i, const QColor& color)
+{
+    if (i == 0)
+        return QBrush(color);
+    QPixmap tile(8, 8);
+    tile.fill(color);
+    QPainter p(&tile);
+    p.setPen(QPen(color.darker(190), 1.4));
+    p.setRenderHint(QPainter::Antialiasing);
+    switch ((i - 1) % 5) {
+    case 0: p.drawLine(0, 8, 8, 0); p.drawLine(-4, 4, 4, -4); p.drawLine(4, 12, 12, 4); break;  // "/"
+    case 1: p.drawLine(0, 0, 8, 8); p.drawLine(-4, 4, 4, 12); p.drawLine(4, -4, 12, 4); break;  // "\"
+    case 2: p.drawLine(0, 4, 8, 4); p.drawLine(4, 0, 4, 8); break;                             // "+"
+    case 3: p.setBrush(color.darker(190)); p.drawEllipse(QPointF(4, 4), 1.6, 1.6); break;      // dots
+    default: p.drawLine(0, 2, 8, 2); p.drawLine(0, 6, 8, 6); break;                            // "="
+    }
+    return QBrush(tile);
+}
+
+// The point marker of line series i: circle, square, triangle, diamond, cross.
+QImage SeriesMarker(int i, const QColor& color)
+{
+    QImage image(11, 11, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color.darker(150), 1));
+    p.setBrush(color);
+    const QRectF box(1.5, 1.5, 8, 8);
+    switch (i % 5) {
+    case 0: p.drawEllipse(box); break;
+    case 1: p.drawRect(box); break;
+    case 2: p.drawPolygon(QPolygonF{{5.5, 1}, {10, 10}, {1, 10}}); break;
+    case 3: p.drawPolygon(QPolygonF{{5.5, 0.5}, {10.5, 5.5}, {5.5, 10.5}, {0.5, 5.5}}); break;
+    default: p.setPen(QPen(color, 2.2)); p.drawLine(box.topLeft(), box.bottomRight()); p.drawLine(box.topRight(), box.bottomLeft()); break;
+    }
+    return image;
+}
+
+// Labels of a category axis must differ; a repeated one ("Case 2" after a
+// deletion) gets invisible zero-width spaces.
+QString UniqueLabel(const QString& label, QSet<QString>& seen)
+{
+    QString text = label;
+    while (seen.contains(text))
+        text += QChar(0x200b);
+    seen.insert(text);
+    return text;
+}
+
+// Replaces the labels of a category axis.
+void ClearLabels(QCategoryAxis* axis)
+{
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+}
+
+// A value axis labelled at the model's round ticks in the model's format.
+void FillValueAxis(QCategoryAxis* values, const ChartModel& model, ChartAxis axis)
+{
+    ClearLabels(values);
+    const std::vector<double> ticks = model.AxisTicks(axis);
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    // The start lies a hair below the first tick so that tick gets a label too.
+    const double start = ticks.front() - step * 1e-6;
+    values->setStartValue(start);
+    QSet<QString> seen;
+    for (double tick : ticks)
+        values->append(UniqueLabel(model.AxisText(axis, tick), seen), tick);
+    values->setRange(start, ticks.back());
+}
+
+QCategoryAxis* MakeAxis()
+{
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    return axis;
+}
+
+}  // namespace
+
+ChartView::ChartView(DesktopServices& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    InstallChartAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    chart_ = new QChart;
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    // The axes live as long as the chart: removed axes would linger on
+    // screen until the event loop deleted them.
+    rowAxis_ = MakeAxis();
+    rowAxis_->setGridLineVisible(false);
+    valueAxes_[0] = MakeAxis();
+    valueAxes_[1] = MakeAxis();
+    valueAxes_[1]->setGridLineVisible(false);  // its ticks need not meet the left axis's
+    chart_->addAxis(rowAxis_, Qt::AlignBottom);
+    chart_->addAxis(valueAxes_[0], Qt::AlignLeft);
+    chart_->addAxis(valueAxes_[1], Qt::AlignRight);
+    chartView_ = new QChartView(chart_, this);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setFocusPolicy(Qt::NoFocus);
+    chartView_->setContextMenuPolicy(Qt::NoContextMenu);  // right clicks come to this widget
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chartView_);
+
+    ownMenu_ = new QMenu(this);
+    QAction* copy = ownMenu_->addAction(QStringLiteral("&Copy"));
+    copy->setObjectName(QStringLiteral("mnuChartCopy"));
+    connect(copy, &QAction::triggered, this, [this] { Copy(); });
+    menu_ = ownMenu_;
+
+    model_.SetChangedHandler([this] { ScheduleRebuild(); });
+}
+
+ChartView::~ChartView()
+{
+    model_.SetChangedHandler(nullptr);
+}
+
+void ChartView::SetContextMenu(QMenu* menu)
+{
+    menu_ = menu ? menu : ownMenu_;
+}
+
+void ChartView::ScheduleRebuild()
+{
+    if (!dirty_) {
+        // Tell a screen reader once per redraw, not once per value.
+        dirty_ = true;
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
+    if (rebuildPending_ || !isVisible())
+        return;  // a hidden view draws when it is shown
+    rebuildPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildPending_ = false;
+            if (dirty_ && isVisible())
+                Rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+void ChartView::Refresh()
+{
+    Rebuild();
+}
+
+void ChartView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (dirty_)
+        Rebuild();
+}
+
+void ChartView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (model_.Type() != ChartType::Pie && RowLabelStep() != labelStep_)
+        ScheduleRebuild();
+}
+
+int ChartView::RowLabelStep() const
+{
+    const int rows = model_.Rows();
+    if (rows <= 1)
+        return 1;
+    const QFontMetrics metrics(chart_->font());
+    int widest = 0;
+    // Labels of one chart are alike in width; a sample measures them.
+    const int stride = std::max(1, rows / 50);
+    for (int row = 0; row < rows; row += stride)
+        widest = std::max(widest, metrics.horizontalAdvance(model_.RowLabel(row)));
+    const int room = std::max(width() - 120, 60);
+    const int fitting = std::max(1, room / (widest + 14));
+    const int step = (rows + fitting - 1) / fitting;
+    // A round step: labels 1, 50, 100, 150 rather than 1, 42, 83.
+    for (int nice = 1;; nice *= 10) {
+        for (int factor : {1, 2, 5}) {
+            if (nice * factor >= step)
+                return nice * factor;
+        }
+    }
+}
+
+void ChartView::Rebuild()
+{
+    dirty_ = false;
+    chart_->removeAllSeries();
+    for (QAbstractAxis* axis : {rowAxis_, valueAxes_[0], valueAxes_[1]})
+        axis->setVisible(false);
+    chart_->setTitle(model_.Title());
+    chart_->legend()->setVisible(model_.Legend());
+    if (model_.Rows() > 0 && model_.SeriesCount() > 0) {
+        if (model_.Type() == ChartType::Pie)
+            BuildPies();
+        else
+            BuildBarsAndLines();
+    }
+    setAccessibleDescription(QStringLiteral("%1 rows, %2 series").arg(model_.Rows()).arg(model_.SeriesCount()));
+}
+
+void ChartView::BuildPies()
+{
+    const int rows = model_.Rows();
+    for (int row = 0; row < rows; ++row) {
+        auto* pie = new QPieSeries;
+        pie->setName(model_.RowLabel(row));
+        double total = 0.0;
+        for (int s = 0; s < model_.SeriesCount(); ++s)
+            total += std::max(model_.Value(row, s).value_or(0.0), 0.0);
+        for (int s = 0; s < model_.SeriesCount(); ++s) {
+            // A pie cannot show a negative or missing share.
+            const double value = std::max(model_.Value(row, s).value_or(0.0), 0.0);
+            const double share = total > 0.0 ? value / total : 0.0;
+            auto* slice = pie->append(QStringLiteral("%1: %2 (%3%)")
+                                          .arg(model_.SeriesLabel(s), model_.AxisText(model_.SeriesAxis(s), value))
+                                          .arg(std::lround(share * 100.0)),
+                                      value);
+            slice->setBrush(SeriesBrush(s, SeriesColor(s)));
+            slice->setPen(QPen(Qt::white, 1));
+            slice->setLabelVisible(true);
+        }
+        // Side by side, each in its own share of the width.
+        pie->setHorizontalPosition((row + 0.5) / rows);
+        pie->setPieSize(std::min(0.7, 0.9 / rows));
+        chart_->addSeries(pie);
+    }
+}
+
+void ChartView::BuildBarsAndLines()
+{
+    const int rows = model_.Rows();
+    labelStep_ = RowLabelStep();
+    ClearLabels(rowAxis_);
+    rowAxis_->setStartValue(-0.5);
+    QSet<QString> seen;
+    // The first row, then every labelStep_-th: 1, 50, 100 ...
+    for (int row = 0; row < rows; row = (row == 0 && labelStep_ >= 5) ? labelStep_ - 1 : row + labelStep_)
+        rowAxis_->append(UniqueLabel(model_.RowLabel(row), seen), row);
+    rowAxis_->setRange(-0.5, rows - 0.5);
+    rowAxis_->setVisible(true);
+    QCategoryAxis* const* axes = valueAxes_;
+    FillValueAxis(axes[0], model_, ChartAxis::Primary);
+    axes[0]->setVisible(true);
+    if (model_.UsesSecondaryAxis()) {
+        FillValueAxis(axes[1], model_, ChartAxis::Secondary);
+        axes[1]->setVisible(true);
+    }
+
+    // Bars first, so that lines are drawn over them.
+    QBarSeries* bars[2] = {nullptr, nullptr};
+    QList<int> lines;
+    for (int s = 0; s < model_.SeriesCount(); ++s) {
+        const SeriesDrawing drawing = model_.SeriesDraw(s);
+        const bool asBar = drawing == SeriesDrawing::Bar
+                           || (drawing == SeriesDrawing::AsChart && model_.Type() == ChartType::Bar);
+        if (!asBar) {
+            lines.append(s);
+            continue;
+        }
+        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+        if (!bars[side]) {
+            bars[side] = new QBarSeries;
+            bars[side]->setBarWidth(0.7);
+        }
+        const QColor color = SeriesColor(s);
+        auto* set = new QBarSet(model_.SeriesLabel(s));
+        QList<qreal> values;
+        values.reserve(rows);
+        for (int row = 0; row < rows; ++row)
+            values.append(model_.Value(row, s).value_or(0.0));
+        set->append(values);
+        set->setBrush(SeriesBrush(s, color));
+        set->setPen(QPen(color.darker(150), 1));
+        bars[side]->append(set);
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (!bars[side])
+            continue;
+        chart_->addSeries(bars[side]);
+        bars[side]->attachAxis(rowAxis_);
+        bars[side]->attachAxis(axes[side]);
+    }
+    for (int s : lines) {
+        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+        const QColor color = SeriesColor(s);
+        auto* line = new QLineSeries;
+        line->setName(model_.SeriesLabel(s));
+        QList<QPointF> points;
+        points.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            if (const std::optional<double> value = model_.Value(row, s))
+                points.append(QPointF(row, *value));
+        }
+        line->replace(points);
+        QPen pen(color, 2.2);
+        pen.setStyle(kDashes[size_t(s) % kDashes.size()]);
+        line->setPen(pen);
+        if (rows <= kMarkerRows) {
+            line->setLightMarker(SeriesMarker(s, color));
+            line->setMarkerSize(9);
+        }
+        chart_->addSeries(line);
+        line->attachAxis(rowAxis_);
+        line->attachAxis(axes[side]);
+        // The legend shows a piece of the line with its dashes and marker.
+        for (QLegendMarker* marker : chart_->legend()->markers(line))
+            marker->setShape(QLegend::MarkerShapeFromSeries);
+    }
+}
+
+QImage ChartView::Picture()
+{
+    if (dirty_)
+        Rebuild();
+    // The chart lays out its title, axes and legend in posted events.
+    if (chart_->layout())
+        chart_->layout()->activate();
+    return chartView_->grab().toImage();
+}
+
+void ChartView::Copy()
+{
+    services_.SetClipboardImage(Picture(), model_.DataText());
+}
+
+void ChartView::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit RightClicked();
+    if (menu_ && !menu_->isEmpty())
+        menu_->exec(event->globalPos());
+    event->accept();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
