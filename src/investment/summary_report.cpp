@@ -46,6 +46,36 @@ QString ReportDate(const QString& text)
 
 }  // namespace
 
+GridModel EmptyReport()
+{
+    static const char* const kCaptions[kMinRows] = {
+        "Case", "", "Cash Flows", "Period", "Sum", "Discount Rate", "NPV", "FV", "IRR", "Pay-back", "PWC",
+        "PWR", "B-C Ratio", "PV Ratio", "", "ROR", "MNPV", "MFV", "MIRR", "", ""};
+    GridModel report(kMinRows, 1);
+    report.SetFixedRows(1);
+    report.SetFixedCols(1);
+    report.SetColumnWidth(0, 87);
+    for (int row = 0; row < kMinRows; ++row)
+        report.SetText(row, 0, QString::fromLatin1(kCaptions[row]));
+    FormatReport(report);
+    return report;
+}
+
+QString ReportGridProblem(const GridModel& grid)
+{
+    if (grid.Rows() < kMinRows || grid.Cols() < 1)
+        return QStringLiteral("The file holds a grid of %1 rows and %2 columns, not a summary report "
+                              "(at least %3 rows and a column of captions).")
+            .arg(grid.Rows())
+            .arg(grid.Cols())
+            .arg(kMinRows);
+    if (grid.Cols() - 1 > kReportLastColumnLimit)
+        return QStringLiteral("The report has %1 columns; a summary report holds at most %2.")
+            .arg(grid.Cols())
+            .arg(kReportLastColumnLimit + 1);
+    return QString();
+}
+
 int ReportCaseCount(const GridModel& report)
 {
     int count = 0;

@@ -68,6 +68,14 @@ struct ReportCaseInput {
     double mirr = 0.0;
 };
 
+// A report without cases: the captions of the shipped template, for when
+// that file is missing.
+GridModel EmptyReport();
+
+// Why a grid read from a file cannot be a summary report (fewer than 21
+// rows, no caption column, more than 256 columns); empty when it can.
+QString ReportGridProblem(const GridModel& grid);
+
 // Counts the case columns (row 3 not empty).
 int ReportCaseCount(const GridModel& report);
 // True for a column past 0 whose row 3 is empty: the dates of the case to its left.

@@ -237,6 +237,19 @@ TEST_F(SummaryReportTest, ReadBackTakesTheValueColumnAndItsDates)
     EXPECT_FALSE(ReadReportCase(report, 3).has_value());
 }
 
+TEST_F(SummaryReportTest, GridsThatAreNoReportAreNamed)
+{
+    EXPECT_TRUE(ReportGridProblem(Template()).isEmpty());
+    // Without the template file the report starts from the same captions.
+    const GridModel builtIn = EmptyReport();
+    EXPECT_EQ(Column(builtIn, 0), Column(Template(), 0));
+    EXPECT_EQ(builtIn.Cell(ReportRow::Npv, 0), Template().Cell(ReportRow::Npv, 0));
+    EXPECT_FALSE(ReportGridProblem(GridModel(3, 2)).isEmpty()) << "a links list, say";
+    EXPECT_FALSE(ReportGridProblem(GridModel(21, 0)).isEmpty());
+    EXPECT_FALSE(ReportGridProblem(GridModel(21, 257)).isEmpty());
+    EXPECT_TRUE(ReportGridProblem(GridModel(21, 256)).isEmpty());
+}
+
 TEST_F(SummaryReportTest, ReportCellsReadAsChartNumbers)
 {
     struct Cell {

@@ -306,6 +306,18 @@ QModelIndex GridView::IndexOf(int row, int col) const
     return model_->index(row - HeaderRows(), col - HeaderCols());
 }
 
+int GridView::CurrentRow() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? model_->GridRow(index.row()) : -1;
+}
+
+int GridView::CurrentCol() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? model_->GridCol(index.column()) : -1;
+}
+
 QRect GridView::CellRect(int row, int col) const
 {
     const QModelIndex index = IndexOf(row, col);
