@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -30,6 +31,8 @@ ReportGridPanel::ReportGridPanel(Kind kind, DesktopServices& services, QMenu* me
     fa_->setObjectName(QStringLiteral("fa"));
     fa_->setAccessibleName(QStringLiteral("Summary report"));
     fa_->SetContextMenu(menu);
+    // New case columns come in at their own width and need no resizing.
+    fa_->horizontalHeader()->setDefaultSectionSize(kReportValueWidth);
     optRow_ = MakeOption("optRC(0)", QStringLiteral("Row"), this);
     optCol_ = MakeOption("optRC(1)", QStringLiteral("Col"), this);
     auto* group = new QButtonGroup(this);

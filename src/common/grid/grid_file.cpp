@@ -150,25 +150,35 @@ std::optional<Problem> ApplyStyle(const QJsonValue& entry, std::vector<bool>& st
     return std::nullopt;
 }
 
-// Checks that cells is an array of rows arrays of cols texts.
-std::optional<Problem> CheckCellsShape(const QJsonValue& cells, int rows, int cols)
+// Reads "cells", rows arrays of cols texts, into grid (of that size); a
+// problem when the shape is wrong. The elements are read in place, without
+// a value copied out per cell: a report holds some hundred thousand.
+std::optional<Problem> ReadCells(const QJsonValue& cells, GridModel& grid)
 {
+    const int rows = grid.Rows();
+    const int cols = grid.Cols();
     const auto wrong = [&] {
         return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
     };
-    if (!cells.isArray() || cells.toArray().size() != rows)
+    if (!cells.isArray())
         return wrong();
     const QJsonArray rowArrays = cells.toArray();
-    for (const QJsonValue& row : rowArrays) {
+    if (rowArrays.size() != rows)
+        return wrong();
+    int r = 0;
+    for (const auto row : rowArrays) {
         if (!row.isArray())
             return wrong();
         const QJsonArray texts = row.toArray();
         if (texts.size() != cols)
             return wrong();
-        for (const QJsonValue& text : texts) {
+        int c = 0;
+        for (const auto text : texts) {
             if (!text.isString())
                 return wrong();
+            grid.SetText(r, c++, text.toString());
         }
+        ++r;
     }
     return std::nullopt;
 }
@@ -225,8 +235,6 @@ std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
     if (!stylesValue.isUndefined() && !stylesValue.isArray())
         return Damaged(QStringLiteral("\"styles\" must be a list"));
     const QJsonValue cellsValue = root.value(QLatin1StringView("cells"));
-    if (std::optional<Problem> shape = CheckCellsShape(cellsValue, rows, cols))
-        return shape;
 
     // Everything is read into a grid of its own, so a problem found half-way
     // leaves the caller's grid untouched.
@@ -246,12 +254,8 @@ std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
             return Damaged(QStringLiteral("a hidden row lies outside the grid"));
         loaded.SetRowHidden(*row, true);
     }
-    const QJsonArray cellRows = cellsValue.toArray();
-    for (int r = 0; r < rows; ++r) {
-        const QJsonArray texts = cellRows.at(r).toArray();
-        for (int c = 0; c < cols; ++c)
-            loaded.SetText(r, c, texts.at(c).toString());
-    }
+    if (std::optional<Problem> cellsProblem = ReadCells(cellsValue, loaded))
+        return cellsProblem;
     std::vector<bool> styled(std::size_t(rows) * std::size_t(cols));
     for (const QJsonValue& entry : stylesValue.toArray()) {
         if (std::optional<Problem> styleProblem = ApplyStyle(entry, styled, loaded))
