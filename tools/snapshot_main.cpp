@@ -4,6 +4,17 @@
 //   QT_QPA_PLATFORM=offscreen quillmark_snapshot <folder> [--examples]
 #include "app/data_folder.h"
 #include "app/main_window.h"
+#include "common/chart/chart_view.h"
+#include "common/sheet/sheet.h"
+#include "common/sheet/sheet_view.h"
+#include "investment/cash_flow_chart_window.h"
+#include "investment/cash_flow_entry_page.h"
+#include "investment/cross_case_chart_window.h"
+#include "investment/investment_tab.h"
+#include "investment/report_grid_panel.h"
+#include "investment/report_zoom_window.h"
+#include "investment/summary_report.h"
+#include "investment/summary_report_page.h"
 #include "common/services/qt_desktop_services.h"
 #include "settings/settings_store.h"
 #include "snapshot_side_windows.h"
@@ -129,6 +140,65 @@ void FillExamples(MainWindow& window)
     window.DispatchButton(18);
     Choose(window, "cmboYear1", QStringLiteral("1990"));
     window.DispatchButton(10);
+
+    // Three investment cases in the summary report, one of them dated.
+    auto* investment = window.findChild<InvestmentTab*>(QStringLiteral("InvestmentTab"));
+    if (!investment)
+        return;
+    CashFlowEntryPage& entry = investment->Entry();
+    Sheet& sheet = entry.EntrySheet();
+    auto* rate = window.findChild<QLineEdit*>(QStringLiteral("txtDiscRate"));
+    auto* reinvest = window.findChild<QLineEdit*>(QStringLiteral("txtReinvRate"));
+    auto* period = window.findChild<QComboBox*>(QStringLiteral("cmboPeriod"));
+    const std::vector<std::vector<double>> sets{{-1000, 500, 500, 500}, {-1000, 300, 400, 500},
+                                                {-2500, 800, 900, 1000, 1100}};
+    for (size_t i = 0; i < sets.size(); ++i) {
+        for (size_t k = 0; k < sets[i].size(); ++k) {
+            sheet.SetNumber(int(k) + 1, 1, sets[i][k]);
+            sheet.SetText(int(k) + 1, 2, QStringLiteral("%1/1/%2").arg(k % 2 ? 7 : 1).arg(2002 + k));
+        }
+        period->setCurrentIndex(i == 2 ? int(InvestmentPeriod::NonPeriodic) : 0);
+        rate->setText(QStringLiteral("10"));
+        reinvest->setText(QStringLiteral("8"));
+        entry.TakeRows(1, int(sets[i].size()));
+        window.DispatchButton(2);
+    }
+}
+
+// The investment side windows: the zoomed report and both chart windows.
+void ShootSideWindows(MainWindow& window, const QString& folder, int& count)
+{
+    auto* investment = window.findChild<InvestmentTab*>(QStringLiteral("InvestmentTab"));
+    if (!investment)
+        return;
+    auto shoot = [&](QWidget* side, const QString& name) {
+        if (!side)
+            return;
+        // Charts lay themselves out over a few turns of the event loop.
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        if (side->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+            ++count;
+    };
+    investment->Report().ZoomReport();
+    shoot(investment->Report().Zoom(), QStringLiteral("investment-summary-zoom"));
+    investment->Report().Zoom()->close();
+    window.DispatchButton(0);
+    if (CashFlowChartWindow* chart = investment->CashFlowChart()) {
+        for (int tab = 0; tab < 3; ++tab) {
+            chart->findChild<QTabWidget*>(QStringLiteral("tabChart"))->setCurrentIndex(tab);
+            shoot(chart, QStringLiteral("investment-dcfror-%1").arg(tab + 1));
+        }
+        chart->close();
+    }
+    investment->ShowCrossCaseChart(investment->Report().Panel().Grid(), ReportRow::Npv);
+    if (CrossCaseChartWindow* chart = investment->CrossCaseChart()) {
+        for (int tab = 0; tab < 2; ++tab) {
+            chart->findChild<QTabWidget*>(QStringLiteral("tabChart"))->setCurrentIndex(tab);
+            shoot(chart, QStringLiteral("investment-cross-case-%1").arg(tab + 1));
+        }
+        chart->close();
+    }
 }
 
 }  // namespace
@@ -161,6 +231,8 @@ int main(int argc, char* argv[])
 
     int count = 0;
     Shoot(window, window.Tabs().tabMain, QString(), folder, count);
+    if (argc > 2 && QByteArray(argv[2]) == "--examples")
+        ShootSideWindows(window, folder, count);
     QApplication::processEvents();
     window.grab().save(folder + QStringLiteral("/main-window.png"));
     count += ShootSideWindows(window, settings, services, folder);

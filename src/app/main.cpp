@@ -1,5 +1,6 @@
 #include "app/data_folder.h"
 #include "app/main_window.h"
+#include "app/memory_tuning.h"
 #include "common/services/qt_desktop_services.h"
 #include "settings/settings_store.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    KeepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationName(QStringLiteral("quillmark"));

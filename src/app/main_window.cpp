@@ -88,6 +88,7 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     buttons_->Register(3, [this] { SwitchOff(); });
 
     connect(tabs_.tabMain, &QTabWidget::currentChanged, this, [this] { OnMainTabChange(); });
+    connect(tabs_.tabInvst, &QTabWidget::currentChanged, this, [this] { OnInvestmentPageChange(); });
 
     connect(menus_.mnuFileExit, &QAction::triggered, this, [this] { ExitProgram(); });
     const std::array<QAction*, 5> viewItems{nullptr, menus_.mnuViewDepr, menus_.mnuViewLoan, menus_.mnuViewInf,
@@ -262,6 +263,17 @@ void MainWindow::UpdateCaption()
     if (tab == MainTabs::Inflation)
         setWindowTitle(AppTitle() + QStringLiteral(" [") + currentInfFileName_ + QLatin1Char(']'));
     else if (tab == MainTabs::Investment && !currentCFFileName_.isEmpty())
+        setWindowTitle(AppTitle() + QStringLiteral(" [") + currentCFFileName_ + QLatin1Char(']'));
+    else
+        setWindowTitle(AppTitle());
+}
+
+void MainWindow::OnInvestmentPageChange()
+{
+    // The report's file name shows only with the report in front.
+    if (tabs_.tabMain->currentIndex() != MainTabs::Investment)
+        return;
+    if (tabs_.tabInvst->currentIndex() == 1 && !currentCFFileName_.isEmpty())
         setWindowTitle(AppTitle() + QStringLiteral(" [") + currentCFFileName_ + QLatin1Char(']'));
     else
         setWindowTitle(AppTitle());

@@ -41,6 +41,9 @@ public:
 
     // Runs whenever the selected main tab changes: menus, caption, ActiveSheet.
     void OnMainTabChange();
+    // Runs whenever the Investment tab's inner page changes: the caption
+    // names the report file on the "&Summary Report" page only.
+    void OnInvestmentPageChange();
 
     // The Click of mnuDecimal(index): 0, 1 or 2 decimal places.
     void SetDecimalPlaces(int index);

@@ -298,6 +298,11 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
     // A range past row 361, or a single cell, leaves the taken set and the results as they are.
     if (firstRow < 1 || lastRow > kMaxFlowRow || lastRow - firstRow + 1 < 2)
         return;
+    Calculate(firstRow, lastRow);
+}
+
+void CashFlowEntryPage::Calculate(int firstRow, int lastRow)
+{
     taken_.firstRow = firstRow;
     taken_.lastRow = lastRow;
     taken_.count = lastRow - firstRow + 1;
@@ -329,6 +334,81 @@ void CashFlowEntryPage::ReadDates()
     }
     const bool complete = std::all_of(taken_.dates.begin(), taken_.dates.end(), [](QDate d) { return d.isValid(); });
     taken_.spanDays = complete && !taken_.dates.empty() ? taken_.dates.front().daysTo(taken_.dates.back()) : 0;
+}
+
+ReportCaseInput CashFlowEntryPage::ReportInput() const
+{
+    ReportCaseInput input;
+    input.firstRow = taken_.firstRow;
+    const bool dated = !IsPeriodic(Period());
+    for (int row = taken_.firstRow; taken_.count > 0 && row <= taken_.lastRow; ++row) {
+        input.flows.push_back(entry_->Number(row, 1));
+        if (dated)
+            input.dateTexts.push_back(entry_->ShownText(row, 2));
+    }
+    input.periodText = cmboPeriod_->currentText();
+    input.discountRate = txtDiscRate_->text();
+    input.reinvestRate = txtReinvRate_->text();
+    const Sheet& general = results_->SheetAt(CashFlowResultSheets::kGeneral);
+    const Sheet& advanced = results_->SheetAt(CashFlowResultSheets::kAdvanced);
+    const Sheet& reinvest = results_->SheetAt(CashFlowResultSheets::kReinvest);
+    input.sumShown = general.ShownText(5, 2);
+    input.npv = general.Number(2, 2);
+    input.fv = general.Number(3, 2);
+    input.irr = general.Number(4, 2);
+    input.paybackShown = advanced.ShownText(1, 2);
+    input.pwcShown = advanced.ShownText(2, 2);
+    input.pwrShown = advanced.ShownText(3, 2);
+    input.bcRatioShown = advanced.ShownText(4, 2);
+    input.pvRatioShown = advanced.ShownText(5, 2);
+    input.mnpvShown = reinvest.ShownText(1, 2);
+    input.mfvShown = reinvest.ShownText(2, 2);
+    input.mirr = reinvest.Number(3, 2);
+    return input;
+}
+
+void CashFlowEntryPage::LoadCase(const ReportCaseColumn& loaded)
+{
+    const BusyCursor busy(context_.services);
+    loadingCase_ = true;
+    // A count beyond the flows the report holds would add flows of 0.
+    const int n = std::clamp(loaded.count, 0, std::min(int(loaded.flows.size()), kSheetMaxRows));
+    {
+        const Sheet::Batch batch(*entry_);
+        entry_->Clear({{1, 1}, {std::max(kMaxFlowRow, int(loaded.flows.size())), 2}}, Sheet::ClearWhat::All);
+        for (size_t k = 0; k < loaded.dateTexts.size() && k < size_t(kSheetMaxRows); ++k)
+            entry_->SetText(int(k) + 1, 2, loaded.dateTexts[k]);
+        for (size_t k = 0; k < loaded.flows.size() && k < size_t(kSheetMaxRows); ++k) {
+            if (loaded.flows[k])
+                entry_->SetNumber(int(k) + 1, 1, *loaded.flows[k]);
+        }
+    }
+    // The controls change without their own recalculations: one follows below.
+    if (const std::optional<InvestmentPeriod> period = InvestmentPeriodFromText(loaded.periodText)) {
+        const QSignalBlocker block(cmboPeriod_);
+        cmboPeriod_->setCurrentIndex(int(*period));
+    }
+    {
+        const QSignalBlocker block1(txtDiscRate_);
+        const QSignalBlocker block2(txtReinvRate_);
+        txtDiscRate_->setText(loaded.discountRate);
+        txtReinvRate_->setText(loaded.reinvestRate);
+    }
+    ShowEntryColumns();
+    results_->ShowPeriod(Period());
+    results_->ShowDiscountRate(txtDiscRate_->text());
+    if (n >= 2)
+        Calculate(1, n);
+    loadingCase_ = false;
+}
+
+void CashFlowEntryPage::RecalcPresentWorth()
+{
+    if (taken_.count < 2)
+        return;
+    CalcPresentWorth(CurrentSet(), lastResults_);
+    results_->WritePresentWorth(lastResults_);
+    emit ResultsChanged();
 }
 
 void CashFlowEntryPage::RunAllSteps(const CashFlowSet& set)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "investment/cash_flow_engine.h"
+#include "investment/summary_report.h"
 
 #include <QDate>
 #include <QString>
@@ -68,6 +69,14 @@ public:
     // The number of the case last added ("+3"), written by the summary report.
     void SetCaseLabel(const QString& text);
 
+    // What "Add to Summary" takes: the taken flows and the result cells.
+    ReportCaseInput ReportInput() const;
+    // Writes a case read back from the summary report into the page from
+    // row 1 (flows, dates, period, both rates) and calculates it in full.
+    void LoadCase(const ReportCaseColumn& loaded);
+    // The NPV pass again over the taken rows, re-read from the sheet.
+    void RecalcPresentWorth();
+
     // The set as the engine gets it now: the taken rows re-read from column A,
     // the taken dates, the period and both rate texts.
     CashFlowSet CurrentSet() const;
@@ -106,6 +115,8 @@ private:
 
     // Reads the dates of the taken rows from the date column, and their span.
     void ReadDates();
+    // Takes rows firstRow..lastRow (already checked) and calculates.
+    void Calculate(int firstRow, int lastRow);
     // The four engine steps over set, each written to its result cells.
     void RunAllSteps(const CashFlowSet& set);
     void WriteCount();

@@ -1,6 +1,13 @@
 #include "investment/investment_tab.h"
 
+#include "common/services/desktop_services.h"
+#include "common/sheet/sheet.h"
+#include "common/sheet/sheet_view.h"
+#include "investment/cash_flow_chart_window.h"
 #include "investment/cash_flow_entry_page.h"
+#include "investment/cross_case_chart_window.h"
+#include "investment/summary_report_page.h"
+#include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
@@ -26,7 +33,7 @@ constexpr std::array<const char*, 4> kPageTips{"Investment cash flow entry", "Po
 }  // namespace
 
 InvestmentTab::InvestmentTab(const MainTabs& tabs, ShellContext& context, QWidget* parent)
-    : QObject(parent), context_(context), tabInvst_(tabs.tabInvst)
+    : QObject(parent), context_(context), tabInvst_(tabs.tabInvst), tabMain_(tabs.tabMain)
 {
     setObjectName(QStringLiteral("InvestmentTab"));
     entry_ = new CashFlowEntryPage(context, tabs.tabInvst->widget(0), tabs.tabInvstOut);
@@ -37,6 +44,19 @@ InvestmentTab::InvestmentTab(const MainTabs& tabs, ShellContext& context, QWidge
 
     connect(context.menus.mnuFileNew, &QAction::triggered, entry_, [this] { entry_->ClearAll(); });
     context.menus.mnuFileNew->setEnabled(true);
+
+    report_ = new SummaryReportPage(context, *entry_, tabs.tabInvst);
+    connect(report_, &SummaryReportPage::CashFlowChartRequested, this, [this] { ShowCashFlowChart(); });
+    connect(report_, &SummaryReportPage::CrossCaseChartRequested, this,
+            [this](GridView* grid, int row) { ShowCrossCaseChart(grid, row); });
+    context.buttons.Register(0, [this] { ShowCashFlowChart(); });
+    context.buttons.Register(2, [this] { report_->AddToSummary(); });
+    // View "&Chart" is shared with the loan tab: this tab answers it on its own tab only.
+    connect(context.menus.mnuChart, &QAction::triggered, this, [this] {
+        if (tabMain_->currentIndex() == MainTabs::Investment)
+            ShowCashFlowChart();
+    });
+    context.menus.mnuChart->setEnabled(true);
 
     connect(tabInvst_, &QTabWidget::currentChanged, this, [this] { UpdateStatusTip(); });
     UpdateStatusTip();
@@ -57,9 +77,52 @@ InvestmentTab::InvestmentTab(const MainTabs& tabs, ShellContext& context, QWidge
         layout->addWidget(webLabel_, 0, Qt::AlignRight);
 }
 
+InvestmentTab::~InvestmentTab()
+{
+    delete cashFlowChart_.data();
+    delete crossCaseChart_.data();
+}
+
 void InvestmentTab::Load()
 {
     entry_->Load();
+    report_->Load();
+}
+
+CashFlowChartWindow* InvestmentTab::CashFlowChart() const
+{
+    return cashFlowChart_.data();
+}
+
+CrossCaseChartWindow* InvestmentTab::CrossCaseChart() const
+{
+    return crossCaseChart_.data();
+}
+
+void InvestmentTab::ShowCashFlowChart()
+{
+    if (entry_->SheetViewAt(1)->GetSheet().Number(1, 2) <= 0) {
+        context_.services.Message(
+            QStringLiteral("No charts. Enter cash flows data and select range to run DCFROR calculation."), QString(),
+            DesktopServices::Icon::None, DesktopServices::Buttons::Ok);
+        return;
+    }
+    if (!cashFlowChart_) {
+        cashFlowChart_ = new CashFlowChartWindow(context_, *entry_, tabMain_->window());
+        connect(cashFlowChart_, &CashFlowChartWindow::Closed, this, [this] { chartClosed_ = true; });
+    }
+    if (chartClosed_)
+        entry_->RecalcPresentWorth();
+    cashFlowChart_->ShowWindow();
+}
+
+void InvestmentTab::ShowCrossCaseChart(GridView* grid, int row)
+{
+    if (!crossCaseChart_) {
+        crossCaseChart_ = new CrossCaseChartWindow(context_, tabMain_->window());
+        connect(crossCaseChart_, &CrossCaseChartWindow::Closed, this, [this] { chartClosed_ = true; });
+    }
+    crossCaseChart_->ShowRow(grid, row);
 }
 
 void InvestmentTab::OnDecimalPlacesChanged(const QString& sFormat)

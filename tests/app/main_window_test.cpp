@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/data_folder.h"
+#include "common/grid/grid_view.h"
 #include "common/sheet/sheet_view.h"
 #include "links/links_window.h"
 #include "settings/settings_store.h"
@@ -41,6 +43,8 @@ protected:
         QLocale::setDefault(QLocale::c());
         settingsPath = dir.filePath(QStringLiteral("settings.conf"));
         dataFolder = dir.filePath(QStringLiteral("data"));
+        // The data folder as the program fills it at start (report template included).
+        CopyMissingDataFiles(QStringLiteral(QUILLMARK_SOURCE_DATA), dataFolder);
     }
 
     // One program run: a fresh store over the same file, as a restart sees it.
@@ -373,6 +377,47 @@ TEST_F(MainWindowTest, TabChangeSetsMenusCaptionAndActiveSheet)
     EXPECT_EQ(w.ActiveSheet(), ActiveSheetCode::InflationTable);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Default.inf]"));
     EXPECT_FALSE(m.mnuChart->isVisible());
+}
+
+TEST_F(MainWindowTest, ReportFileNameShowsWithTheReportPageInFront)
+{
+    MainWindow& w = Start();
+    QTabWidget* tabInvst = Tab("tabInvst");
+    const QString plain = QStringLiteral("Quillmark Financial Calculator");
+    const QString named = QStringLiteral("Quillmark Financial Calculator [Cases.twg]");
+    tabInvst->setCurrentIndex(1);
+    w.SetCurrentCFFileName(QStringLiteral("Cases.twg"));
+    EXPECT_EQ(w.windowTitle(), named);
+    for (int page : {0, 2, 3}) {
+        tabInvst->setCurrentIndex(page);
+        EXPECT_EQ(w.windowTitle(), plain) << page;
+        tabInvst->setCurrentIndex(1);
+        EXPECT_EQ(w.windowTitle(), named) << page;
+    }
+    // The inflation tab keeps its own caption while the report page changes underneath.
+    Tab("tabMain")->setCurrentIndex(3);
+    tabInvst->setCurrentIndex(0);
+    EXPECT_TRUE(w.windowTitle().startsWith(plain + QStringLiteral(" [")));
+    EXPECT_NE(w.windowTitle(), named);
+}
+
+TEST_F(MainWindowTest, StartUpSaysSoWhenTheReportTemplateIsMissing)
+{
+    QFile::remove(dataFolder + QStringLiteral("/Reports/Report.twg"));
+    Start();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text,
+              QStringLiteral("File 'Report.twg' not found in the '") + dataFolder
+                  + QStringLiteral("/Reports' directory. You may not view the Investment Summary Report. "
+                                   "You need to restore the file or reinstall the program."));
+    EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+    // The report still works from its built-in captions.
+    auto* fa = window->findChild<GridView*>(QStringLiteral("fa"));
+    ASSERT_NE(fa, nullptr);
+    EXPECT_EQ(fa->Grid().Text(6, 0), QStringLiteral("NPV"));
+    window->DispatchButton(2);
+    EXPECT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(fa->Grid().Text(0, 1), QStringLiteral("Case 1"));
 }
 
 TEST_F(MainWindowTest, ButtonsRouteByIndex)

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,11 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(dir.isValid());
+        // The data folder as a first run leaves it: the report template in Reports.
+        QDir().mkpath(context->dataFolder + QStringLiteral("/Reports"));
+        if (withReportTemplate)
+            QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/Reports/Report.twg"),
+                        context->dataFolder + QStringLiteral("/Reports/Report.twg"));
         tab = new InvestmentTab(tabs, *context, window.get());
         onDecimalPlaces = [this](const QString& format) { tab->OnDecimalPlacesChanged(format); };
         tab->Load();
@@ -140,4 +147,5 @@ protected:
 
     InvestmentTab* tab = nullptr;
     std::vector<QString> tips;
+    bool withReportTemplate = true;  // cleared by tests of a data folder without it
 };

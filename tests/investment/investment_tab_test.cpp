@@ -18,9 +18,10 @@ TEST_F(InvestmentTabTest, PagePlacesItsControlsAndRegistersItsSheets)
     EXPECT_TRUE(tabs.tabInvstOut->widget(2)->isAncestorOf(Find<QLineEdit>("txtReinvRate")));
     for (const char* name : {"cmboPeriod", "txtDiscRate", "cmdClear(0)", "lbFix(36)"})
         EXPECT_TRUE(entryPage->isAncestorOf(Find<QWidget>(name))) << name;
-    // Charts and the summary report come later: their buttons stay inert.
-    EXPECT_FALSE(buttons->Button(0)->isEnabled());
-    EXPECT_FALSE(buttons->Button(2)->isEnabled());
+    // Charts and "Add to Summary" are live; the report fills the second page.
+    EXPECT_TRUE(buttons->Button(0)->isEnabled());
+    EXPECT_TRUE(buttons->Button(2)->isEnabled());
+    EXPECT_TRUE(tabs.tabInvst->widget(1)->isAncestorOf(Find<QWidget>("fa")));
 
     EXPECT_EQ(Find<QComboBox>("cmboPeriod")->currentText(), QStringLiteral("Yearly"));
     EXPECT_EQ(Find<QComboBox>("cmboPeriod")->count(), 5);

@@ -102,10 +102,10 @@ void ClearLabels(QCategoryAxis* axis)
 }
 
 // A value axis labelled at the model's round ticks in the model's format.
-void FillValueAxis(QCategoryAxis* values, const ChartModel& model, ChartAxis axis)
+void FillValueAxis(QCategoryAxis* values, const ChartModel& model, ChartAxis axis, int maxTicks)
 {
     ClearLabels(values);
-    const std::vector<double> ticks = model.AxisTicks(axis);
+    const std::vector<double> ticks = model.AxisTicks(axis, maxTicks);
     const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
     // The start lies a hair below the first tick so that tick gets a label too.
     const double start = ticks.front() - step * 1e-6;
@@ -205,7 +205,9 @@ void ChartView::showEvent(QShowEvent* event)
 void ChartView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (model_.Type() != ChartType::Pie && RowLabelStep() != labelStep_)
+    // Qt Charts keeps axis labels it once shortened to fit a small view:
+    // a view that changed size since it was drawn draws again.
+    if (size() != builtSize_)
         ScheduleRebuild();
 }
 
@@ -235,6 +237,7 @@ int ChartView::RowLabelStep() const
 void ChartView::Rebuild()
 {
     dirty_ = false;
+    builtSize_ = size();
     chart_->removeAllSeries();
     for (QAbstractAxis* axis : {rowAxis_, valueAxes_[0], valueAxes_[1]})
         axis->setVisible(false);
@@ -289,11 +292,15 @@ void ChartView::BuildBarsAndLines()
         rowAxis_->append(UniqueLabel(model_.RowLabel(row), seen), row);
     rowAxis_->setRange(-0.5, rows - 0.5);
     rowAxis_->setVisible(true);
+    // Qt Charts shortens a value label to "..." when the ticks stand closer
+    // than a line of text: as many ticks as the height holds, 2 to 8.
+    const int lineHeight = QFontMetrics(rowAxis_->labelsFont()).height();
+    const int maxTicks = std::clamp((height() - 110) / (lineHeight * 2), 2, 8);
     QCategoryAxis* const* axes = valueAxes_;
-    FillValueAxis(axes[0], model_, ChartAxis::Primary);
+    FillValueAxis(axes[0], model_, ChartAxis::Primary, maxTicks);
     axes[0]->setVisible(true);
     if (model_.UsesSecondaryAxis()) {
-        FillValueAxis(axes[1], model_, ChartAxis::Secondary);
+        FillValueAxis(axes[1], model_, ChartAxis::Secondary, maxTicks);
         axes[1]->setVisible(true);
     }
 

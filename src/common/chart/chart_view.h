@@ -79,6 +79,7 @@ private:
     QMenu* ownMenu_ = nullptr;
     QMenu* menu_ = nullptr;
     int labelStep_ = 1;
+    QSize builtSize_;
     bool rebuildPending_ = false;
     bool dirty_ = true;
 };

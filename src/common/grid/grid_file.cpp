@@ -150,36 +150,32 @@ std::optional<Problem> ApplyStyle(const QJsonValue& entry, std::vector<bool>& st
     return std::nullopt;
 }
 
-Problem WrongCells(int rows, int cols)
-{
-    return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
-}
-
-// Checks that cells is an array of rows arrays of cols values each, before
-// a grid of that size is made for them; ReadCells checks the values.
-std::optional<Problem> CheckCellsShape(const QJsonValue& cells, int rows, int cols)
-{
-    if (!cells.isArray() || cells.toArray().size() != rows)
-        return WrongCells(rows, cols);
-    const QJsonArray rowArrays = cells.toArray();
-    for (const QJsonValueConstRef row : rowArrays) {
-        if (!row.isArray() || row.toArray().size() != cols)
-            return WrongCells(rows, cols);
-    }
-    return std::nullopt;
-}
-
-// Fills grid, of the shape CheckCellsShape accepted, with the texts of cells.
+// Reads "cells", rows arrays of cols texts, into grid (of that size); a
+// problem when the shape is wrong. The elements are read in place, without
+// a value copied out per cell: a report holds some hundred thousand.
 std::optional<Problem> ReadCells(const QJsonValue& cells, GridModel& grid)
 {
+    const int rows = grid.Rows();
+    const int cols = grid.Cols();
+    const auto wrong = [&] {
+        return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
+    };
+    if (!cells.isArray())
+        return wrong();
     const QJsonArray rowArrays = cells.toArray();
+    if (rowArrays.size() != rows)
+        return wrong();
     int r = 0;
-    for (const QJsonValueConstRef row : rowArrays) {
+    for (const auto row : rowArrays) {
+        if (!row.isArray())
+            return wrong();
         const QJsonArray texts = row.toArray();
+        if (texts.size() != cols)
+            return wrong();
         int c = 0;
-        for (const QJsonValueConstRef text : texts) {
+        for (const auto text : texts) {
             if (!text.isString())
-                return WrongCells(grid.Rows(), grid.Cols());
+                return wrong();
             grid.SetText(r, c++, text.toString());
         }
         ++r;
@@ -239,8 +235,6 @@ std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
     if (!stylesValue.isUndefined() && !stylesValue.isArray())
         return Damaged(QStringLiteral("\"styles\" must be a list"));
     const QJsonValue cellsValue = root.value(QLatin1StringView("cells"));
-    if (std::optional<Problem> shape = CheckCellsShape(cellsValue, rows, cols))
-        return shape;
 
     // Everything is read into a grid of its own, so a problem found half-way
     // leaves the caller's grid untouched.

@@ -312,6 +312,12 @@ int GridView::CurrentRow() const
     return index.isValid() ? model_->GridRow(index.row()) : -1;
 }
 
+int GridView::CurrentCol() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? model_->GridCol(index.column()) : -1;
+}
+
 QRect GridView::CellRect(int row, int col) const
 {
     const QModelIndex index = IndexOf(row, col);
@@ -413,9 +419,12 @@ void GridView::ApplyLayout()
 
     const int cols = model_->columnCount();
     for (int c = 0; c < cols; ++c) {
+        // Only what differs: a header section costs a relayout per change,
+        // which adds up over a few hundred columns.
         const int width = grid_.ColumnWidth(c + headerCols);
-        setColumnHidden(c, width == 0);
-        if (width > 0 && !(stretchLast_ && c == cols - 1))
+        if (isColumnHidden(c) != (width == 0))
+            setColumnHidden(c, width == 0);
+        if (width > 0 && !(stretchLast_ && c == cols - 1) && columnWidth(c) != width)
             setColumnWidth(c, width);
     }
     const int rows = model_->rowCount();

@@ -64,6 +64,10 @@ public:
     // The last visible column takes the spare width instead of its own.
     void SetStretchLastColumn(bool stretch);
 
+    // Grid row and column of the current cell; -1 when there is none.
+    int CurrentRow() const;
+    int CurrentCol() const;
+
     // The view's index of cell (row, col); invalid for fixed or outside cells.
     QModelIndex IndexOf(int row, int col) const;
     // Where cell (row, col) is drawn in the viewport; empty when not in view.

@@ -1,0 +1,206 @@
+// The summary report and the cash-flow charts at their largest: each case
+// times one action on the real pages plus the repaint of the windows that
+// show its result. Every case must fit in one frame (16 ms, median).
+
+#include "app/memory_tuning.h"
+#include "common/grid/grid_file.h"
+#include "common/grid/grid_view.h"
+#include "common/sheet/sheet.h"
+#include "investment/cash_flow_chart_window.h"
+#include "investment/cash_flow_entry_page.h"
+#include "investment/cross_case_chart_window.h"
+#include "investment/investment_tab.h"
+#include "investment/report_grid_panel.h"
+#include "investment/summary_report.h"
+#include "investment/summary_report_page.h"
+#include "support/shell_harness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kFlows = CashFlowEntryPage::kMaxFlowRow;
+
+// The investment tab on the shell harness, shown offscreen, with 361 flows
+// taken at 10 % (a cost, then monthly returns).
+class ReportBenchApp : public ShellHarness {
+public:
+    ReportBenchApp()
+    {
+        QDir().mkpath(context->dataFolder + QStringLiteral("/Reports"));
+        SaveGridFile(context->dataFolder + QStringLiteral("/Reports/Report.twg"), EmptyReport());
+        investment = new InvestmentTab(tabs, *context, window.get());
+        onDecimalPlaces = [this](const QString& format) { investment->OnDecimalPlacesChanged(format); };
+        investment->Load();
+        Sheet& entry = investment->Entry().EntrySheet();
+        for (int row = 1; row <= kFlows; ++row)
+            entry.SetNumber(row, 1, row == 1 ? -100000.0 : 1000.0 + row);
+        investment->Entry().findChild<QLineEdit*>(QStringLiteral("txtDiscRate"))->setText(QStringLiteral("10"));
+        investment->Entry().TakeRows(1, kFlows);
+        window->show();
+        Frame();
+    }
+
+    GridModel& Report() const { return investment->Report().Panel().Report(); }
+
+    // A report of `cases` cases of 361 flows each: two added as the page
+    // adds them (shaded and plain), then copied across.
+    void FillReport(int cases)
+    {
+        GridModel report = EmptyReport();
+        const ReportCaseInput input = investment->Entry().ReportInput();
+        AddCaseToReport(report, input);
+        AddCaseToReport(report, input);
+        report.SetCols(cases + 1);
+        for (int col = 3; col <= cases; ++col) {
+            report.SetColumnWidth(col, report.ColumnWidth(1));
+            for (int row = 0; row < report.Rows(); ++row)
+                report.SetCell(row, col, report.Cell(row, 2 - col % 2));
+            report.SetText(0, col, QStringLiteral("Case %1").arg(col));
+        }
+        Report() = report;
+    }
+
+    // What a frame after an action does: the posted events (layouts, chart
+    // redraws), then every shown window painted as the screen would show it.
+    void Frame()
+    {
+        QCoreApplication::sendPostedEvents();
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->isVisible())
+                shown->repaint();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    InvestmentTab* investment = nullptr;
+};
+
+// The application of the case named key, built and set up on the case's
+// first repetition and kept for the others; another case gets a new one.
+std::unique_ptr<ReportBenchApp>& CurrentApp()
+{
+    static std::unique_ptr<ReportBenchApp> app;
+    return app;
+}
+
+ReportBenchApp& AppFor(const char* key, const std::function<void(ReportBenchApp&)>& setUp = {})
+{
+    std::unique_ptr<ReportBenchApp>& app = CurrentApp();
+    static std::string current;
+    if (!app || current != key) {
+        app.reset();
+        app = std::make_unique<ReportBenchApp>();
+        current = key;
+        if (setUp)
+            setUp(*app);
+        app->Frame();
+    }
+    return *app;
+}
+
+// One timed action per iteration: prepare (untimed), then the action and
+// its frame; the median reported is that of single actions.
+void TimeFrames(benchmark::State& state, ReportBenchApp& app, const std::function<void()>& prepare,
+                const std::function<void()>& action)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (prepare)
+            prepare();
+        app.Frame();
+        state.ResumeTiming();
+        action();
+        app.Frame();
+    }
+}
+
+#define REPORT_UI_BENCHMARK(fn)                                                                                      \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(15)                    \
+        ->ReportAggregatesOnly(true)
+
+// "Add to Summary" (cmd(2)) on the entry page with 250 cases of 361 flows
+// in the report; the added case is removed again before the next add.
+void BM_AddToSummaryOf250(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("add", [](ReportBenchApp& app) { app.FillReport(250); });
+    TimeFrames(
+        state, app, [&] { app.Report().SetCols(251); }, [&] { app.buttons->Button(2)->click(); });
+}
+REPORT_UI_BENCHMARK(BM_AddToSummaryOf250);
+
+// Open of a saved report of 255 cases of 361 flows, the report page in front.
+void BM_OpenReportOf255(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("open", [](ReportBenchApp& app) {
+        app.FillReport(255);
+        SaveGridFile(app.context->dataFolder + QStringLiteral("/Reports/Cases.twg"), app.Report());
+        app.Report() = EmptyReport();
+        app.tabs.tabInvst->setCurrentIndex(1);
+    });
+    const QString path = app.context->dataFolder + QStringLiteral("/Reports/Cases.twg");
+    QAction* open = app.investment->Report().Panel().openItem;
+    TimeFrames(
+        state, app, [&] { app.services.openFileNames.enqueue(path); }, [&] { open->trigger(); });
+}
+REPORT_UI_BENCHMARK(BM_OpenReportOf255);
+
+// A key in the discount-rate box (10 % <-> 12 %) with the DCFROR window
+// showing the cumulative DCF of 361 flows.
+void BM_DcfrorRefreshOf361(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("dcfror", [](ReportBenchApp& app) {
+        app.buttons->Button(0)->click();
+        app.investment->CashFlowChart()->findChild<QTabWidget*>(QStringLiteral("tabChart"))->setCurrentIndex(1);
+    });
+    auto* rate = app.investment->Entry().findChild<QLineEdit*>(QStringLiteral("txtDiscRate"));
+    QString next;
+    TimeFrames(
+        state, app, [&] { next = rate->text() == QStringLiteral("12") ? QStringLiteral("10") : QStringLiteral("12"); },
+        [&] { rate->setText(next); });
+}
+REPORT_UI_BENCHMARK(BM_DcfrorRefreshOf361);
+
+// The cross-case chart of the NPV row over 255 cases, alternating with the
+// IRR row so that every action draws anew.
+void BM_CrossCaseChartOf255(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("cross", [](ReportBenchApp& app) { app.FillReport(255); });
+    GridView* grid = app.investment->Report().Panel().Grid();
+    int row = ReportRow::Irr;
+    TimeFrames(
+        state, app, [&] { row = row == ReportRow::Npv ? ReportRow::Irr : ReportRow::Npv; },
+        [&] { app.investment->ShowCrossCaseChart(grid, row); });
+}
+REPORT_UI_BENCHMARK(BM_CrossCaseChartOf255);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    KeepFreedMemory();  // as the program does
+    QStandardPaths::setTestModeEnabled(true);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    CurrentApp().reset();  // the last application goes while Qt is still there
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class CashFlowEntryPage;
+class ChartView;
+class QLabel;
+class QRadioButton;
+class QTabWidget;
+struct ShellContext;
+
+// frmChartCF ("DCFROR"): the set on the entry page in three charts on
+// tabs: "Cash Flows" (Chart(1)), "Cumulative DCF" (Chart(2), with the
+// payback in lbPayback) and "Benefit-Cost" (Chart(3), with lbBC). Refilled
+// after every calculation of the entry page, shown or not. Its position and
+// size live in the settings sub-key "frmChartCF".
+class CashFlowChartWindow : public QWidget {
+    Q_OBJECT
+public:
+    CashFlowChartWindow(ShellContext& context, CashFlowEntryPage& entry, QWidget* parent);
+
+    // The charts and labels from the entry page's last results.
+    void Refill();
+    // Places the window from the settings store and shows it.
+    void ShowWindow();
+
+    // Chart(index), index 1..3.
+    ChartView* Chart(int index) const { return charts_[size_t(index - 1)]; }
+
+signals:
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ShellContext& context_;
+    CashFlowEntryPage& entry_;
+    QTabWidget* tabs_ = nullptr;
+    std::array<ChartView*, 3> charts_{};
+    QLabel* lbPayback_ = nullptr;
+    QLabel* lbBC_ = nullptr;
+    bool placed_ = false;
+};

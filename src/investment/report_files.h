@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class DesktopServices;
+class GridModel;
+
+// The dialogs and checks around summary report files (*.twg in the data
+// folder's "Reports" folder), shared by the report page and its zoom window.
+
+// The Reports folder of the data folder.
+QString ReportsFolder(const QString& dataFolder);
+
+// The "Open" dialog; the chosen file when it exists, nothing when the user
+// cancelled or chose a file that is not there.
+std::optional<QString> ChooseReportToOpen(DesktopServices& services, const QString& dataFolder);
+// The "Save As" dialog with its overwrite question; nothing when cancelled or refused.
+std::optional<QString> ChooseReportToSaveAs(DesktopServices& services, const QString& dataFolder);
+
+// Reads the report at path into grid; a file that cannot be read or is no
+// report gives a message and leaves grid as it was.
+bool ReadReport(DesktopServices& services, const QString& path, GridModel& grid);
+// Writes grid to path; a failure gives a message and leaves the file as it was.
+bool WriteReport(DesktopServices& services, const QString& path, const GridModel& grid);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class DesktopServices;
+class GridModel;
+class GridView;
+class QAction;
+class QLabel;
+class QMenu;
+class QRadioButton;
+
+// The summary report grid with its "Row" / "Col" options, its hint label
+// and its right-button menu, as both the "&Summary Report" page and the
+// zoom window show it. The panel keeps the menu items' enable rules and
+// does "&Copy" itself; its owner connects the other items.
+class ReportGridPanel : public QWidget {
+    Q_OBJECT
+public:
+    // The page and the zoom window differ in a few captions and rules.
+    enum class Kind { Page, Zoom };
+
+    // menu: the right-button menu to fill ("mnuEdit2"); the panel does not own it.
+    ReportGridPanel(Kind kind, DesktopServices& services, QMenu* menu, QWidget* parent = nullptr);
+
+    GridView* Grid() const { return fa_; }
+    GridModel& Report() const;
+    bool RowMode() const;
+
+    // "Col" on, selection by column, the whole last column highlighted; the
+    // caption column widened when its captions would not show whole.
+    void ColumnMode();
+    // "Row" on, selection by row, row 1 current.
+    void RowModeOn();
+    // Grid row and column of the current cell (0 when none).
+    int CurrentRow() const;
+    int CurrentCol() const;
+
+    // Check mark on the "Load this Column" item.
+    void SetLoadedMark(bool loaded);
+    // Whether the chart item may open the DCFROR chart in "Col" mode (page only).
+    void SetColumnChartRule(std::function<bool()> allowed) { columnChartRule_ = std::move(allowed); }
+    // Re-applies the enable rules of the items (after a change of the grid).
+    void UpdateItems();
+
+    // Puts the whole grid on the clipboard, tab-separated, and highlights it.
+    void CopyAll();
+
+    QAction* copyItem = nullptr;
+    QAction* openItem = nullptr;
+    QAction* saveItem = nullptr;
+    QAction* saveAsItem = nullptr;
+    QAction* renameItem = nullptr;
+    QAction* deleteItem = nullptr;
+    QAction* deleteAllItem = nullptr;
+    QAction* loadItem = nullptr;
+    QAction* chartItem = nullptr;
+
+signals:
+    // A double click in "Row" mode, or the chart item in "Row" mode.
+    void CrossCaseChartRequested(int row);
+    // The chart item in "Col" mode (page only).
+    void CashFlowChartRequested();
+    // The option, the current cell or the columns changed.
+    void StateChanged();
+
+private:
+    void BuildMenu(QMenu* menu);
+    void FitCaptions();
+    void ChooseMode(bool rows);
+
+    Kind kind_;
+    DesktopServices& services_;
+    GridView* fa_ = nullptr;
+    QRadioButton* optRow_ = nullptr;
+    QRadioButton* optCol_ = nullptr;
+    QLabel* hint_ = nullptr;
+    std::function<bool()> columnChartRule_;
+};

@@ -1,0 +1,264 @@
+#include "investment/summary_report.h"
+
+#include "common/format/number_format.h"
+#include "common/numbers/number_reading.h"
+#include "common/dates/typed_date.h"
+#include "investment/investment_period.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr CellColor kBand = CellColor::FromRgb(128, 255, 128);
+constexpr CellColor kShade = CellColor::FromRgb(249, 253, 189);
+constexpr CellColor kBlue = CellColor::FromRgb(0, 0, 255);
+constexpr CellColor kRed = CellColor::FromRgb(255, 0, 0);
+constexpr int kMinRows = ReportRow::FirstFlow + 1;
+
+const QString kMoney = QStringLiteral("#,###.00");
+const QString kPercent = QStringLiteral("0.00%");
+
+// A text the result sheet shows, in the report's money format; a text that
+// is no number ("N/A") stays as it is.
+QString Reformat(const QString& shown)
+{
+    const std::optional<double> value = LocaleNumber(shown);
+    return value ? FormatNumber(*value, kMoney) : shown;
+}
+
+QString Money(double value)
+{
+    return FormatNumber(value, kMoney).trimmed();
+}
+
+// A rate box read by its leading number, as a fraction.
+QString Rate(const QString& typed)
+{
+    return FormatNumber(LeadingNumber(typed) / 100.0, kPercent);
+}
+
+// The date a date cell shows in the report; a text that is no date as it is.
+QString ReportDate(const QString& text)
+{
+    const std::optional<QDate> date = TypedDate(text);
+    return date ? FormatDate(*date, u"m/d/yy") : text;
+}
+
+}  // namespace
+
+GridModel EmptyReport()
+{
+    static const char* const kCaptions[kMinRows] = {
+        "Case", "", "Cash Flows", "Period", "Sum", "Discount Rate", "NPV", "FV", "IRR", "Pay-back", "PWC",
+        "PWR", "B-C Ratio", "PV Ratio", "", "ROR", "MNPV", "MFV", "MIRR", "", ""};
+    GridModel report(kMinRows, 1);
+    report.SetFixedRows(1);
+    report.SetFixedCols(1);
+    report.SetColumnWidth(0, 87);
+    for (int row = 0; row < kMinRows; ++row)
+        report.SetText(row, 0, QString::fromLatin1(kCaptions[row]));
+    FormatReport(report);
+    return report;
+}
+
+QString ReportGridProblem(const GridModel& grid)
+{
+    if (grid.Rows() < kMinRows || grid.Cols() < 1)
+        return QStringLiteral("The file holds a grid of %1 rows and %2 columns, not a summary report "
+                              "(at least %3 rows and a column of captions).")
+            .arg(grid.Rows())
+            .arg(grid.Cols())
+            .arg(kMinRows);
+    if (grid.Cols() - 1 > kReportLastColumnLimit)
+        return QStringLiteral("The report has %1 columns; a summary report holds at most %2.")
+            .arg(grid.Cols())
+            .arg(kReportLastColumnLimit + 1);
+    return QString();
+}
+
+int ReportCaseCount(const GridModel& report)
+{
+    int count = 0;
+    for (int col = 1; col < report.Cols(); ++col) {
+        if (!report.Text(ReportRow::Period, col).isEmpty())
+            ++count;
+    }
+    return count;
+}
+
+bool IsReportDateColumn(const GridModel& report, int col)
+{
+    return col > 0 && col < report.Cols() && report.Text(ReportRow::Period, col).isEmpty();
+}
+
+std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& input)
+{
+    if (report.Cols() - 1 >= kReportLastColumnLimit)
+        return std::nullopt;
+    const int number = ReportCaseCount(report) + 1;
+    const int n = int(input.flows.size());
+    const int col = report.Cols();
+    report.SetCols(col + 1);
+    if (report.Rows() - ReportRow::FirstFlow < n)
+        report.SetRows(n + ReportRow::FirstFlow + 1);
+
+    report.SetText(ReportRow::Count, col, QString::number(n));
+    report.SetText(ReportRow::Title, col, QStringLiteral("Case %1").arg(number));
+    report.SetText(ReportRow::Period, col, input.periodText);
+    for (int k = 0; k < n; ++k) {
+        report.SetText(ReportRow::FirstFlow + k, col, Money(input.flows[size_t(k)]));
+        report.SetText(ReportRow::FirstFlow + k, 0, QString::number(input.firstRow + k));
+    }
+    report.SetText(ReportRow::DiscountRate, col, Rate(input.discountRate));
+    report.SetText(ReportRow::Sum, col, Reformat(input.sumShown));
+    report.SetText(ReportRow::Npv, col, FormatNumber(input.npv, kMoney));
+    report.SetText(ReportRow::Fv, col, FormatNumber(input.fv, kMoney));
+    report.SetText(ReportRow::Irr, col, FormatNumber(input.irr, kPercent));
+    report.SetText(ReportRow::Payback, col, Reformat(input.paybackShown));
+    report.SetText(ReportRow::Pwc, col, Reformat(input.pwcShown));
+    report.SetText(ReportRow::Pwr, col, Reformat(input.pwrShown));
+    report.SetText(ReportRow::BcRatio, col, Reformat(input.bcRatioShown));
+    report.SetText(ReportRow::PvRatio, col, Reformat(input.pvRatioShown));
+    report.SetText(ReportRow::ReinvestRate, col, Rate(input.reinvestRate));
+    report.SetText(ReportRow::Mnpv, col, Reformat(input.mnpvShown));
+    report.SetText(ReportRow::Mfv, col, Reformat(input.mfvShown));
+    report.SetText(ReportRow::Mirr, col, FormatNumber(input.mirr, kPercent));
+
+    // Cases alternate between shaded and plain.
+    const CellColor shade = report.Cell(ReportRow::Count, col - 1).background.IsSet() ? CellColor() : kShade;
+    const GridRange body{1, col, report.Rows() - 1, col};
+    report.SetBackground(body, shade);
+    report.SetColumnWidth(col, kReportValueWidth);
+
+    if (input.periodText == InvestmentPeriodText(InvestmentPeriod::NonPeriodic)) {
+        const int dateCol = col + 1;
+        report.SetCols(dateCol + 1);
+        for (int k = 0; k < n && k < int(input.dateTexts.size()); ++k)
+            report.SetText(ReportRow::FirstFlow + k, dateCol, ReportDate(input.dateTexts[size_t(k)]));
+        report.SetBackground(GridRange{1, dateCol, report.Rows() - 1, dateCol}, shade);
+        report.SetColumnWidth(dateCol, kReportDateWidth);
+    }
+
+    FormatReport(report);
+    TrimReportRows(report);
+    return col;
+}
+
+void FormatReport(GridModel& report)
+{
+    const int last = report.Cols() - 1;
+    const int lastRow = report.Rows() - 1;
+    if (last < 0 || lastRow < 0)
+        return;
+    for (int row : {1, 14, 19})
+        report.SetBackground(report.RowRange(row), kBand);
+    report.SetBold(report.RowRange(ReportRow::Npv), true);
+    report.SetForeground(report.RowRange(ReportRow::Npv), kBlue);
+    report.SetBold(report.RowRange(ReportRow::Irr), true);
+    report.SetForeground(report.RowRange(ReportRow::Irr), kRed);
+    report.SetAlign(report.RowRange(ReportRow::Title), CellAlign::Center);
+    if (last >= 1) {
+        report.SetAlign(GridRange{ReportRow::Count, 1, ReportRow::Period, last}, CellAlign::Center);
+        report.SetAlign(GridRange{ReportRow::Sum, 1, lastRow, last}, CellAlign::Right);
+    }
+    report.SetAlign(GridRange{ReportRow::FirstFlow, 0, lastRow, 0}, CellAlign::Center);
+}
+
+void TrimReportRows(GridModel& report)
+{
+    int rows = report.Rows();
+    while (rows > kMinRows) {
+        bool empty = true;
+        for (int col = 1; col < report.Cols() && empty; ++col)
+            empty = report.Text(rows - 1, col).isEmpty();
+        if (!empty)
+            break;
+        --rows;
+    }
+    if (rows < report.Rows())
+        report.SetRows(rows);
+}
+
+std::vector<int> DeleteReportColumn(GridModel& report, int col)
+{
+    if (col <= 0 || col >= report.Cols() || report.Cols() <= 1)
+        return {};
+    std::vector<int> removed{col};
+    report.RemoveCols(col);
+    if (report.Cols() > 1) {
+        const QString nonPeriodic = InvestmentPeriodText(InvestmentPeriod::NonPeriodic);
+        if (report.Text(ReportRow::Period, col - 1) == nonPeriodic && col - 1 > 0) {
+            // The removed column was that case's dates.
+            report.RemoveCols(col - 1);
+            removed.push_back(col - 1);
+        } else if (IsReportDateColumn(report, col)) {
+            // The removed column was a value column; its dates moved into its place.
+            report.RemoveCols(col);
+            removed.push_back(col);
+        }
+    }
+    return removed;
+}
+
+void RemoveReportColumns(GridModel& report, const std::vector<int>& positions)
+{
+    for (int col : positions) {
+        if (col > 0 && col < report.Cols())
+            report.RemoveCols(col);
+    }
+}
+
+void DeleteAllReportColumns(GridModel& report)
+{
+    if (report.Cols() > 1)
+        report.SetCols(1);
+}
+
+bool MoveReportColumn(GridModel& report, int col, int step)
+{
+    const int other = col + step;
+    if ((step != -1 && step != 1) || col < 1 || other < 1 || col >= report.Cols() || other >= report.Cols())
+        return false;
+    for (int row = 0; row < report.Rows(); ++row) {
+        const QString text = report.Text(row, col);
+        report.SetText(row, col, report.Text(row, other));
+        report.SetText(row, other, text);
+    }
+    return true;
+}
+
+std::optional<ReportCaseColumn> ReadReportCase(const GridModel& report, int col)
+{
+    if (col <= 0 || col >= report.Cols())
+        return std::nullopt;
+    if (IsReportDateColumn(report, col))
+        --col;
+    if (col <= 0)
+        return std::nullopt;
+    ReportCaseColumn c;
+    c.valueCol = col;
+    c.count = int(LeadingNumber(report.Text(ReportRow::Count, col)));
+    c.periodText = report.Text(ReportRow::Period, col);
+    c.discountRate = report.Text(ReportRow::DiscountRate, col).chopped(
+        std::min<qsizetype>(1, report.Text(ReportRow::DiscountRate, col).size()));
+    c.reinvestRate = report.Text(ReportRow::ReinvestRate, col).chopped(
+        std::min<qsizetype>(1, report.Text(ReportRow::ReinvestRate, col).size()));
+    const bool dated = IsReportDateColumn(report, col + 1);
+    for (int row = ReportRow::FirstFlow; row < report.Rows(); ++row) {
+        const QString text = report.Text(row, col).trimmed();
+        c.flows.push_back(text.isEmpty() ? std::nullopt : std::optional<double>(DeprNumber(text)));
+        if (dated)
+            c.dateTexts.push_back(report.Text(row, col + 1));
+    }
+    return c;
+}
+
+double ReportRateNumber(QStringView text)
+{
+    return DeprNumber(text.chopped(std::min<qsizetype>(1, text.size()))) / 100.0;
+}
+
+double ReportCellNumber(QStringView text)
+{
+    return text.contains(u'%') ? ReportRateNumber(text) : DeprNumber(text);
+}

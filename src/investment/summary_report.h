@@ -1,0 +1,127 @@
+#pragma once
+
+#include "common/grid/grid_model.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+// The summary report of investment cases: a grid whose column 0 holds the
+// row captions and whose other columns hold one case each (a "Non-Periodic"
+// case has a second column with its flow dates, row 3 empty). Rows: 0 case
+// title, 2 flow count, 3 period type, 4 sum, 5 discount rate, 6 NPV, 7 FV,
+// 8 IRR, 9 payback, 10 PWC, 11 PWR, 12 B-C ratio, 13 PV ratio, 15
+// reinvestment rate, 16 MNPV, 17 MFV, 18 MIRR, 20 on the flows; rows 1, 14
+// and 19 are bands. Everything here works on the grid alone.
+
+namespace ReportRow {
+constexpr int Title = 0;
+constexpr int Count = 2;
+constexpr int Period = 3;
+constexpr int Sum = 4;
+constexpr int DiscountRate = 5;
+constexpr int Npv = 6;
+constexpr int Fv = 7;
+constexpr int Irr = 8;
+constexpr int Payback = 9;
+constexpr int Pwc = 10;
+constexpr int Pwr = 11;
+constexpr int BcRatio = 12;
+constexpr int PvRatio = 13;
+constexpr int ReinvestRate = 15;
+constexpr int Mnpv = 16;
+constexpr int Mfv = 17;
+constexpr int Mirr = 18;
+constexpr int FirstFlow = 20;
+}  // namespace ReportRow
+
+// An add is refused once the last column index reaches this.
+inline constexpr int kReportLastColumnLimit = 255;
+// Column widths in device-independent pixels: a value column shows
+// "-1,000,000.00", a date column "12/31/99".
+inline constexpr int kReportValueWidth = 96;
+inline constexpr int kReportDateWidth = 64;
+
+// What "Add to Summary" takes from the entry page: the taken flows and the
+// result cells, some by their number and some by the text they show (so the
+// display decimals limit what reaches the report, and "N/A" stays "N/A").
+struct ReportCaseInput {
+    int firstRow = 1;                // entry-sheet row of the first flow
+    std::vector<double> flows;       // column A numbers of the taken rows
+    std::vector<QString> dateTexts;  // column B texts of those rows ("Non-Periodic")
+    QString periodText;
+    QString discountRate;  // the rate boxes as typed
+    QString reinvestRate;
+    QString sumShown;
+    double npv = 0.0;  // numbers: a cell showing "N/A" reads 0
+    double fv = 0.0;
+    double irr = 0.0;
+    QString paybackShown;
+    QString pwcShown;
+    QString pwrShown;
+    QString bcRatioShown;
+    QString pvRatioShown;
+    QString mnpvShown;
+    QString mfvShown;
+    double mirr = 0.0;
+};
+
+// A report without cases: the captions of the shipped template, for when
+// that file is missing.
+GridModel EmptyReport();
+
+// Why a grid read from a file cannot be a summary report (fewer than 21
+// rows, no caption column, more than 256 columns); empty when it can.
+QString ReportGridProblem(const GridModel& grid);
+
+// Counts the case columns (row 3 not empty).
+int ReportCaseCount(const GridModel& report);
+// True for a column past 0 whose row 3 is empty: the dates of the case to its left.
+bool IsReportDateColumn(const GridModel& report, int col);
+
+// Appends the case (and its date column); every add reformats the whole
+// grid, trims trailing empty rows and returns the value column. Nothing
+// when the report already reaches column 255.
+std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& input);
+
+// The bands, bold rows, colours and alignments of the report, over the
+// whole grid (the value-column shading is set by the add itself).
+void FormatReport(GridModel& report);
+// Removes rows from the bottom that are empty in every case column, down to 21 rows.
+void TrimReportRows(GridModel& report);
+
+// Deletes case column col with its partner (a "Non-Periodic" case's value
+// or date column) and returns the positions removed, in removal order, so
+// the same can be done to a copy of the grid. Nothing for column 0 or a
+// grid of one column.
+std::vector<int> DeleteReportColumn(GridModel& report, int col);
+// Removes columns at the given positions in that order (those outside are skipped).
+void RemoveReportColumns(GridModel& report, const std::vector<int>& positions);
+// Keeps only column 0.
+void DeleteAllReportColumns(GridModel& report);
+// Swaps the texts of columns col and col + step (step -1 or +1) in every
+// row; colours stay where they are. False when either is column 0 or outside.
+bool MoveReportColumn(GridModel& report, int col, int step);
+
+// One case read back from its column (or its date column), for the entry page.
+struct ReportCaseColumn {
+    int valueCol = 0;
+    int count = 0;                              // row 2
+    QString periodText;                         // row 3
+    QString discountRate;                       // row 5 without its "%"
+    QString reinvestRate;                       // row 15 without its "%"
+    std::vector<std::optional<double>> flows;   // rows 20 ... (empty cells stay empty)
+    std::vector<QString> dateTexts;             // the date column's rows 20 ..., if any
+};
+// The case at column col; nothing for column 0, outside, or a date column
+// without a value column.
+std::optional<ReportCaseColumn> ReadReportCase(const GridModel& report, int col);
+
+// A report cell as a chart reads it: a text with "%" is the number before
+// its last character divided by 100 ("12.50%" is 0.125); any other text is
+// its number rounded to cents, or its leading number (0 when none).
+double ReportCellNumber(QStringView text);
+// The number before the last character divided by 100, whatever that character is.
+double ReportRateNumber(QStringView text);

@@ -1,0 +1,358 @@
+#include "investment_fixture.h"
+
+#include "common/chart/chart_view.h"
+#include "common/format/number_format.h"
+#include "common/grid/grid_file.h"
+#include "common/grid/grid_view.h"
+#include "investment/cross_case_chart_window.h"
+#include "investment/report_grid_panel.h"
+#include "investment/report_zoom_window.h"
+#include "investment/summary_report.h"
+#include "investment/summary_report_page.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QRadioButton>
+
+namespace {
+
+class SummaryReportPageTest : public InvestmentFixture {
+protected:
+    SummaryReportPage& Report() const { return tab->Report(); }
+    GridModel& Grid() const { return Report().Panel().Report(); }
+    GridView* Fa() const { return Report().Panel().Grid(); }
+    QString Template() const { return context->dataFolder + QStringLiteral("/Reports/Report.twg"); }
+
+    // A set put straight into the entry sheet and taken, then added.
+    void AddSet(const std::vector<double>& flows, const char* period = "Yearly")
+    {
+        Sheet& sheet = View(0)->GetSheet();
+        for (size_t k = 0; k < flows.size(); ++k) {
+            sheet.SetNumber(int(k) + 1, 1, flows[k]);
+            sheet.SetText(int(k) + 1, 2, QStringLiteral("%1/15/%2").arg(k % 12 + 1).arg(2002 + k / 12));
+        }
+        Choose(QString::fromLatin1(period));
+        Find<QLineEdit>("txtDiscRate")->setText(QStringLiteral("10"));
+        Page().TakeRows(1, int(flows.size()));
+        buttons->Button(2)->click();
+    }
+    // Case titles from column 1 on, date columns shown as "|".
+    QString Layout(const GridModel& grid) const
+    {
+        QStringList cols;
+        for (int col = 1; col < grid.Cols(); ++col)
+            cols << (IsReportDateColumn(grid, col) ? QStringLiteral("|") : grid.Text(0, col));
+        return cols.join(u' ');
+    }
+    QStringList Column(int col) const
+    {
+        QStringList texts;
+        for (int row = 0; row < Grid().Rows(); ++row)
+            texts << Grid().Text(row, col);
+        return texts;
+    }
+    void DoubleClickCell(int row)
+    {
+        tabs.tabInvst->setCurrentIndex(1);
+        Fa()->scrollTo(Fa()->IndexOf(row, 1));
+        // A double click as the desktop delivers it: a click, then a press that is a double click.
+        const QPoint at = Fa()->CellRect(row, 1).center();
+        QTest::mouseClick(Fa()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(Fa()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // Makes (row, col) the current cell of a report grid, as a click does.
+    static void MakeCurrent(ReportGridPanel& panel, int row, int col)
+    {
+        panel.Grid()->setCurrentIndex(panel.Grid()->IndexOf(row, col));
+        panel.UpdateItems();
+    }
+};
+
+TEST_F(SummaryReportPageTest, AddingTheYearlySetReproducesTheReportColumn)
+{
+    TypeFlows({"-1000", "500", "500", "500"});
+    Mark(1, 4);
+    TypeRate("txtDiscRate", QStringLiteral("10"));
+    TypeRate("txtReinvRate", QStringLiteral("10"));
+    QTest::mouseClick(buttons->Button(2), Qt::LeftButton);
+
+    EXPECT_EQ(Column(1),
+              (QStringList{"Case 1", "", "4", "Yearly", "500.00", "10.00%", "243.43", "324.00", "23.38%", "3.35",
+                           "1,000.00", "1,243.43", "1.24", ".24", "", "10.00%", "243.43", "324.00", "18.29%", "",
+                           "-1,000.00", "500.00", "500.00", "500.00"}));
+    EXPECT_EQ(Find<QLabel>("lbFix(36)")->text(), QStringLiteral("+1"));
+    // "Col" on and the new case highlighted.
+    EXPECT_TRUE(Find<QRadioButton>("optRC(1)")->isChecked());
+    EXPECT_EQ(Fa()->SelectMode(), GridSelection::ByColumn);
+    EXPECT_EQ(Fa()->CurrentCol(), 1);
+    // "&Copy" puts the whole report on the clipboard, captions included.
+    Report().Panel().copyItem->trigger();
+    EXPECT_TRUE(services.clipboard.startsWith(QStringLiteral("Case\tCase 1\n\t\nCash Flows\t4\n")));
+    EXPECT_TRUE(services.clipboard.contains(QStringLiteral("\nNPV\t243.43\n")));
+
+    buttons->Button(2)->click();
+    EXPECT_EQ(Grid().Text(0, 2), QStringLiteral("Case 2"));
+    EXPECT_EQ(Find<QLabel>("lbFix(36)")->text(), QStringLiteral("+2"));
+    EXPECT_EQ(Report().ReportCols(), 2);
+}
+
+TEST_F(SummaryReportPageTest, MeasuresWithoutValueShowTheirReportForms)
+{
+    AddSet({100, 200});  // no cost: no IRR, no benefit-cost ratio
+    ASSERT_EQ(Cell(1, 4, 2), QStringLiteral("N/A"));
+    EXPECT_EQ(Grid().Text(ReportRow::Irr, 1), QStringLiteral("0.00%"));
+    EXPECT_EQ(Grid().Text(ReportRow::BcRatio, 1), QStringLiteral("N/A"));
+    AddSet({-1000, 300, 400, 500});  // never paid back
+    EXPECT_EQ(Grid().Text(ReportRow::Payback, 2), QStringLiteral("N/A"));
+    EXPECT_EQ(Grid().Text(ReportRow::Npv, 2), QStringLiteral("-21.04"));
+}
+
+TEST_F(SummaryReportPageTest, DatedCaseTakesTwoColumnsAndLoadsBackFromEither)
+{
+    AddSet({-1000, 400, 700}, "Non-Periodic");
+    AddSet({-50, 60});
+    ASSERT_EQ(Layout(Grid()), QStringLiteral("Case 1 | Case 2"));
+    EXPECT_EQ(Grid().Text(ReportRow::FirstFlow + 1, 2), QStringLiteral("2/15/02"));
+    const QString npv = Grid().Text(ReportRow::Npv, 1);
+
+    for (int col : {2, 1}) {
+        SCOPED_TRACE(col);
+        View(0)->GetSheet().SetNumber(2, 1, 9999);
+        Choose(QStringLiteral("Yearly"));
+        tabs.tabInvst->setCurrentIndex(1);
+        MakeCurrent(Report().Panel(), 5, col);
+        Report().Panel().loadItem->trigger();
+        EXPECT_EQ(tabs.tabInvst->currentIndex(), 0);
+        EXPECT_EQ(Find<QComboBox>("cmboPeriod")->currentText(), QStringLiteral("Non-Periodic"));
+        EXPECT_EQ(Cell(0, 2, 1), QStringLiteral("400.00"));
+        EXPECT_EQ(Cell(0, 3, 2), QStringLiteral("3/15/02"));
+        EXPECT_EQ(Page().Taken().count, 3);
+        EXPECT_EQ(Cell(1, 1, 2), QStringLiteral("59"));  // days from 1/15 to 3/15
+        EXPECT_EQ(FormatNumber(View(1)->GetSheet().Number(2, 2), u"#,###.00"), npv);
+        EXPECT_TRUE(Report().Panel().loadItem->isChecked());
+    }
+
+    // Deleting the date column takes its value column along, and nothing else.
+    MakeCurrent(Report().Panel(), 5, 2);
+    Report().Panel().deleteItem->trigger();
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 2"));
+}
+
+TEST_F(SummaryReportPageTest, FullReportRefusesUntilCasesAreCleared)
+{
+    GridModel full = EmptyReport();
+    full.SetCols(kReportLastColumnLimit + 1);
+    for (int col = 1; col < full.Cols(); ++col) {
+        full.SetText(0, col, QStringLiteral("Case %1").arg(col));
+        full.SetText(ReportRow::Period, col, QStringLiteral("Yearly"));
+    }
+    Grid() = full;
+    AddSet({-1, 2});
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text,
+              QStringLiteral("Exceed the maximum number. Please clear the Cases on the Summary tab."));
+    EXPECT_EQ(services.messages[0].title, QStringLiteral("Add to Summary"));
+    EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+    EXPECT_EQ(Grid().Cols(), 256);
+
+    Report().Panel().deleteAllItem->trigger();
+    EXPECT_EQ(Grid().Cols(), 1);
+    buttons->Button(2)->click();
+    EXPECT_EQ(Grid().Text(0, 1), QStringLiteral("Case 1"));
+    EXPECT_EQ(services.messages.size(), 1);
+}
+
+TEST_F(SummaryReportPageTest, SaveBeforeAnyOpenWritesTheTemplate)
+{
+    AddSet({-1000, 500, 600});
+    Report().Panel().saveItem->trigger();
+    GridModel saved;
+    ASSERT_TRUE(LoadGridFile(Template(), saved).ok);
+    EXPECT_EQ(saved.Text(0, 1), QStringLiteral("Case 1"));
+    EXPECT_EQ(saved.Text(ReportRow::FirstFlow + 2, 1), QStringLiteral("600.00"));
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_TRUE(services.fileDialogs.isEmpty()) << "Save asks nothing";
+}
+
+TEST_F(SummaryReportPageTest, SaveAsAndOpenRoundTrip)
+{
+    AddSet({-1000, 500, 600});
+    AddSet({-10, 20}, "Non-Periodic");
+    const GridModel before = Grid();
+    const QString path = context->dataFolder + QStringLiteral("/Reports/Cases.twg");
+    services.saveFileNames.enqueue(path);
+    Report().Panel().saveAsItem->trigger();
+    ASSERT_EQ(services.fileDialogs.size(), 1);
+    EXPECT_EQ(services.fileDialogs[0].title, QStringLiteral("Save As"));
+    EXPECT_EQ(services.fileDialogs[0].folder, context->dataFolder + QStringLiteral("/Reports"));
+    EXPECT_EQ(reportFileName, QStringLiteral("Cases.twg"));
+    EXPECT_EQ(Report().CurrentFilePath(), path);
+
+    Report().Panel().deleteAllItem->trigger();
+    services.openFileNames.enqueue(path);
+    Report().Panel().openItem->trigger();
+    EXPECT_EQ(Grid().ClipText(Grid().All()), before.ClipText(before.All()));
+    EXPECT_EQ(Grid().Cell(ReportRow::Count, 1).background, before.Cell(ReportRow::Count, 1).background);
+    EXPECT_EQ(Fa()->CurrentCol(), Grid().Cols() - 1) << "the last column highlighted";
+
+    // Saving over an existing file asks first; No keeps the file.
+    Report().Panel().deleteAllItem->trigger();
+    services.saveFileNames.enqueue(path);
+    services.answers.enqueue(DesktopServices::Answer::No);
+    Report().Panel().saveAsItem->trigger();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, QStringLiteral("File already exists. Overwrite anyway?"));
+    EXPECT_EQ(services.messages[0].title, QStringLiteral("File Save"));
+    GridModel kept;
+    ASSERT_TRUE(LoadGridFile(path, kept).ok);
+    EXPECT_EQ(kept.Cols(), before.Cols());
+
+    // Cancelled dialogs and files that are not there change nothing.
+    services.openFileNames.enqueue(QString());
+    services.openFileNames.enqueue(context->dataFolder + QStringLiteral("/Reports/Missing.twg"));
+    Report().Panel().openItem->trigger();
+    Report().Panel().openItem->trigger();
+    EXPECT_EQ(Grid().Cols(), 1);
+    EXPECT_EQ(services.messages.size(), 1);
+}
+
+TEST_F(SummaryReportPageTest, BadReportFilesLeaveTheReportAsItWas)
+{
+    AddSet({-1000, 500, 600});
+    const QString before = Grid().ClipText(Grid().All());
+    struct BadFile {
+        const char* name;
+        QByteArray bytes;
+    };
+    const BadFile files[] = {
+        {"empty", QByteArray()},
+        {"damaged", QByteArray("{\"format\": \"quillmark-grid\", \"version\": 1, \"rows\": 2")},
+        {"newer version", QByteArray(R"({"format": "quillmark-grid", "version": 7, "rows": 21, "cols": 1})")},
+        {"missing cells", QByteArray(R"({"format": "quillmark-grid", "version": 1, "rows": 21, "cols": 2,
+                                        "cells": [["Case", "Case 1"], ["", ""]]})")},
+        {"no report", QByteArray(R"({"format": "quillmark-grid", "version": 1, "rows": 2, "cols": 2,
+                                    "cells": [["Name", "Address"], ["Bank", "https://example.org"]]})")},
+    };
+    for (const BadFile& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = dir.filePath(QString::fromLatin1(file.name) + QStringLiteral(".twg"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes);
+        out.close();
+        services.messages.clear();
+        services.openFileNames.enqueue(path);
+        Report().Panel().openItem->trigger();
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+        EXPECT_FALSE(services.messages[0].text.isEmpty());
+        EXPECT_EQ(Grid().ClipText(Grid().All()), before);
+        EXPECT_EQ(Report().CurrentFilePath(), Template());
+        EXPECT_EQ(reportFileName, QString());
+    }
+}
+
+TEST_F(SummaryReportPageTest, SaveAsIntoAFolderThatCannotBeWrittenLosesNothing)
+{
+    AddSet({-1000, 500, 600});
+    const QString before = Grid().ClipText(Grid().All());
+    // A file where the folder should be: no rights let anyone write there.
+    const QString notAFolder = dir.filePath(QStringLiteral("notAFolder"));
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    services.saveFileNames.enqueue(notAFolder + QStringLiteral("/Cases.twg"));
+    Report().Panel().saveAsItem->trigger();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+    EXPECT_EQ(Grid().ClipText(Grid().All()), before);
+    EXPECT_EQ(Report().CurrentFilePath(), Template());
+    EXPECT_EQ(reportFileName, QString());
+}
+
+TEST_F(SummaryReportPageTest, ZoomWorksOnACopyButDeletesAndRenamesInBoth)
+{
+    AddSet({-1, 2});
+    AddSet({-3, 4});
+    AddSet({-5, 6});
+    QTest::mouseClick(Find<QPushButton>("cmdZoom(0)"), Qt::LeftButton);
+    ReportZoomWindow* zoom = Report().Zoom();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Summary Report"));
+    ReportGridPanel& panel = zoom->Panel();
+    EXPECT_EQ(panel.Report().ClipText(panel.Report().All()), Grid().ClipText(Grid().All()));
+
+    // Moves act on the copy alone; only texts move.
+    MakeCurrent(panel, 3, 1);
+    auto* right = zoom->findChild<QPushButton*>(QStringLiteral("cmdR"));
+    ASSERT_TRUE(right->isEnabled());
+    right->click();
+    EXPECT_EQ(Layout(panel.Report()), QStringLiteral("Case 2 Case 1 Case 3"));
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 1 Case 2 Case 3"));
+    EXPECT_EQ(panel.CurrentCol(), 2);
+    EXPECT_EQ(panel.Report().Cell(ReportRow::Count, 1).background, Grid().Cell(ReportRow::Count, 1).background);
+
+    // Rename and delete reach the main grid at the same position.
+    services.inputs.enqueue(QStringLiteral("Plan B"));
+    MakeCurrent(panel, 3, 3);
+    panel.renameItem->trigger();
+    EXPECT_EQ(panel.Report().Text(0, 3), QStringLiteral("Plan B"));
+    EXPECT_EQ(Grid().Text(0, 3), QStringLiteral("Plan B"));
+    MakeCurrent(panel, 3, 1);
+    panel.deleteItem->trigger();
+    EXPECT_EQ(Layout(panel.Report()), QStringLiteral("Case 1 Plan B"));
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 2 Plan B"));
+
+    // Row mode: no moves, the hint shows.
+    zoom->findChild<QRadioButton*>(QStringLiteral("optRC(0)"))->click();
+    EXPECT_FALSE(right->isVisible());
+    EXPECT_TRUE(zoom->findChild<QLabel*>(QStringLiteral("lbFix(13)"))->isVisible());
+    EXPECT_TRUE(panel.chartItem->isEnabled());
+
+    // Open in the zoom window names the file in its own caption only.
+    const QString path = dir.filePath(QStringLiteral("Other.twg"));
+    ASSERT_TRUE(SaveGridFile(path, EmptyReport()).ok);
+    services.openFileNames.enqueue(path);
+    panel.openItem->trigger();
+    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Summary Report [Other.twg]"));
+    EXPECT_EQ(panel.Report().Cols(), 1);
+    EXPECT_EQ(Grid().Cols(), 3);
+    EXPECT_EQ(Report().CurrentFilePath(), Template());
+
+    zoom->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Report().Zoom(), nullptr) << "closing discards the copy";
+}
+
+TEST_F(SummaryReportPageTest, DoubleClickInRowModeChartsTheRowAcrossCases)
+{
+    AddSet({-1000, 500, 600});
+    AddSet({-1000, 700, 800});
+    AddSet({-1000, 900, 1000});
+    Grid().SetText(ReportRow::Npv, 2, QString());
+    tabs.tabInvst->setCurrentIndex(1);
+    Find<QRadioButton>("optRC(0)")->click();
+    EXPECT_EQ(Fa()->SelectMode(), GridSelection::ByRow);
+
+    // Rows that are no measure do nothing.
+    for (int row : {ReportRow::Period, 14, ReportRow::FirstFlow}) {
+        DoubleClickCell(row);
+        EXPECT_EQ(Fa()->CurrentRow(), row);
+        EXPECT_FALSE(tab->CrossCaseChart() && tab->CrossCaseChart()->isVisible()) << row;
+    }
+    DoubleClickCell(ReportRow::Npv);
+    CrossCaseChartWindow* chart = tab->CrossCaseChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
+    const ChartModel& npv = chart->Chart(1)->Model();
+    ASSERT_EQ(npv.Rows(), 2);
+    EXPECT_EQ(npv.RowLabel(0), QStringLiteral("Case 1"));
+    EXPECT_EQ(npv.RowLabel(1), QStringLiteral("Case 3"));
+    EXPECT_EQ(chart->findChild<QTabWidget*>()->tabText(0), QStringLiteral("NPV"));
+    const ChartModel& npvIrr = chart->Chart(2)->Model();
+    ASSERT_EQ(npvIrr.Rows(), 2);
+    EXPECT_NEAR(*npvIrr.Value(0, 0), ReportRateNumber(Grid().Text(ReportRow::Irr, 1)), 1e-12);
+}
+
+}  // namespace
