@@ -47,8 +47,6 @@ public:
     void SelectRows(std::span<const int> rows);
     // Highlights exactly the cells of range that are not fixed.
     void SelectRange(const GridRange& range);
-    // Grid row of the current cell; -1 when there is none.
-    int CurrentRow() const;
 
     // Clipboard text of the highlight: the rows and columns that hold a
     // highlighted cell and are not hidden, in grid order; cells separated by
