@@ -126,8 +126,11 @@ void DepreciationTab::AddFromGeneral()
     DeprItem item;
     item.basis = FormatNumber(general_->Basis(), sFormat);
     item.amounts = DeprYearlyAmounts(ScheduleTexts(general_->Grid()), general_->PeriodType(), sFormat);
-    if (HasDeprAmounts(item))  // otherwise CalcDepr has said what is wrong
-        summary_->OpenAddDialog(item);
+    if (!HasDeprAmounts(item)) {
+        general_->Calc();  // nothing to add: Calc's own warning says why
+        return;
+    }
+    summary_->OpenAddDialog(item);
 }
 
 void DepreciationTab::AddFromMacrs()
