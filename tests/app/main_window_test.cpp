@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/data_folder.h"
 #include "common/grid/grid_view.h"
 #include "common/sheet/sheet_view.h"
 #include "links/links_window.h"
@@ -43,8 +42,10 @@ protected:
         QLocale::setDefault(QLocale::c());
         settingsPath = dir.filePath(QStringLiteral("settings.conf"));
         dataFolder = dir.filePath(QStringLiteral("data"));
-        // The data folder as the program fills it at start (report template included).
-        CopyMissingDataFiles(QStringLiteral(QUILLMARK_SOURCE_DATA), dataFolder);
+        // The report template is in the data folder, as a first run leaves it.
+        QDir().mkpath(dataFolder + QStringLiteral("/Reports"));
+        QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/Reports/Report.twg"),
+                    dataFolder + QStringLiteral("/Reports/Report.twg"));
     }
 
     // One program run: a fresh store over the same file, as a restart sees it.
