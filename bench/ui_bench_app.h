@@ -16,6 +16,7 @@
 //   UI_BENCHMARK(BM_MyAction);
 
 #include "depreciation/depreciation_tab.h"
+#include "inflation/inflation_page.h"
 #include "investment/investment_tab.h"
 #include "loan/loan_tab.h"
 #include "support/shell_harness.h"
@@ -36,6 +37,7 @@ public:
         investment = new InvestmentTab(tabs, *context, window.get());
         depreciation = new DepreciationTab(tabs, *context, window.get());
         loan = new LoanTab(tabs, *context, window.get());
+        inflation = new InflationPage(*context, tabs.inflationPage);
         onDecimalPlaces = [this](const QString& format) {
             investment->OnDecimalPlacesChanged(format);
             depreciation->OnDecimalPlacesChanged(format);
@@ -44,6 +46,7 @@ public:
         investment->Load();
         depreciation->Load();
         loan->Load();
+        inflation->Load();
         window->show();
         Frame();
     }
@@ -86,6 +89,7 @@ public:
     InvestmentTab* investment = nullptr;
     DepreciationTab* depreciation = nullptr;
     LoanTab* loan = nullptr;
+    InflationPage* inflation = nullptr;
 
 private:
     static std::unique_ptr<UiBenchApp>& current()
