@@ -3,6 +3,8 @@
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
 #include "loan/page_parts.h"
+#include "shell/active_sheet.h"
+#include "shell/print_request.h"
 #include "shell/shell_context.h"
 
 #include <QAction>
@@ -28,10 +30,14 @@ AprReportPage::AprReportPage(ShellContext& context, QWidget* page) : QWidget(pag
 
     AddPopupItem(context_.menus, QStringLiteral("PopupF1Book_R2"), QStringLiteral("Copy"),
                  QStringLiteral("mnuPopupF1Book_R2"), this, [this] { CopyReport(); });
-    // Printing comes with the print setup window.
+    // The print area runs to the column of the last case.
     if (QAction* print = AddPopupItem(context_.menus, QStringLiteral("PopupF1Book_R2"), QStringLiteral("Print"),
-                                      QStringLiteral("mnuPopupF1Book_R2Print"), this, [] {}))
-        print->setEnabled(false);
+                                      QStringLiteral("mnuPopupF1Book_R2Print"), this, [this] {
+                                          if (context_.printSheet)
+                                              context_.printSheet(
+                                                  {ActiveSheetCode::AprSummary, view_, {}, state_.currentCol});
+                                      }))
+        print->setEnabled(bool(context_.printSheet));
     connect(copy, &QPushButton::clicked, this, [this] { CopyReport(); });
     connect(clear, &QPushButton::clicked, this, [this] { ClearCases(); });
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))

@@ -3,6 +3,8 @@
 #include "common/sheet/sheet_view.h"
 #include "loan/apr_model.h"
 #include "loan/page_parts.h"
+#include "shell/active_sheet.h"
+#include "shell/print_request.h"
 #include "shell/shell_context.h"
 
 #include <QAction>
@@ -36,10 +38,12 @@ AprSchedulePage::AprSchedulePage(Sheet& model, ShellContext& context, QWidget* p
 
     AddPopupItem(context_.menus, QStringLiteral("PopupF1Book_R"), QStringLiteral("Copy"),
                  QStringLiteral("mnuPopupF1Book_R"), this, [this] { CopySchedule(); });
-    // Printing comes with the print setup window.
     if (QAction* print = AddPopupItem(context_.menus, QStringLiteral("PopupF1Book_R"), QStringLiteral("Print"),
-                                      QStringLiteral("mnuPopupF1Book_RPrint"), this, [] {}))
-        print->setEnabled(false);
+                                      QStringLiteral("mnuPopupF1Book_RPrint"), this, [this] {
+                                          if (context_.printSheet)
+                                              context_.printSheet({ActiveSheetCode::AprSchedule, view_});
+                                      }))
+        print->setEnabled(bool(context_.printSheet));
     connect(copy, &QPushButton::clicked, this, [this] { CopySchedule(); });
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);

@@ -2,6 +2,7 @@
 
 #include "loan/apr_model.h"
 #include "loan_tab_fixture.h"
+#include "shell/active_sheet.h"
 
 #include <QCheckBox>
 
@@ -174,7 +175,15 @@ TEST_F(AprPageTest, CopyTotalZoomAndDecimals)
     EXPECT_EQ(lines[26], QStringLiteral("    Effective APR\t11.041%\t11.041%"));
     Item("PopupF1Book_R2", "mnuPopupF1Book_R2")->trigger();
     EXPECT_TRUE(harness->services.clipboard.startsWith(QStringLiteral("Entry\t\t\r\n    Loan Amount\t120,000.00\t")));
-    EXPECT_FALSE(Item("PopupF1Book_R", "mnuPopupF1Book_RPrint")->isEnabled());
+    // Print hands the shell each sheet with its code; the report's area ends at the last case.
+    Item("PopupF1Book_R", "mnuPopupF1Book_RPrint")->trigger();
+    Item("PopupF1Book_R2", "mnuPopupF1Book_R2Print")->trigger();
+    ASSERT_EQ(harness->printRequests.size(), 2);
+    EXPECT_EQ(harness->printRequests[0].code, ActiveSheetCode::AprSchedule);
+    EXPECT_EQ(harness->printRequests[0].view, View(10));
+    EXPECT_EQ(harness->printRequests[1].code, ActiveSheetCode::AprSummary);
+    EXPECT_EQ(harness->printRequests[1].view, View(11));
+    EXPECT_EQ(harness->printRequests[1].lastCaseColumn, 3);
 
     SheetView* schedule = View(10);
     SelectAndRelease(schedule, {{1, 3}, {12, 3}});
