@@ -9,6 +9,7 @@
 #include "shell/shell_context.h"
 #include "support/fake_desktop_services.h"
 #include "support/shell_harness.h"
+#include "support/widget_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,8 +36,10 @@
 // The depreciation tab on the shell harness. The decimal-places command
 // records each call before it works as the main window's: it sets sFormat
 // and tells the tab.
-class DepreciationFixture : public ::testing::Test, protected ShellHarness {
+class DepreciationFixture : public ::testing::Test, protected ShellHarness, protected WidgetDriver {
 protected:
+    QWidget* DriverRoot() const override { return window.get(); }
+
     void SetUp() override
     {
         QLocale::setDefault(QLocale::c());
@@ -56,43 +59,6 @@ protected:
         QApplication::processEvents();
     }
 
-    template <typename T> T* Find(const char* name) const
-    {
-        T* widget = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QString Text(const char* name) const
-    {
-        if (auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            return edit->text();
-        if (auto* label = window->findChild<QLabel*>(QString::fromLatin1(name)))
-            return label->text();
-        ADD_FAILURE() << "no text control " << name;
-        return {};
-    }
-
-    // Types text into a field as the user does, then leaves the field.
-    void Type(const char* name, const QString& text)
-    {
-        QLineEdit* field = Find<QLineEdit>(name);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(field, &out);
-    }
-    // Picks a list item as the user does.
-    void Choose(const char* name, const QString& item)
-    {
-        QComboBox* box = Find<QComboBox>(name);
-        const int index = box->findText(item);
-        ASSERT_GE(index, 0) << name << " has no " << item.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
     void ClickCalc(int index) { QTest::mouseClick(buttons->Button(index), Qt::LeftButton); }
 
     GridView* Grid(const char* name) const { return Find<GridView>(name); }
