@@ -123,9 +123,9 @@ void Choose(MainWindow& window, const char* name, const QString& text)
 }
 
 // The typical requests: a 200,000 loan at 7.5 % over 30 years, a 100,000
-// balloon loan at 6 % over 5 years with 50,000 at the end, and 100 dollars of
-// 1990 in dollars of the last year of the inflation table, so the pages show
-// figures rather than empty sheets.
+// balloon loan at 6 % over 5 years with 50,000 at the end, 100 dollars of
+// 1990 in dollars of the last year of the inflation table, and a payout and
+// a savings plan, so the pages show figures rather than empty sheets.
 void FillExamples(MainWindow& window)
 {
     const std::pair<const char*, const char*> fields[] = {
@@ -140,6 +140,17 @@ void FillExamples(MainWindow& window)
     window.DispatchButton(18);
     Choose(window, "cmboYear1", QStringLiteral("1990"));
     window.DispatchButton(10);
+
+    // 250,000 paid out at 1,500 a month, and savings of 300 a month on top
+    // of 5,000 for 25 years, both at 6 %; the schedule shows the savings.
+    const std::pair<const char*, const char*> annuity[] = {
+        {"txtPV_d", "250,000.00"}, {"txtEachDep_d", "1,500.00"}, {"txtInstRate_d", "6"},
+        {"txtPV", "5,000.00"},     {"txtEachDep", "300.00"},     {"txtInstRate", "6"}, {"txtNumYears", "25"}};
+    for (auto [name, text] : annuity)
+        if (auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(name)))
+            field->setText(QString::fromLatin1(text));
+    window.DispatchButton(16);
+    window.DispatchButton(13);
 
     // Three investment cases in the summary report, one of them dated.
     auto* investment = window.findChild<InvestmentTab*>(QStringLiteral("InvestmentTab"));

@@ -155,7 +155,9 @@ std::optional<double> PeriodsFor(double FV, double i, double PV, double A, Depos
     // the ratio is 1 + i (FV - PV) / (A' + i PV).
     const double deposit = t == DepositTiming::Beginning ? A * (1.0 + i) : A;
     const double denominator = deposit + i * PV;
-    if (denominator == 0.0)
+    // A deposit that only just matches the interest, up to rounding, never
+    // moves the balance.
+    if (std::abs(denominator) <= 1e-12 * (std::abs(deposit) + std::abs(i * PV)))
         return std::nullopt;
     const double change = i * (FV - PV) / denominator;
     if (!(change > -1.0) || !std::isfinite(change))

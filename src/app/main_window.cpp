@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "annuity/annuity_tab.h"
 #include "common/services/app_title.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
@@ -20,32 +21,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
 // Settings value of the visible-flag of tabs 1..4.
 constexpr std::array<const char16_t*, 5> kTabFlagNames{nullptr, u"DEPR", u"LOAN", u"INFLATION", u"ANNUITY"};
-
-// Puts the shared buttons of a page in a row along its bottom edge until the
-// page's calculator lays them out itself.
-void AddButtonRow(QWidget* page, ButtonDispatch& buttons, std::initializer_list<int> indexes)
-{
-    auto* layout = static_cast<QVBoxLayout*>(page->layout());
-    if (layout->count() == 0)
-        layout->addStretch();  // the page has no content yet: keep the row at the bottom
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (int index : indexes)
-        row->addWidget(buttons.Button(index));
-    layout->addLayout(row);
-}
 
 }  // namespace
 
@@ -73,7 +58,6 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     context_->setReportFileName = [this](const QString& name) { SetCurrentCFFileName(name); };
     context_->showLinksWindow = [this] { ShowLinksWindow(); };
     context_->printSheet = [this](const PrintRequest& request) { ShowPrintSetup(request); };
-    PlaceShellButtons();
     BuildCalculators();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -115,6 +99,7 @@ MainWindow::~MainWindow()
     delete investment_;
     delete depreciation_;
     delete loan_;
+    delete annuity_;
     delete takeCentralWidget();
 }
 
@@ -128,13 +113,7 @@ void MainWindow::BuildCalculators()
     connect(this, &MainWindow::DecimalPlacesChanged, loan_, &LoanTab::OnDecimalPlacesChanged);
     // The inflation table keeps its own rate format whatever the decimal places.
     inflation_ = new InflationPage(*context_, tabs_.inflationPage);
-}
-
-void MainWindow::PlaceShellButtons()
-{
-    ButtonDispatch& b = *buttons_;
-    AddButtonRow(tabs_.tabAnn->widget(0), b, {11, 12, 13});
-    AddButtonRow(tabs_.tabAnn->widget(1), b, {14, 15, 16});
+    annuity_ = new AnnuityTab(tabs_, *context_, this);
 }
 
 void MainWindow::RegisterSheet(int index, SheetView* view)
@@ -193,6 +172,7 @@ void MainWindow::LoadMainWindow()
     loan_->LoadAprAnalysis();
     SetDecimalPlaces(2);
 
+    annuity_->Load();
     depreciation_->Load();
     loan_->Load();
     UpdateCaption();

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+class AnnuityTab;
 class DepreciationTab;
 class InflationPage;
 class InvestmentTab;
@@ -92,7 +93,6 @@ protected:
 private:
     void ToggleTab(int tab, bool show);
     void UpdateCaption();
-    void PlaceShellButtons();
     void BuildCalculators();
     QAction* ViewItem(int tab) const;
 
@@ -111,6 +111,7 @@ private:
     LoanTab* loan_ = nullptr;
     InflationPage* inflation_ = nullptr;  // a widget of the Inflation tab
     QPointer<LinksWindow> links_;
+    AnnuityTab* annuity_ = nullptr;
 
     std::array<bool, 5> tabShown_{true, true, true, true, true};
     QString sFormat_ = QStringLiteral("##,##0.00");

@@ -1,0 +1,133 @@
+#include "annuity/annuity_widgets.h"
+
+#include "common/numbers/number_reading.h"
+#include "shell/button_dispatch.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+void PaintBase(QLineEdit* field, const QColor& colour)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+// Form columns.
+constexpr int kCaption = 0;
+constexpr int kField = 1;
+constexpr int kUnit = 2;
+constexpr int kOption = 3;
+
+}  // namespace
+
+QLabel* AnnuityLabel(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* AnnuityField(const QString& name, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999.00")) + 12);
+    return field;
+}
+
+QComboBox* AnnuityList(const QString& name, const QStringList& items, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setCurrentIndex(0);
+    return box;
+}
+
+AnnuityForm::AnnuityForm(QWidget* owner) : owner_(owner), layout_(new QGridLayout)
+{
+    layout_->setHorizontalSpacing(8);
+    layout_->setColumnStretch(kOption + 1, 1);
+}
+
+int AnnuityForm::AddRow(const QString& caption, QWidget* field)
+{
+    return AddRow(AnnuityLabel(caption, {}, owner_), field);
+}
+
+int AnnuityForm::AddRow(QLabel* caption, QWidget* field)
+{
+    caption->setBuddy(field);
+    if (field->accessibleName().isEmpty())
+        field->setAccessibleName(caption->text().remove(u':'));
+    layout_->addWidget(caption, rows_, kCaption);
+    layout_->addWidget(field, rows_, kField);
+    return rows_++;
+}
+
+void AnnuityForm::AddUnit(int row, const QString& unit, const QString& name)
+{
+    layout_->addWidget(AnnuityLabel(unit, name, owner_), row, kUnit);
+}
+
+QRadioButton* AnnuityForm::AddCalculated(int row, const QString& name, const QString& description)
+{
+    auto* option = new QRadioButton(QStringLiteral("Calculated"), owner_);
+    option->setObjectName(name);
+    option->setAccessibleDescription(description);
+    layout_->addWidget(option, row, kOption);
+    return option;
+}
+
+QPushButton* AnnuityClearButton(const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("C"), parent);
+    button->setObjectName(name);
+    button->setToolTip(QStringLiteral("Clear All"));
+    button->setStatusTip(QStringLiteral("Clear All"));
+    button->setAccessibleName(QStringLiteral("Clear All"));
+    return button;
+}
+
+QHBoxLayout* AnnuityButtonRow(ButtonDispatch& buttons, int calc, QPushButton* clear, int calculator, int chart)
+{
+    auto* row = new QHBoxLayout;
+    if (QPushButton* button = buttons.Button(calc))
+        row->addWidget(button);
+    row->addWidget(clear);
+    row->addSpacing(16);
+    for (int index : {calculator, chart})
+        if (QPushButton* button = buttons.Button(index))
+            row->addWidget(button);
+    row->addStretch();
+    return row;
+}
+
+void MarkCalculated(QLineEdit* field)
+{
+    PaintBase(field, QColor(255, 255, 0));
+}
+
+void SetLocked(QLineEdit* field, bool locked)
+{
+    field->setReadOnly(locked);
+    if (locked)
+        MarkCalculated(field);
+    else
+        field->setPalette(QPalette());
+}
+
+double FieldNumber(const QLineEdit* field)
+{
+    return LocaleNumberOr0(field->text());
+}

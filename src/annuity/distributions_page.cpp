@@ -1,0 +1,246 @@
+#include "annuity/distributions_page.h"
+
+#include "annuity/annuity_math.h"
+#include "annuity/annuity_schedule.h"
+#include "annuity/annuity_schedule_page.h"
+#include "annuity/annuity_widgets.h"
+#include "common/format/number_format.h"
+#include "common/services/desktop_services.h"
+#include "shell/button_dispatch.h"
+#include "shell/shell_context.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <vector>
+
+namespace {
+
+constexpr char16_t kMoney[] = u"#,###.00";
+
+}  // namespace
+
+DistributionsPage::DistributionsPage(ShellContext& context, AnnuitySchedulePage& schedule, QWidget* page)
+    : QWidget(page), context_(context), schedule_(schedule)
+{
+    setObjectName(QStringLiteral("DistributionsPage"));
+    BuildControls();
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, this, 1);
+
+    connect(cboDepPerYear_d_, &QComboBox::activated, this, [this] {
+        if (const std::optional<int> perYear = AnnuityFrequencyFromText(cboDepPerYear_d_->currentText()))
+            payPerYear_ = *perYear;
+        CalcDistributions();
+    });
+    for (int k = 0; k < 2; ++k)
+        connect(optCalculated_dd_[size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                SwitchCalculated(Calculated(k));
+        });
+    connect(txtNumYears_d_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { lbNA2_->setVisible(text == NotAvailable()); });
+    connect(cmdClear4_, &QPushButton::clicked, this, [this] { ClearDistributions(); });
+}
+
+void DistributionsPage::BuildControls()
+{
+    AnnuityForm form(this);
+    txtPV_d_ = AnnuityField(QStringLiteral("txtPV_d"), this);
+    form.AddRow(QStringLiteral("Present Value:"), txtPV_d_);
+    cboDepPerYear_d_ = AnnuityList(QStringLiteral("cboDepPerYear_d"), AnnuityFrequencyList(), this);
+    cboDepPerYear_d_->setToolTip(QStringLiteral("Number of Payouts per Year"));
+    form.AddRow(QStringLiteral("Payout Period:"), cboDepPerYear_d_);
+    txtEachDep_d_ = AnnuityField(QStringLiteral("txtEachDep_d"), this);
+    optCalculated_dd_[0] = form.AddCalculated(form.AddRow(QStringLiteral("Amount of each Payout:"), txtEachDep_d_),
+                                              QStringLiteral("optCalculated_dd(0)"),
+                                              QStringLiteral("Calculate the Amount of each Payout"));
+    txtInstRate_d_ = AnnuityField(QStringLiteral("txtInstRate_d"), this);
+    form.AddUnit(form.AddRow(QStringLiteral("Interest Rate:"), txtInstRate_d_), QStringLiteral("%"));
+    txtNumYears_d_ = AnnuityField(QStringLiteral("txtNumYears_d"), this);
+    optCalculated_dd_[1] = form.AddCalculated(form.AddRow(QStringLiteral("# of Years:"), txtNumYears_d_),
+                                              QStringLiteral("optCalculated_dd(1)"),
+                                              QStringLiteral("Calculate the number of years"));
+
+    cmdClear4_ = AnnuityClearButton(QStringLiteral("cmdClear(4)"), this);
+    QLabel* instruction = AnnuityLabel(QStringLiteral("Enter values, select options and select one of the two fields "
+                                                      "to be calculated then press the Calc button. "),
+                                       {}, this);
+    instruction->setWordWrap(true);
+    QLabel* hint = AnnuityLabel(QStringLiteral("Input of '# of Years' can be a fractional number, e.g. 8.25 years."),
+                                {}, this);
+    hint->setWordWrap(true);
+    lbNA2_ = AnnuityLabel(QStringLiteral("N/A means the balance of your account is increasing."),
+                          QStringLiteral("lbNA2"), this);
+    lbNA2_->setWordWrap(true);
+    lbNA2_->setVisible(false);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(instruction);
+    column->addSpacing(8);
+    column->addLayout(form.Layout());
+    column->addWidget(lbNA2_);
+    column->addSpacing(8);
+    column->addWidget(hint);
+    column->addSpacing(12);
+    column->addLayout(AnnuityButtonRow(context_.buttons, 16, cmdClear4_, 14, 15));
+    column->addStretch(1);
+}
+
+void DistributionsPage::LoadDefaults()
+{
+    for (QLineEdit* field : {txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_})
+        field->clear();
+    cboDepPerYear_d_->setCurrentIndex(0);
+    payPerYear_ = 12;
+    for (QRadioButton* option : optCalculated_dd_)
+        option->blockSignals(true);
+    optCalculated_dd_[size_t(Calculated::Years)]->setChecked(true);
+    for (QRadioButton* option : optCalculated_dd_)
+        option->blockSignals(false);
+    // The years are to be calculated; no field is locked yet.
+    MarkCalculated(txtNumYears_d_);
+    UpdateCalcTip();
+}
+
+DistributionsPage::Calculated DistributionsPage::CalculatedField() const
+{
+    return optCalculated_dd_[0]->isChecked() ? Calculated::Payout : Calculated::Years;
+}
+
+double DistributionsPage::PresentValue() const
+{
+    return FieldNumber(txtPV_d_);
+}
+
+bool DistributionsPage::FieldsEmpty() const
+{
+    for (const QLineEdit* field : {txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_})
+        if (!field->text().isEmpty())
+            return false;
+    return true;
+}
+
+void DistributionsPage::OfferPresentValue(const QString& text)
+{
+    if (txtPV_d_->text().isEmpty() && !text.isEmpty())
+        txtPV_d_->setText(text);
+}
+
+void DistributionsPage::SetRate(const QString& text)
+{
+    txtInstRate_d_->setText(text);
+}
+
+void DistributionsPage::CalcDistributions()
+{
+    BusyCursor busy(context_.services);
+    schedule_.Show(schedule_.PayoutLayout(1));
+    if (CalculatedField() == Calculated::Years)
+        CalcPayoutTime();
+    else
+        CalcPayoutAmount();
+    lastPayout_ = txtEachDep_d_->text() == NotAvailable() ? QString() : txtEachDep_d_->text();
+    if (txtNumYears_d_->text() != NotAvailable())
+        lastPayoutYears_ = txtNumYears_d_->text();
+    schedule_.SetTitles(QStringLiteral("Distributions"), txtNumYears_d_->text());
+}
+
+namespace {
+
+// The payout grid: row r of the grid is the row of year r; years left out
+// stay empty.
+GridModel PayoutGrid(const AnnuitySchedulePage& schedule, const std::vector<PayoutRow>& rows)
+{
+    int last = 0;
+    for (const PayoutRow& row : rows)
+        last = std::max(last, row.year);
+    GridModel grid = schedule.PayoutLayout(last + 1);
+    for (const PayoutRow& row : rows) {
+        grid.SetText(row.year, 0, QString::number(row.year));
+        grid.SetText(row.year, 1, FormatNumber(row.payouts, kMoney));
+        grid.SetText(row.year, 2, FormatNumber(row.balance, kMoney));
+    }
+    return grid;
+}
+
+}  // namespace
+
+void DistributionsPage::CalcPayoutTime()
+{
+    if (txtEachDep_d_->text().isEmpty() && txtInstRate_d_->text().isEmpty() && txtPV_d_->text().isEmpty())
+        return;
+    const int m = payPerYear_;
+    const double i = FieldNumber(txtInstRate_d_) / 100.0 / m;
+    const PayoutTime time = PayoutTimeFor(FieldNumber(txtPV_d_), FieldNumber(txtEachDep_d_), i, m);
+    txtNumYears_d_->setText(time.years ? FormatNumber(*time.years, u"###.000") : NotAvailable());
+    schedule_.Show(PayoutGrid(schedule_, time.rows));
+}
+
+void DistributionsPage::CalcPayoutAmount()
+{
+    if (txtNumYears_d_->text().isEmpty())
+        return;
+    const int m = payPerYear_;
+    const double i = FieldNumber(txtInstRate_d_) / 100.0 / m;
+    const PayoutAmount amount = PayoutAmountFor(FieldNumber(txtPV_d_), i, m, FieldNumber(txtNumYears_d_));
+    txtEachDep_d_->setText(amount.payout ? FormatNumber(*amount.payout, kMoney) : NotAvailable());
+    schedule_.Show(PayoutGrid(schedule_, amount.rows));
+}
+
+void DistributionsPage::SwitchCalculated(Calculated field)
+{
+    UpdateCalcTip();
+    if (field == Calculated::Payout) {
+        txtEachDep_d_->clear();
+        if (!lastPayoutYears_.isEmpty())
+            txtNumYears_d_->setText(lastPayoutYears_);
+        else if (txtNumYears_d_->text() == NotAvailable())
+            txtNumYears_d_->clear();  // nothing to calculate a payout from
+        SetLocked(txtEachDep_d_, true);
+        SetLocked(txtNumYears_d_, false);
+    } else {
+        txtNumYears_d_->clear();
+        if (!lastPayout_.isEmpty())
+            txtEachDep_d_->setText(lastPayout_);
+        else if (txtEachDep_d_->text() == NotAvailable())
+            txtEachDep_d_->clear();
+        SetLocked(txtEachDep_d_, false);
+        SetLocked(txtNumYears_d_, true);
+    }
+}
+
+void DistributionsPage::UpdateCalcTip()
+{
+    context_.buttons.SetStatusTip(16, CalculatedField() == Calculated::Payout
+                                          ? QStringLiteral("Calculate the Amount of each Payout based on the Time length")
+                                          : QStringLiteral("Calculate the Time length based on the Payout Amount for "
+                                                           "each period"));
+}
+
+void DistributionsPage::ClearDistributions()
+{
+    if (txtNumYears_d_->text().isEmpty() && txtEachDep_d_->text().isEmpty() && txtInstRate_d_->text().isEmpty())
+        return;
+    if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
+        return;
+    for (QLineEdit* field : {txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_})
+        field->clear();
+    payPerYear_ = 12;
+    cboDepPerYear_d_->setCurrentIndex(0);
+    {
+        const QSignalBlocker block(optCalculated_dd_[size_t(Calculated::Years)]);
+        optCalculated_dd_[size_t(Calculated::Years)]->setChecked(true);
+    }
+    UpdateCalcTip();
+    SetLocked(txtEachDep_d_, false);
+    SetLocked(txtNumYears_d_, true);
+    // What the list's reset runs: on the emptied fields it leaves an empty
+    // payout grid.
+    CalcDistributions();
+}

@@ -1,0 +1,463 @@
+#include "annuity/savings_page.h"
+
+#include "annuity/annuity_math.h"
+#include "annuity/annuity_schedule.h"
+#include "annuity/annuity_schedule_page.h"
+#include "annuity/annuity_widgets.h"
+#include "common/format/number_format.h"
+#include "common/grid/grid_view.h"
+#include "common/numbers/number_reading.h"
+#include "common/services/desktop_services.h"
+#include "shell/button_dispatch.h"
+#include "shell/shell_context.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+enum DepositType { Level = 0, Percentage = 1, Dollars = 2 };
+
+constexpr char16_t kEnteredMoney[] = u"##,###.00";
+constexpr char16_t kScheduleMoney[] = u"#,###.00";
+
+// The years text put back when the calculated field changes: the whole
+// years of a number, nothing for a text that is none.
+QString WholeYearsText(const QString& text)
+{
+    const std::optional<double> years = LocaleNumber(text);
+    if (!years || std::abs(*years) > 1e15)
+        return {};
+    return QString::number(std::floor(*years), 'f', 0);
+}
+
+// The schedule's year count from the years text: rounded to the nearest
+// whole year (halves to even); 0 for a text that is no number; nothing past
+// the 16-bit bound.
+std::optional<int> ScheduleYears(const QString& text)
+{
+    const std::optional<double> years = LocaleNumber(text);
+    if (!years)
+        return 0;
+    const double rounded = std::nearbyint(*years);
+    if (std::abs(rounded) > kAnnuityMaxPeriods)
+        return std::nullopt;
+    return int(rounded);
+}
+
+}  // namespace
+
+SavingsPage::SavingsPage(ShellContext& context, AnnuitySchedulePage& schedule, QWidget* page)
+    : QWidget(page), context_(context), schedule_(schedule)
+{
+    setObjectName(QStringLiteral("SavingsPage"));
+    BuildControls();
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
+        pageLayout->insertWidget(0, this, 1);
+
+    connect(cboDepositType_, &QComboBox::activated, this, [this] { OnDepositType(); });
+    connect(cboDepPerYear_, &QComboBox::activated, this, [this] { OnDepositPeriod(); });
+    connect(cboBegEndPeriod_, &QComboBox::activated, this, [this] { CalcSavings(); });
+    // A new increase mode is a new plan: the whole calculation runs, so the
+    // grid and its labels stay those of the savings page.
+    for (QRadioButton* option : optIncrease_)
+        connect(option, &QRadioButton::clicked, this, [this] { CalcSavings(); });
+    for (int k = 0; k < 3; ++k)
+        connect(optCalculated_[size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                OnCalculatedToggled(Calculated(k));
+        });
+    for (QLineEdit* field : {txtPV_, txtFV_, txtEachDep_})
+        connect(field, &QLineEdit::editingFinished, this, [field] {
+            if (const std::optional<double> value = LocaleNumber(field->text()))
+                field->setText(FormatNumber(*value, kEnteredMoney));
+        });
+    // The future value goes on to the distributions page once it is complete:
+    // set by the program, or typed and left; not keystroke by keystroke.
+    connect(txtFV_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!txtFV_->isModified())
+            emit FutureValueChanged(text);
+    });
+    connect(txtFV_, &QLineEdit::editingFinished, this, [this] { emit FutureValueChanged(txtFV_->text()); });
+    connect(txtInstRate_, &QLineEdit::textChanged, this, &SavingsPage::RateChanged);
+    connect(cmdClear3_, &QPushButton::clicked, this, [this] { ClearSavings(); });
+}
+
+void SavingsPage::BuildControls()
+{
+    AnnuityForm form(this);
+    txtPV_ = AnnuityField(QStringLiteral("txtPV"), this);
+    form.AddRow(QStringLiteral("Present Value:"), txtPV_);
+
+    cboDepositType_ = AnnuityList(QStringLiteral("cboDepositType"),
+                                  {QStringLiteral("Level Deposits"), QStringLiteral("Percentage Increase"),
+                                   QStringLiteral("Dollars Increase")},
+                                  this);
+    form.AddRow(QStringLiteral("Type of Deposits:"), cboDepositType_);
+
+    // The increase: its caption, the rate with "%" or the amount, and the frame
+    // of "per Deposit" and "per Year".
+    lblIncreaseType_ = AnnuityLabel(QStringLiteral("Increase Rate:"), QStringLiteral("lblIncreaseType"), this);
+    txtIncreaseRate_ = AnnuityField(QStringLiteral("txtIncreaseRate"), this);
+    txtIncreaseRate_->setAccessibleName(QStringLiteral("Increase Rate"));
+    txtIncreaseAmount_ = AnnuityField(QStringLiteral("txtIncreaseAmount"), this);
+    txtIncreaseAmount_->setAccessibleName(QStringLiteral("Increase Amount"));
+    lblPercent_ = AnnuityLabel(QStringLiteral("%"), QStringLiteral("lblPercent"), this);
+    fmIncreaseType_ = new QGroupBox(this);
+    fmIncreaseType_->setObjectName(QStringLiteral("fmIncreaseType"));
+    fmIncreaseType_->setAccessibleName(QStringLiteral("Increase applies"));
+    auto* increaseRow = new QHBoxLayout(fmIncreaseType_);
+    increaseRow->setContentsMargins(6, 2, 6, 2);
+    const char16_t* const increaseCaptions[] = {u"per Deposit", u"per Year"};
+    for (int k = 0; k < 2; ++k) {
+        auto* option = new QRadioButton(QString::fromUtf16(increaseCaptions[k]), fmIncreaseType_);
+        option->setObjectName(QStringLiteral("optIncrease(%1)").arg(k));
+        increaseRow->addWidget(option);
+        optIncrease_[size_t(k)] = option;
+    }
+    optIncrease_[0]->setChecked(true);
+    increaseFields_ = new QWidget(this);
+    auto* increaseLayout = new QHBoxLayout(increaseFields_);
+    increaseLayout->setContentsMargins(0, 0, 0, 0);
+    increaseLayout->addWidget(txtIncreaseRate_);
+    increaseLayout->addWidget(txtIncreaseAmount_);
+    increaseFields_->setAccessibleName(QStringLiteral("Increase"));
+    const int increase = form.AddRow(lblIncreaseType_, increaseFields_);
+    form.Layout()->addWidget(lblPercent_, increase, 2);
+    form.Layout()->addWidget(fmIncreaseType_, increase, 3);
+
+    cboDepPerYear_ = AnnuityList(QStringLiteral("cboDepPerYear"), AnnuityFrequencyList(), this);
+    form.AddRow(QStringLiteral("Deposit Period:"), cboDepPerYear_);
+
+    calculatedGroup_ = new QButtonGroup(this);
+    auto addCalculated = [&](Calculated field, int row, const QString& tip) {
+        const int k = int(field);
+        QRadioButton* option = form.AddCalculated(row, QStringLiteral("optCalculated(%1)").arg(k), tip);
+        option->setToolTip(tip);
+        calculatedGroup_->addButton(option, k);
+        optCalculated_[size_t(k)] = option;
+    };
+    txtEachDep_ = AnnuityField(QStringLiteral("txtEachDep"), this);
+    addCalculated(Calculated::Deposit, form.AddRow(QStringLiteral("Amount of each Deposit:"), txtEachDep_),
+                  QStringLiteral("Calculate the Deposit Amount needed"));
+    txtInstRate_ = AnnuityField(QStringLiteral("txtInstRate"), this);
+    form.AddUnit(form.AddRow(QStringLiteral("Interest Rate:"), txtInstRate_), QStringLiteral("%"));
+    txtNumYears_ = AnnuityField(QStringLiteral("txtNumYears"), this);
+    addCalculated(Calculated::Years, form.AddRow(QStringLiteral("# of Years:"), txtNumYears_),
+                  QStringLiteral("Calculate the Time Length needed in Years"));
+    txtFV_ = AnnuityField(QStringLiteral("txtFV"), this);
+    addCalculated(Calculated::FutureValue, form.AddRow(QStringLiteral("Future Value:"), txtFV_),
+                  QStringLiteral("Calculate the Future Value"));
+    cboBegEndPeriod_ = AnnuityList(QStringLiteral("cboBegEndPeriod"),
+                                   {QStringLiteral("Beginning of Period"), QStringLiteral("End of Period")}, this);
+    form.AddRow(QStringLiteral("Deposits made at:"), cboBegEndPeriod_);
+
+    cmdClear3_ = AnnuityClearButton(QStringLiteral("cmdClear(3)"), this);
+    QLabel* instruction = AnnuityLabel(QStringLiteral("Enter values, select options and select one of the three fields "
+                                                      "to be calculated then press the Calc button. "),
+                                       {}, this);
+    instruction->setWordWrap(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(instruction);
+    column->addSpacing(8);
+    column->addLayout(form.Layout());
+    column->addSpacing(12);
+    column->addLayout(AnnuityButtonRow(context_.buttons, 13, cmdClear3_, 11, 12));
+    column->addStretch(1);
+}
+
+void SavingsPage::LoadDefaults()
+{
+    for (QLineEdit* field : {txtPV_, txtEachDep_, txtInstRate_, txtNumYears_, txtFV_})
+        field->clear();
+    txtIncreaseRate_->setText(QStringLiteral("0"));
+    txtIncreaseAmount_->setText(QStringLiteral("0"));
+    for (QComboBox* box : {cboDepositType_, cboDepPerYear_, cboBegEndPeriod_})
+        box->setCurrentIndex(0);
+    depPerYear_ = 12;
+    HideIncrease();
+    // The future value is to be calculated; no field is locked yet.
+    for (QRadioButton* option : optCalculated_)
+        option->blockSignals(true);
+    optCalculated_[size_t(Calculated::FutureValue)]->setChecked(true);
+    for (QRadioButton* option : optCalculated_)
+        option->blockSignals(false);
+    MarkCalculated(txtFV_);
+    UpdateCalcTip();
+    schedule_.Show(schedule_.SavingsLayout(30));
+}
+
+SavingsPage::Calculated SavingsPage::CalculatedField() const
+{
+    const int id = calculatedGroup_->checkedId();
+    return id >= 0 ? Calculated(id) : Calculated::FutureValue;
+}
+
+void SavingsPage::CalcSavings()
+{
+    BusyCursor busy(context_.services);
+    const Calculated field = CalculatedField();
+    const int m = depPerYear_;
+    const auto timing = DepositTiming(cboBegEndPeriod_->currentIndex() == 0 ? 0 : 1);
+
+    // Whole years only on this page: the years text is cut to its whole part.
+    int n = 0;
+    bool periodsInRange = true;
+    if (field != Calculated::Years) {
+        if (const std::optional<double> years = LocaleNumber(txtNumYears_->text())) {
+            const double whole = std::floor(*years);
+            if (std::abs(whole * m) <= kAnnuityMaxPeriods) {
+                n = int(whole) * m;
+                txtNumYears_->setText(QString::number(int(whole)));
+            } else {
+                periodsInRange = false;
+            }
+        }
+    }
+
+    const double P = FieldNumber(txtPV_);
+    const double FV = FieldNumber(txtFV_);
+    const double i = FieldNumber(txtInstRate_) / 100.0 / m;
+
+    switch (field) {
+    case Calculated::Deposit: {
+        const std::optional<double> deposit = periodsInRange ? DepositFor(FV, P, i, n, timing) : std::nullopt;
+        if (deposit)
+            txtEachDep_->setText(FormatNumber(*deposit, kEnteredMoney));
+        else
+            ShowUnavailable(txtEachDep_);
+        ShowSchedule(false);
+        break;
+    }
+    case Calculated::Years: {
+        if (txtEachDep_->text().isEmpty())
+            txtEachDep_->setText(QStringLiteral("0"));
+        const double A = FieldNumber(txtEachDep_);
+        if (const std::optional<double> periods = PeriodsFor(FV, i, P, A, timing))
+            txtNumYears_->setText(FormatNumber(*periods / m, u"###.00"));
+        else
+            ShowUnavailable(txtNumYears_);
+        ShowSchedule(false);
+        break;
+    }
+    case Calculated::FutureValue:
+        ShowSchedule(cboDepositType_->currentIndex() != Level && optIncrease_[1]->isChecked());
+        break;
+    }
+
+    // A field that shows "N/A" has nothing to give back when the calculated
+    // field changes.
+    auto remembered = [](const QLineEdit* edit) { return edit->text() == NotAvailable() ? QString() : edit->text(); };
+    lastFV_ = remembered(txtFV_);
+    lastNumYears_ = remembered(txtNumYears_);
+    lastEachDep_ = remembered(txtEachDep_);
+    schedule_.SetTitles(QStringLiteral("Savings"), txtNumYears_->text());
+}
+
+void SavingsPage::ShowSchedule(bool increasePerYear)
+{
+    const bool futureValueCalculated = CalculatedField() == Calculated::FutureValue;
+    SavingsPlan plan;
+    plan.presentValue = FieldNumber(txtPV_);
+    plan.deposit = FieldNumber(txtEachDep_);
+    plan.perYear = depPerYear_;
+    plan.rate = FieldNumber(txtInstRate_) / 100.0 / depPerYear_;
+    plan.timing = DepositTiming(cboBegEndPeriod_->currentIndex() == 0 ? 0 : 1);
+    plan.increasePerYear = increasePerYear;
+    switch (cboDepositType_->currentIndex()) {
+    case Percentage: incRate_ = FieldNumber(txtIncreaseRate_) / 100.0; incAmount_ = 0.0; break;
+    case Dollars: incRate_ = 0.0; incAmount_ = FieldNumber(txtIncreaseAmount_); break;
+    default: incRate_ = 0.0; incAmount_ = 0.0; break;
+    }
+    plan.growth = incRate_;
+    plan.increase = incAmount_;
+
+    const std::optional<int> years = ScheduleYears(txtNumYears_->text());
+    const auto rows = years ? SavingsSchedule(plan, *years) : std::nullopt;
+    if (!rows) {
+        schedule_.Show(schedule_.SavingsLayout(1));
+        if (futureValueCalculated)
+            ShowUnavailable(txtFV_);
+        return;
+    }
+
+    GridModel grid = schedule_.SavingsLayout(int(rows->size()) + 1);
+    for (int y = 1; y <= int(rows->size()); ++y) {
+        const SavingsRow& row = (*rows)[size_t(y - 1)];
+        grid.SetText(y, 0, QString::number(y));
+        grid.SetText(y, 1, FormatNumber(row.annualDeposits, kScheduleMoney));
+        grid.SetText(y, 2, FormatNumber(row.totalDeposits, kScheduleMoney));
+        grid.SetText(y, 3, row.value ? FormatNumber(*row.value, kScheduleMoney) : NotAvailable());
+    }
+    schedule_.Show(std::move(grid));
+    if (futureValueCalculated) {
+        // No year at all leaves the opening balance as it is.
+        const std::optional<double> value = rows->empty() ? std::optional(plan.presentValue) : rows->back().value;
+        txtFV_->setText(value ? FormatNumber(*value, kScheduleMoney) : NotAvailable());
+    }
+}
+
+bool SavingsPage::AnyInput(const QLineEdit* calculated) const
+{
+    for (const QLineEdit* field : {txtPV_, txtInstRate_, txtEachDep_, txtNumYears_, txtFV_})
+        if (field != calculated && !field->text().isEmpty())
+            return true;
+    return false;
+}
+
+void SavingsPage::ShowUnavailable(QLineEdit* field)
+{
+    if (AnyInput(field))
+        field->setText(NotAvailable());
+}
+
+void SavingsPage::HideIncrease()
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{increaseFields_, fmIncreaseType_, lblIncreaseType_,
+                                                           txtIncreaseRate_, lblPercent_, txtIncreaseAmount_})
+        widget->setVisible(false);
+}
+
+void SavingsPage::OnDepositType()
+{
+    const int type = cboDepositType_->currentIndex();
+    const bool growing = type == Percentage || type == Dollars;
+    increaseFields_->setVisible(growing);
+    fmIncreaseType_->setVisible(growing);
+    lblIncreaseType_->setVisible(growing);
+    lblIncreaseType_->setText(type == Dollars ? QStringLiteral("Increase Amount:") : QStringLiteral("Increase Rate:"));
+    txtIncreaseRate_->setVisible(type == Percentage);
+    lblPercent_->setVisible(type == Percentage);
+    txtIncreaseAmount_->setVisible(type == Dollars);
+    if (type == Dollars) {
+        lblIncreaseType_->setBuddy(txtIncreaseAmount_);
+        if (const std::optional<double> value = LocaleNumber(txtIncreaseAmount_->text()))
+            txtIncreaseAmount_->setText(FormatNumber(*value, kEnteredMoney));
+    } else {
+        lblIncreaseType_->setBuddy(txtIncreaseRate_);
+    }
+    CalcSavings();
+}
+
+void SavingsPage::SetDepositType(int index)
+{
+    // Set from the program, the list runs its handler as a user's choice does.
+    cboDepositType_->setCurrentIndex(index);
+    OnDepositType();
+}
+
+void SavingsPage::OnDepositPeriod()
+{
+    if (const std::optional<int> perYear = AnnuityFrequencyFromText(cboDepPerYear_->currentText()))
+        depPerYear_ = *perYear;
+    CalcSavings();
+}
+
+void SavingsPage::OnCalculatedToggled(Calculated field)
+{
+    SwitchCalculated(field);
+}
+
+void SavingsPage::SwitchCalculated(Calculated field)
+{
+    // A field that stops being calculated gives up an "N/A" it shows.
+    for (QLineEdit* edit : {txtEachDep_, txtNumYears_, txtFV_})
+        if (edit->text() == NotAvailable())
+            edit->clear();
+    UpdateCalcTip();
+    switch (field) {
+    case Calculated::Deposit:
+        lastEachDep_ = txtEachDep_->text();
+        txtEachDep_->clear();
+        SetLocked(txtEachDep_, true);
+        SetLocked(txtNumYears_, false);
+        SetLocked(txtFV_, false);
+        SetDepositType(Level);
+        cboDepositType_->setEnabled(false);
+        if (!clearing_) {
+            if (!lastNumYears_.isEmpty())
+                txtNumYears_->setText(WholeYearsText(lastNumYears_));
+            if (!lastFV_.isEmpty() && lastFV_ != QStringLiteral(".00"))
+                txtFV_->setText(lastFV_);
+        }
+        break;
+    case Calculated::Years:
+        lastNumYears_ = txtNumYears_->text();
+        txtNumYears_->clear();
+        SetLocked(txtNumYears_, true);
+        SetLocked(txtEachDep_, false);
+        SetLocked(txtFV_, false);
+        SetDepositType(Level);
+        cboDepositType_->setEnabled(false);
+        if (!clearing_) {
+            if (!lastEachDep_.isEmpty())
+                txtEachDep_->setText(lastEachDep_);
+            if (!lastFV_.isEmpty())
+                txtFV_->setText(lastFV_);
+        }
+        break;
+    case Calculated::FutureValue:
+        lastFV_ = txtFV_->text();
+        txtFV_->clear();
+        SetLocked(txtFV_, true);
+        SetLocked(txtEachDep_, false);
+        SetLocked(txtNumYears_, false);
+        cboDepositType_->setEnabled(true);
+        if (!clearing_) {
+            if (!lastNumYears_.isEmpty())
+                txtNumYears_->setText(WholeYearsText(lastNumYears_));
+            if (!lastEachDep_.isEmpty())
+                txtEachDep_->setText(lastEachDep_);
+        }
+        break;
+    }
+}
+
+void SavingsPage::UpdateCalcTip()
+{
+    static const char16_t* const tips[] = {u"Calculate the Amount of each Deposit needed to reach the Future Value",
+                                           u"Calculate the time needed to reach the Future Value",
+                                           u"Calculate the Future Value"};
+    context_.buttons.SetStatusTip(13, QString::fromUtf16(tips[int(CalculatedField())]));
+}
+
+void SavingsPage::ClearSavings()
+{
+    if (txtFV_->text().isEmpty() && txtNumYears_->text().isEmpty() && txtEachDep_->text().isEmpty() &&
+        txtInstRate_->text().isEmpty())
+        return;
+    if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
+        return;
+    for (QLineEdit* field : {txtFV_, txtPV_, txtEachDep_, txtInstRate_, txtNumYears_})
+        field->clear();
+    txtIncreaseRate_->setText(QStringLiteral("0"));
+    txtIncreaseAmount_->setText(QStringLiteral("0"));
+    depPerYear_ = 12;
+    // The lists go back to their first entries without a calculation on the
+    // emptied fields: the page is simply reset.
+    for (QComboBox* box : {cboDepositType_, cboDepPerYear_, cboBegEndPeriod_})
+        box->setCurrentIndex(0);
+    HideIncrease();
+    clearing_ = true;
+    {
+        const QSignalBlocker block(optCalculated_[size_t(Calculated::FutureValue)]);
+        optCalculated_[size_t(Calculated::FutureValue)]->setChecked(true);
+    }
+    SwitchCalculated(Calculated::FutureValue);
+    clearing_ = false;
+    lastFV_.clear();
+    lastNumYears_.clear();
+    lastEachDep_.clear();
+    schedule_.Show(schedule_.SavingsLayout(1));
+    schedule_.SetTitles(QStringLiteral("Savings"), QString());
+}
