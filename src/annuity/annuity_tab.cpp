@@ -1,8 +1,10 @@
 #include "annuity/annuity_tab.h"
 
+#include "annuity/annuity_chart_window.h"
 #include "annuity/annuity_schedule_page.h"
 #include "annuity/distributions_page.h"
 #include "annuity/savings_page.h"
+#include "common/grid/grid_view.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
@@ -16,6 +18,9 @@ constexpr int kSavingsPage = 0;
 constexpr int kDistributionsPage = 1;
 constexpr int kSchedulePage = 2;
 
+const QString kSavings = QStringLiteral("Savings");
+const QString kDistributions = QStringLiteral("Distributions");
+
 }  // namespace
 
 AnnuityTab::AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
@@ -28,6 +33,10 @@ AnnuityTab::AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* par
 
     context.buttons.Register(13, [this] { savings_->CalcSavings(); });
     context.buttons.Register(16, [this] { distributions_->CalcDistributions(); });
+    context.buttons.Register(12, [this] { SavingsChart(); });
+    context.buttons.Register(15, [this] { PayoutChart(); });
+    connect(schedule_, &AnnuitySchedulePage::ChartRequested, this, [this] { ScheduleChart(); });
+    schedule_->EnableChart(true);
 
     connect(savings_, &SavingsPage::FutureValueChanged, distributions_, &DistributionsPage::OfferPresentValue);
     connect(savings_, &SavingsPage::RateChanged, distributions_, &DistributionsPage::SetRate);
@@ -37,4 +46,60 @@ void AnnuityTab::Load()
 {
     savings_->LoadDefaults();
     distributions_->LoadDefaults();
+}
+
+AnnuityChartWindow* AnnuityTab::ChartWindow() const
+{
+    return chart_.data();
+}
+
+AnnuityChartWindow& AnnuityTab::Window()
+{
+    if (!chart_)
+        chart_ = new AnnuityChartWindow(context_, tabAnn_->window());
+    return *chart_;
+}
+
+bool AnnuityTab::GridHasYears() const
+{
+    // "# of Years = " and nothing after it: the last calculation had no years.
+    return schedule_->YearsCaption() != QStringLiteral("# of Years = ");
+}
+
+void AnnuityTab::SavingsChart()
+{
+    if (!savings_->HasTermOrDeposit() || !GridHasYears())
+        return;
+    // The grid must hold the savings schedule: one drawn for distributions,
+    // or a window showing them, calls for the savings calculation first.
+    if (Window().windowTitle().contains(kDistributions) || schedule_->Title() != kSavings)
+        savings_->CalcSavings();
+    ShowSavingsChart();
+}
+
+void AnnuityTab::PayoutChart()
+{
+    if (!distributions_->HasChartFields() || !GridHasYears())
+        return;
+    if (Window().windowTitle().contains(kSavings) || schedule_->Title() != kDistributions)
+        distributions_->CalcDistributions();
+    ShowPayoutChart();
+}
+
+void AnnuityTab::ScheduleChart()
+{
+    if (schedule_->Title() != kSavings)
+        ShowPayoutChart();
+    else
+        ShowSavingsChart();
+}
+
+void AnnuityTab::ShowSavingsChart()
+{
+    Window().ShowSavingsChart(schedule_->Grid()->Grid());
+}
+
+void AnnuityTab::ShowPayoutChart()
+{
+    Window().ShowPayoutChart(schedule_->Grid()->Grid(), distributions_->PresentValue());
 }

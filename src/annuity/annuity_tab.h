@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+class AnnuityChartWindow;
 class AnnuitySchedulePage;
 class DistributionsPage;
 class SavingsPage;
@@ -24,11 +26,29 @@ public:
     SavingsPage& Savings() const { return *savings_; }
     DistributionsPage& Distributions() const { return *distributions_; }
     AnnuitySchedulePage& Schedule() const { return *schedule_; }
+    // frmChartAn once a chart was asked for, else nullptr.
+    AnnuityChartWindow* ChartWindow() const;
+
+    // cmd(12): the savings chart, after the savings calculation when the
+    // grid or the window holds distributions. Only once the savings page has
+    // years or a deposit and a calculation gave years.
+    void SavingsChart();
+    // cmd(15): the same for distributions, once their page has a present
+    // value, a payout or years.
+    void PayoutChart();
+    // cmdBtn(4): the chart of whatever the grid holds.
+    void ScheduleChart();
 
 private:
+    AnnuityChartWindow& Window();
+    bool GridHasYears() const;
+    void ShowSavingsChart();
+    void ShowPayoutChart();
+
     ShellContext& context_;
     QTabWidget* tabAnn_;
     AnnuitySchedulePage* schedule_;
     SavingsPage* savings_;
     DistributionsPage* distributions_;
+    QPointer<AnnuityChartWindow> chart_;
 };

@@ -118,12 +118,12 @@ double DistributionsPage::PresentValue() const
     return FieldNumber(txtPV_d_);
 }
 
-bool DistributionsPage::FieldsEmpty() const
+bool DistributionsPage::HasChartFields() const
 {
-    for (const QLineEdit* field : {txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_})
+    for (const QLineEdit* field : {txtPV_d_, txtEachDep_d_, txtNumYears_d_})
         if (!field->text().isEmpty())
-            return false;
-    return true;
+            return true;
+    return false;
 }
 
 void DistributionsPage::OfferPresentValue(const QString& text)

@@ -41,8 +41,8 @@ public:
     int PayPerYear() const { return payPerYear_; }
     // The present value txtPV_d as a number (0 when it does not convert).
     double PresentValue() const;
-    // True when the present value, payout, rate and years fields are all empty.
-    bool FieldsEmpty() const;
+    // True when the present value, the payout or the years field holds a text.
+    bool HasChartFields() const;
 
     // A complete new future value of the savings page: taken as the present
     // value while txtPV_d is empty.

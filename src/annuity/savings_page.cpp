@@ -203,6 +203,11 @@ SavingsPage::Calculated SavingsPage::CalculatedField() const
     return id >= 0 ? Calculated(id) : Calculated::FutureValue;
 }
 
+bool SavingsPage::HasTermOrDeposit() const
+{
+    return !txtNumYears_->text().isEmpty() || !txtEachDep_->text().isEmpty();
+}
+
 void SavingsPage::CalcSavings()
 {
     BusyCursor busy(context_.services);

@@ -39,6 +39,8 @@ public:
     void ClearSavings();
 
     Calculated CalculatedField() const;
+    // True when the years or the deposit field holds a text.
+    bool HasTermOrDeposit() const;
     // Deposits a year (depPerYear): 12, 24, 26, 52, 4 or 1.
     int DepPerYear() const { return depPerYear_; }
 
