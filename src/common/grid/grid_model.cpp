@@ -61,7 +61,10 @@ void GridModel::Resize(int rows, int cols)
         return;
     if (cols == data.cols) {
         data.cells.resize(Offset(rows, cols));
+        if (!data.unfilled.empty())
+            data.unfilled.resize(std::size_t(rows), 0);
     } else {
+        FillAll();
         std::vector<GridCell> cells(Offset(rows, cols));
         const int keepRows = std::min(rows, data.rows);
         const int keepCols = std::min(cols, data.cols);
@@ -100,7 +103,10 @@ void GridModel::SetFixedCols(int fixedCols)
 const GridCell& GridModel::Cell(int row, int col) const
 {
     static const GridCell empty;
-    return Contains(row, col) ? data.cells[Offset(row, data.cols) + col] : empty;
+    if (!Contains(row, col))
+        return empty;
+    FillRow(row);
+    return data.cells[Offset(row, data.cols) + col];
 }
 
 void GridModel::SetCell(int row, int col, const GridCell& cell)
@@ -169,6 +175,7 @@ void GridModel::SetRowHidden(int row, bool hidden)
 
 void GridModel::InsertRows(int row, int count)
 {
+    FillAll();
     if (row < 0 || row > data.rows)
         return;
     count = std::min(count, kGridMaxRows - data.rows);
@@ -182,6 +189,7 @@ void GridModel::InsertRows(int row, int count)
 
 void GridModel::RemoveRows(int row, int count)
 {
+    FillAll();
     if (row < 0 || row >= data.rows || count <= 0)
         return;
     count = std::min(count, data.rows - row);
@@ -194,6 +202,7 @@ void GridModel::RemoveRows(int row, int count)
 
 void GridModel::MoveRow(int from, int to)
 {
+    FillAll();
     if (from < 0 || from >= data.rows || to < 0 || to >= data.rows || from == to)
         return;
     // A move is a rotation of the rows between the two positions.
@@ -209,6 +218,7 @@ void GridModel::MoveRow(int from, int to)
 
 void GridModel::SwapRows(int a, int b)
 {
+    FillAll();
     if (a < 0 || a >= data.rows || b < 0 || b >= data.rows || a == b)
         return;
     const auto cells = data.cells.begin();
@@ -219,6 +229,7 @@ void GridModel::SwapRows(int a, int b)
 
 void GridModel::InsertCols(int col, int count)
 {
+    FillAll();
     if (col < 0 || col > data.cols)
         return;
     count = std::min(count, kGridMaxCols - data.cols);
@@ -240,6 +251,7 @@ void GridModel::InsertCols(int col, int count)
 
 void GridModel::RemoveCols(int col, int count)
 {
+    FillAll();
     if (col < 0 || col >= data.cols || count <= 0)
         return;
     count = std::min(count, data.cols - col);
@@ -260,7 +272,49 @@ void GridModel::RemoveCols(int col, int count)
 
 void GridModel::Clear()
 {
+    // Rows not filled yet would be emptied anyway.
+    data.unfilled.clear();
+    data.filler.reset();
     EditRange(All(), [](GridCell& cell) { cell = GridCell{}; });
+}
+
+void GridModel::SetRowFiller(int firstRow, int lastRow, RowFiller filler)
+{
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, data.rows - 1);
+    if (firstRow > lastRow || !filler)
+        return;
+    FillAll();  // one filler at a time
+    data.filler = std::make_shared<const RowFiller>(std::move(filler));
+    data.unfilled.assign(std::size_t(data.rows), 0);
+    std::fill(data.unfilled.begin() + firstRow, data.unfilled.begin() + lastRow + 1, quint8(1));
+}
+
+void GridModel::FillRow(int row) const
+{
+    if (data.unfilled.empty() || !data.unfilled[std::size_t(row)])
+        return;
+    data.unfilled[std::size_t(row)] = 0;
+    // The cells of a row not filled yet are written by the filler only.
+    auto* cells = const_cast<GridCell*>(data.cells.data()) + Offset(row, data.cols);
+    (*data.filler)(row, std::span<GridCell>(cells, std::size_t(data.cols)));
+}
+
+void GridModel::FillRows(int top, int bottom) const
+{
+    if (data.unfilled.empty())
+        return;
+    for (int row = top; row <= bottom; ++row)
+        FillRow(row);
+}
+
+void GridModel::FillAll() const
+{
+    if (data.unfilled.empty())
+        return;
+    FillRows(0, data.rows - 1);
+    data.unfilled.clear();
+    data.filler.reset();
 }
 
 QString GridModel::ClipText(const GridRange& range, QStringView rowSeparator) const
@@ -311,6 +365,7 @@ template <typename Edit> void GridModel::EditRange(const GridRange& range, Edit 
     const GridRange clipped = Clipped(range);
     if (clipped.IsEmpty())
         return;
+    FillRows(clipped.top, clipped.bottom);
     for (int r = clipped.top; r <= clipped.bottom; ++r) {
         for (int c = clipped.left; c <= clipped.right; ++c)
             edit(At(r, c));

@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -155,6 +157,16 @@ public:
     // Empties every cell's text and style; counts, widths and hidden rows stay.
     void Clear();
 
+    // Rows whose cells are made when first wanted: filler(row, cells) writes
+    // the cells of grid row `row` (one per column, holding what the row held
+    // before). A long schedule then costs only the rows that are shown or
+    // read. Reading or editing a row fills it; a change of the rows' order
+    // or of the columns fills what is left. Copies share the filler, so it
+    // must hold its own data. Filling tells no observer: the row reads as if
+    // it had been written.
+    using RowFiller = std::function<void(int row, std::span<GridCell> cells)>;
+    void SetRowFiller(int firstRow, int lastRow, RowFiller filler);
+
     // Clipboard text of a range: cells separated by tabs, rows by rowSeparator,
     // no separator after the last row. Hidden rows and columns are included.
     QString ClipText(const GridRange& range, QStringView rowSeparator = u"\n") const;
@@ -174,9 +186,16 @@ private:
         std::vector<GridCell> cells;     // row-major, rows x cols
         std::vector<int> columnWidths;   // one per column
         std::vector<quint8> hiddenRows;  // one flag per row
+        // Rows not filled yet (one flag per row, or none at all) and what
+        // fills them; both change on reads, so a const grid may fill rows.
+        mutable std::vector<quint8> unfilled;
+        mutable std::shared_ptr<const RowFiller> filler;
     };
 
     GridRange Clipped(const GridRange& range) const;
+    void FillRow(int row) const;
+    void FillRows(int top, int bottom) const;
+    void FillAll() const;
     GridCell& At(int row, int col) { return data.cells[std::size_t(row) * data.cols + col]; }
     template <typename Edit> void EditRange(const GridRange& range, Edit edit);
     void NotifyCells(const GridRange& range);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -329,6 +330,80 @@ TEST(GridModelTest, MovedFromGridIsEmpty)
     EXPECT_EQ(grid.Rows(), 0); // NOLINT(bugprone-use-after-move): the state is defined
     EXPECT_EQ(grid.Cols(), 0);
     EXPECT_EQ(grid.Cell(0, 0), GridCell{});
+}
+
+// A filler that writes "r<row>" into column 0 and counts its calls.
+struct CountingFiller {
+    std::shared_ptr<std::vector<int>> calls = std::make_shared<std::vector<int>>();
+    GridModel::RowFiller Filler() const
+    {
+        return [calls = calls](int row, std::span<GridCell> cells) {
+            calls->push_back(row);
+            cells[0].text = QStringLiteral("r%1").arg(row);
+        };
+    }
+};
+
+TEST(GridModelTest, FilledRowsAreMadeWhenRead)
+{
+    GridModel grid(1000, 2);
+    grid.SetAlign(grid.ColRange(1), CellAlign::Right);
+    grid.SetText(0, 0, QStringLiteral("head"));
+    RecordingObserver observer;
+    grid.SetObserver(&observer);
+    CountingFiller counting;
+    grid.SetRowFiller(1, 999, counting.Filler());
+    EXPECT_TRUE(counting.calls->empty());
+
+    EXPECT_EQ(grid.Text(500, 0), QStringLiteral("r500"));
+    EXPECT_EQ(grid.Text(500, 1), QString());
+    EXPECT_EQ(grid.Cell(500, 1).align, CellAlign::Right);  // what the row held stays
+    EXPECT_EQ(grid.Text(0, 0), QStringLiteral("head"));    // outside the filled rows
+    EXPECT_EQ(*counting.calls, std::vector<int>{500});     // once per row
+    EXPECT_EQ(observer.layoutChanges, 0);
+    EXPECT_TRUE(observer.cellRanges.empty());
+
+    // An edit fills the row first and keeps the edit.
+    grid.SetText(7, 1, QStringLiteral("x"));
+    EXPECT_EQ(grid.ClipText(grid.RowRange(7)), QStringLiteral("r7\tx"));
+    EXPECT_EQ(grid.ClipText({998, 0, 999, 0}), QStringLiteral("r998\nr999"));
+    grid.SetObserver(nullptr);
+}
+
+TEST(GridModelTest, RowOrderChangesFillEveryRowFirst)
+{
+    CountingFiller counting;
+    GridModel grid(5, 1);
+    grid.SetRowFiller(0, 4, counting.Filler());
+    grid.MoveRow(0, 4);
+    EXPECT_EQ(Column0(grid), QStringLiteral("r1r2r3r4r0"));
+    GridModel inserted(4, 1);
+    inserted.SetRowFiller(1, 3, counting.Filler());
+    inserted.InsertRows(1);
+    EXPECT_EQ(Column0(inserted), QStringLiteral("r1r2r3"));
+    GridModel widened(3, 1);
+    widened.SetRowFiller(0, 2, counting.Filler());
+    widened.InsertCols(0);
+    EXPECT_EQ(widened.Text(2, 1), QStringLiteral("r2"));
+    // Growing keeps the rows to fill; new rows are plain.
+    GridModel grown(3, 1);
+    grown.SetRowFiller(0, 2, counting.Filler());
+    grown.SetRows(5);
+    EXPECT_EQ(Column0(grown), QStringLiteral("r0r1r2"));
+}
+
+TEST(GridModelTest, CopiesFillOnTheirOwnAndClearDropsTheFiller)
+{
+    CountingFiller counting;
+    GridModel grid(3, 1);
+    grid.SetRowFiller(0, 2, counting.Filler());
+    const GridModel copy = grid;
+    EXPECT_EQ(copy.Text(1, 0), QStringLiteral("r1"));
+    EXPECT_EQ(grid.Text(1, 0), QStringLiteral("r1"));
+    EXPECT_EQ(counting.calls->size(), 2u);
+    grid.Clear();
+    EXPECT_EQ(grid.Text(2, 0), QString());
+    EXPECT_EQ(copy.Text(2, 0), QStringLiteral("r2"));
 }
 
 } // namespace
