@@ -133,17 +133,17 @@ AnnuityChartWindow::AnnuityChartWindow(ShellContext& context, QWidget* parent)
     layout->addWidget(tabMain_);
 }
 
-void AnnuityChartWindow::ShowSavingsChart(const GridModel& grid)
+void AnnuityChartWindow::ShowSavingsChart(const ScheduleLines& lines)
 {
     setWindowTitle(QStringLiteral("Annuity - Savings"));
-    ShowSummary(FillSavingsCharts(grid, Chart(1)->Model(), Chart(2)->Model()));
+    ShowSummary(FillSavingsCharts(lines, Chart(1)->Model(), Chart(2)->Model()));
     ShowWindow();
 }
 
-void AnnuityChartWindow::ShowPayoutChart(const GridModel& grid, double presentValue)
+void AnnuityChartWindow::ShowPayoutChart(const ScheduleLines& lines, double presentValue)
 {
     setWindowTitle(QStringLiteral("Annuity - Distributions"));
-    ShowSummary(FillPayoutCharts(grid, presentValue, Chart(1)->Model(), Chart(2)->Model()));
+    ShowSummary(FillPayoutCharts(lines, presentValue, Chart(1)->Model(), Chart(2)->Model()));
     ShowWindow();
 }
 

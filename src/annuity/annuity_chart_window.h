@@ -1,11 +1,12 @@
 #pragma once
 
+#include "annuity/annuity_schedule.h"
+
 #include <QWidget>
 
 #include <array>
 
 class ChartView;
-class GridModel;
 class QLabel;
 class QMenu;
 class QRadioButton;
@@ -24,11 +25,11 @@ class AnnuityChartWindow : public QWidget {
 public:
     AnnuityChartWindow(ShellContext& context, QWidget* parent);
 
-    // ShowSavingsChart: the charts of a savings grid, then the window.
-    void ShowSavingsChart(const GridModel& grid);
-    // ShowPayoutChart: the charts of a distributions grid for the present
-    // value, then the window.
-    void ShowPayoutChart(const GridModel& grid, double presentValue);
+    // ShowSavingsChart: the charts of a savings schedule, then the window.
+    void ShowSavingsChart(const ScheduleLines& lines);
+    // ShowPayoutChart: the charts of a distributions schedule for the
+    // present value, then the window.
+    void ShowPayoutChart(const ScheduleLines& lines, double presentValue);
 
     // Chart(index), index 1 or 2.
     ChartView* Chart(int index) const { return charts_[size_t(index - 1)]; }

@@ -2,46 +2,40 @@
 
 #include "common/chart/chart_model.h"
 #include "common/format/number_format.h"
-#include "common/grid/grid_model.h"
-#include "common/numbers/number_reading.h"
 
-#include <optional>
+#include <QStringList>
+
 #include <vector>
 
 namespace {
 
-std::optional<double> CellNumber(const GridModel& grid, int row, int col)
+// The lines (years) the schedule chart shows: every step-th, and the last.
+std::vector<size_t> ChartedLines(size_t years)
 {
-    return LocaleNumber(grid.Text(row, col));
+    const size_t step = size_t(AnnuityChartStep(int(years)));
+    std::vector<size_t> picked;
+    for (size_t year = step; year <= years; year += step)
+        picked.push_back(year - 1);
+    if (years > 0 && (picked.empty() || picked.back() != years - 1))
+        picked.push_back(years - 1);
+    return picked;
 }
 
-// The grid rows (years) the schedule chart shows: every step-th, and the last.
-std::vector<int> ChartedRows(int years)
-{
-    const int step = AnnuityChartStep(years);
-    std::vector<int> rows;
-    for (int year = step; year <= years; year += step)
-        rows.push_back(year);
-    if (rows.empty() || rows.back() != years) {
-        if (years > 0)
-            rows.push_back(years);
-    }
-    return rows;
-}
-
-// Fills the schedule chart with the columns of the grid, one series each,
-// the rows labelled by their year.
-void FillSchedule(const GridModel& grid, ChartModel& chart, const std::vector<int>& cols, const QStringList& labels)
+// Fills the schedule chart with amounts of the lines, one series each, the
+// rows labelled by their year.
+void FillSchedule(const ScheduleLines& lines, ChartModel& chart, const std::vector<size_t>& amounts,
+                  const QStringList& labels)
 {
     const ChartModel::Batch batch(chart);
-    const std::vector<int> rows = ChartedRows(grid.Rows() - 1);
-    chart.Resize(int(rows.size()), int(cols.size()));
-    for (size_t s = 0; s < cols.size(); ++s)
+    const std::vector<size_t> picked = ChartedLines(lines.size());
+    chart.Resize(int(picked.size()), int(amounts.size()));
+    for (size_t s = 0; s < amounts.size(); ++s)
         chart.SetSeriesLabel(int(s), labels[qsizetype(s)]);
-    for (size_t k = 0; k < rows.size(); ++k) {
-        chart.SetRowLabel(int(k), QString::number(rows[k]));
-        for (size_t s = 0; s < cols.size(); ++s)
-            chart.SetValue(int(k), int(s), CellNumber(grid, rows[k], cols[s]));
+    for (size_t k = 0; k < picked.size(); ++k) {
+        const ScheduleLine& line = lines[picked[k]];
+        chart.SetRowLabel(int(k), QString::number(picked[k] + 1));
+        for (size_t s = 0; s < amounts.size(); ++s)
+            chart.SetValue(int(k), int(s), line.amounts[amounts[s]]);
     }
 }
 
@@ -71,11 +65,10 @@ QString SummaryAmount(double amount)
     return FormatNumber(amount, u"$#,##0");
 }
 
-AnnuityChartSummary FillSavingsCharts(const GridModel& grid, ChartModel& schedule, ChartModel& summary)
+AnnuityChartSummary FillSavingsCharts(const ScheduleLines& lines, ChartModel& schedule, ChartModel& summary)
 {
-    const int last = grid.Rows() - 1;
-    const double deposits = last >= 1 ? CellNumber(grid, last, 2).value_or(0.0) : 0.0;
-    const double value = last >= 1 ? CellNumber(grid, last, 3).value_or(0.0) : 0.0;
+    const double deposits = lines.empty() ? 0.0 : lines.back().amounts[1].value_or(0.0);
+    const double value = lines.empty() ? 0.0 : lines.back().amounts[2].value_or(0.0);
 
     AnnuityChartSummary result;
     result.captions = {QStringLiteral("Actual Value"), QStringLiteral("Total Deposits"), QStringLiteral("Total Interest")};
@@ -83,18 +76,18 @@ AnnuityChartSummary FillSavingsCharts(const GridModel& grid, ChartModel& schedul
     result.paymentLine = QStringLiteral("Total Deposits: ") + SummaryAmount(deposits) + QStringLiteral("    Actual Value: ") +
                          SummaryAmount(value);
 
-    FillSchedule(grid, schedule, {2, 3}, {QStringLiteral("Total"), QStringLiteral("Actual")});
+    FillSchedule(lines, schedule, {1, 2}, {QStringLiteral("Total"), QStringLiteral("Actual")});
     FillSummary(summary, QStringLiteral("Actual Value"), {QStringLiteral("Deposits"), QStringLiteral("Interest")},
                 deposits, value - deposits);
     return result;
 }
 
-AnnuityChartSummary FillPayoutCharts(const GridModel& grid, double presentValue, ChartModel& schedule,
+AnnuityChartSummary FillPayoutCharts(const ScheduleLines& lines, double presentValue, ChartModel& schedule,
                                      ChartModel& summary)
 {
     double payouts = 0.0;
-    for (int row = 1; row < grid.Rows(); ++row)
-        payouts += CellNumber(grid, row, 1).value_or(0.0);
+    for (const ScheduleLine& line : lines)
+        payouts += line.amounts[0].value_or(0.0);
 
     AnnuityChartSummary result;
     result.captions = {QStringLiteral("Total Payouts"), QStringLiteral("Present Value"), QStringLiteral("Total Interest")};
@@ -102,7 +95,7 @@ AnnuityChartSummary FillPayoutCharts(const GridModel& grid, double presentValue,
     result.paymentLine = QStringLiteral("Total Payouts: ") + SummaryAmount(payouts) + QStringLiteral("    Present Value: ") +
                          SummaryAmount(presentValue);
 
-    FillSchedule(grid, schedule, {2}, {QStringLiteral("Balance")});
+    FillSchedule(lines, schedule, {1}, {QStringLiteral("Balance")});
     // The payouts are the present value and the interest it earned.
     FillSummary(summary, QStringLiteral("Total Payouts"), {QStringLiteral("PV"), QStringLiteral("Interest")},
                 presentValue, payouts - presentValue);

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "annuity/annuity_schedule.h"
+
 #include <QString>
 
 #include <array>
 
 class ChartModel;
-class GridModel;
 
-// What the annuity chart window shows, read from the schedule grid of the
-// annuity tab (row 0 the headings, then one row per year).
+// What the annuity chart window shows, from the rows of the schedule grid
+// (as numbers, see ScheduleLines).
 
 // The summary beside the pie: three captions with their amounts, and the
 // one-line summary under the schedule chart.
@@ -21,22 +22,22 @@ struct AnnuityChartSummary {
 // The most years the schedule chart draws one by one; a longer schedule is
 // charted every k-th year (k = 2, 5, 10, 20, ...), its last year always
 // included, so a chart of thousands of years still draws at once.
-inline constexpr int kAnnuityChartMaxRows = 400;
+inline constexpr int kAnnuityChartMaxRows = 200;
 // The step k for a schedule of `years` years: 1 up to kAnnuityChartMaxRows.
 int AnnuityChartStep(int years);
 
-// The savings charts of a grid in the savings layout ("Year", "Annual
+// The savings charts of a schedule in the savings layout ("Annual
 // Deposits", "Total Deposits", "Actual Value"): the schedule chart gets the
 // series "Total" and "Actual" year by year, the summary chart the split of
-// the last year's value into "Deposits" and "Interest". A missing column
-// counts as 0; cells that are no number leave their points out.
-AnnuityChartSummary FillSavingsCharts(const GridModel& grid, ChartModel& schedule, ChartModel& summary);
+// the last year's value into "Deposits" and "Interest". A missing amount
+// counts as 0 in the summary and leaves its point out of the chart.
+AnnuityChartSummary FillSavingsCharts(const ScheduleLines& lines, ChartModel& schedule, ChartModel& summary);
 
-// The payout charts of a grid in the distributions layout ("Year", "Annual
+// The payout charts of a schedule in the distributions layout ("Annual
 // Payouts", "Balance") for the present value P: the schedule chart gets the
 // "Balance" year by year, the summary chart the split of the total payouts
 // into "PV" and "Interest".
-AnnuityChartSummary FillPayoutCharts(const GridModel& grid, double presentValue, ChartModel& schedule,
+AnnuityChartSummary FillPayoutCharts(const ScheduleLines& lines, double presentValue, ChartModel& schedule,
                                      ChartModel& summary);
 
 // An amount as the summary shows it: "$#,##0".

@@ -1,5 +1,6 @@
 #include "annuity/annuity_schedule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -150,4 +151,31 @@ PayoutAmount PayoutAmountFor(double P, double i, int perYear, double years)
         result.rows.push_back({result.wholeYears + 1, W * r, 0.0});
     }
     return result;
+}
+
+ScheduleLines SavingsLines(const std::vector<SavingsRow>& rows)
+{
+    auto finite = [](double value) { return std::isfinite(value) ? std::optional(value) : std::nullopt; };
+    ScheduleLines lines(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k)
+        lines[k] = {int(k) + 1, {finite(rows[k].annualDeposits), finite(rows[k].totalDeposits), rows[k].value}};
+    return lines;
+}
+
+ScheduleLines PayoutLines(const std::vector<PayoutRow>& rows)
+{
+    int last = 0;
+    for (const PayoutRow& row : rows)
+        last = std::max(last, row.year);
+    ScheduleLines lines(size_t(std::max(last, 0)));
+    for (const PayoutRow& row : rows) {
+        if (row.year < 1)
+            continue;
+        ScheduleLine& line = lines[size_t(row.year - 1)];
+        line.year = row.year;
+        line.amounts[0] = row.payouts;
+        if (std::isfinite(row.balance))
+            line.amounts[1] = row.balance;
+    }
+    return lines;
 }

@@ -2,6 +2,7 @@
 
 #include "annuity/annuity_math.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -74,3 +75,19 @@ struct PayoutAmount {
 // P: the balance; i: periodic rate; years: fractional years (8.25 is 8 years
 // and 3 monthly payouts).
 PayoutAmount PayoutAmountFor(double P, double i, int perYear, double years);
+
+// One row of the schedule grid as numbers: its year and its amounts in the
+// grid's columns 1 to 3; nothing where the grid shows "N/A" or no column.
+// A year of 0 is a row left empty.
+struct ScheduleLine {
+    int year = 0;
+    std::array<std::optional<double>, 3> amounts;
+};
+// The grid's row r (from 1) is lines[r - 1].
+using ScheduleLines = std::vector<ScheduleLine>;
+
+// "Annual Deposits", "Total Deposits", "Actual Value" of years 1, 2, ...
+ScheduleLines SavingsLines(const std::vector<SavingsRow>& rows);
+// "Annual Payouts" and "Balance", each row at its year; years left out stay
+// empty, and a balance that overflowed has no value.
+ScheduleLines PayoutLines(const std::vector<PayoutRow>& rows);

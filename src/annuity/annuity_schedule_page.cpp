@@ -1,6 +1,7 @@
 #include "annuity/annuity_schedule_page.h"
 
 #include "annuity/annuity_widgets.h"
+#include "common/format/number_format.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "settings/window_geometry.h"
@@ -31,7 +32,7 @@ QPushButton* PageButton(const QString& caption, const QString& name, const QStri
 
 // A grid of rows rows with the headings in row 0 and the year column fixed,
 // the year centred and the amounts right-aligned.
-GridModel Layout(int rows, const QStringList& headings, const QList<int>& widths)
+GridModel HeadedGrid(int rows, const QStringList& headings, const QList<int>& widths)
 {
     GridModel grid(std::max(rows, 1), int(headings.size()));
     grid.SetFixedRows(1);
@@ -138,22 +139,43 @@ int AnnuitySchedulePage::MoneyColumnWidth(int twips) const
 GridModel AnnuitySchedulePage::SavingsLayout(int rows) const
 {
     const int money = MoneyColumnWidth(1600);
-    return Layout(rows,
-                  {QStringLiteral("Year"), QStringLiteral("Annual Deposits"), QStringLiteral("Total Deposits"),
-                   QStringLiteral("Actual Value")},
-                  {YearColumnWidth(), money, money, money});
+    return HeadedGrid(rows,
+                      {QStringLiteral("Year"), QStringLiteral("Annual Deposits"), QStringLiteral("Total Deposits"),
+                       QStringLiteral("Actual Value")},
+                      {YearColumnWidth(), money, money, money});
 }
 
 GridModel AnnuitySchedulePage::PayoutLayout(int rows) const
 {
     const int money = MoneyColumnWidth(2400);
-    return Layout(rows, {QStringLiteral("Year"), QStringLiteral("Annual Payouts"), QStringLiteral("Balance")},
-                  {YearColumnWidth(), money, money});
+    return HeadedGrid(rows, {QStringLiteral("Year"), QStringLiteral("Annual Payouts"), QStringLiteral("Balance")},
+                      {YearColumnWidth(), money, money});
 }
 
 void AnnuitySchedulePage::Show(GridModel grid)
 {
+    lines_ = std::make_shared<const ScheduleLines>();
     vsFlexGrid1_->Grid() = std::move(grid);
+}
+
+void AnnuitySchedulePage::ShowLines(Layout kind, ScheduleLines lines)
+{
+    auto shared = std::make_shared<const ScheduleLines>(std::move(lines));
+    const int rows = int(shared->size());
+    GridModel layout = kind == Layout::Savings ? SavingsLayout(rows + 1) : PayoutLayout(rows + 1);
+    // A schedule of thousands of years formats only the rows looked at.
+    layout.SetRowFiller(1, rows, [shared](int row, std::span<GridCell> cells) {
+        const ScheduleLine& line = (*shared)[size_t(row - 1)];
+        if (line.year == 0)
+            return;
+        cells[0].text = QString::number(line.year);
+        for (size_t col = 1; col < cells.size() && col <= line.amounts.size(); ++col) {
+            const std::optional<double>& amount = line.amounts[col - 1];
+            cells[col].text = amount ? FormatNumber(*amount, u"#,###.00") : NotAvailable();
+        }
+    });
+    lines_ = std::move(shared);
+    vsFlexGrid1_->Grid() = std::move(layout);
 }
 
 void AnnuitySchedulePage::EnableChart(bool enabled)

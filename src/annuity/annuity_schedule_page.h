@@ -1,8 +1,11 @@
 #pragma once
 
+#include "annuity/annuity_schedule.h"
 #include "common/grid/grid_model.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class DesktopServices;
 class GridView;
@@ -29,13 +32,21 @@ public:
     // Sets both labels: lblGridTitle = title, lbFix(73) = "# of Years = " + yearsText.
     void SetTitles(const QString& title, const QString& yearsText);
 
-    // The savings layout with rows rows (heading included): "Year",
+    // The savings layout with rows rows (headings included): "Year",
     // "Annual Deposits", "Total Deposits", "Actual Value".
     GridModel SavingsLayout(int rows) const;
     // The distributions layout: "Year", "Annual Payouts", "Balance".
     GridModel PayoutLayout(int rows) const;
-    // Shows grid in vsFlexGrid1.
+    // Shows an empty layout in vsFlexGrid1.
     void Show(GridModel grid);
+    // Shows a schedule in the savings or the distributions layout, one row
+    // per line below the headings: the year and the amounts "#,###.00"
+    // ("N/A" for an amount without value). Rows are written when first
+    // shown or read.
+    enum class Layout { Savings, Payouts };
+    void ShowLines(Layout layout, ScheduleLines lines);
+    // The numbers of the schedule shown; empty for an empty layout.
+    const ScheduleLines& Lines() const { return *lines_; }
     // Offers the chart button cmdBtn(4) once something draws the chart.
     void EnableChart(bool enabled);
 
@@ -57,4 +68,5 @@ private:
     QLabel* lbFix73_ = nullptr;
     QPushButton* cmdBtn9_ = nullptr;
     QPushButton* cmdBtn4_ = nullptr;
+    std::shared_ptr<const ScheduleLines> lines_ = std::make_shared<const ScheduleLines>();
 };

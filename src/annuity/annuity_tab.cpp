@@ -4,7 +4,6 @@
 #include "annuity/annuity_schedule_page.h"
 #include "annuity/distributions_page.h"
 #include "annuity/savings_page.h"
-#include "common/grid/grid_view.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
@@ -40,6 +39,11 @@ AnnuityTab::AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* par
 
     connect(savings_, &SavingsPage::FutureValueChanged, distributions_, &DistributionsPage::OfferPresentValue);
     connect(savings_, &SavingsPage::RateChanged, distributions_, &DistributionsPage::SetRate);
+}
+
+AnnuityTab::~AnnuityTab()
+{
+    delete chart_.data();
 }
 
 void AnnuityTab::Load()
@@ -96,10 +100,10 @@ void AnnuityTab::ScheduleChart()
 
 void AnnuityTab::ShowSavingsChart()
 {
-    Window().ShowSavingsChart(schedule_->Grid()->Grid());
+    Window().ShowSavingsChart(schedule_->Lines());
 }
 
 void AnnuityTab::ShowPayoutChart()
 {
-    Window().ShowPayoutChart(schedule_->Grid()->Grid(), distributions_->PresentValue());
+    Window().ShowPayoutChart(schedule_->Lines(), distributions_->PresentValue());
 }

@@ -19,6 +19,8 @@ class AnnuityTab : public QObject {
     Q_OBJECT
 public:
     AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* parent = nullptr);
+    // Closes the chart window with the tab: it uses the context.
+    ~AnnuityTab() override;
 
     // Start-up: the fields, lists and schedule grid of both pages.
     void Load();

@@ -151,26 +151,6 @@ void DistributionsPage::CalcDistributions()
     schedule_.SetTitles(QStringLiteral("Distributions"), txtNumYears_d_->text());
 }
 
-namespace {
-
-// The payout grid: row r of the grid is the row of year r; years left out
-// stay empty.
-GridModel PayoutGrid(const AnnuitySchedulePage& schedule, const std::vector<PayoutRow>& rows)
-{
-    int last = 0;
-    for (const PayoutRow& row : rows)
-        last = std::max(last, row.year);
-    GridModel grid = schedule.PayoutLayout(last + 1);
-    for (const PayoutRow& row : rows) {
-        grid.SetText(row.year, 0, QString::number(row.year));
-        grid.SetText(row.year, 1, FormatNumber(row.payouts, kMoney));
-        grid.SetText(row.year, 2, FormatNumber(row.balance, kMoney));
-    }
-    return grid;
-}
-
-}  // namespace
-
 void DistributionsPage::CalcPayoutTime()
 {
     if (txtEachDep_d_->text().isEmpty() && txtInstRate_d_->text().isEmpty() && txtPV_d_->text().isEmpty())
@@ -179,7 +159,7 @@ void DistributionsPage::CalcPayoutTime()
     const double i = FieldNumber(txtInstRate_d_) / 100.0 / m;
     const PayoutTime time = PayoutTimeFor(FieldNumber(txtPV_d_), FieldNumber(txtEachDep_d_), i, m);
     txtNumYears_d_->setText(time.years ? FormatNumber(*time.years, u"###.000") : NotAvailable());
-    schedule_.Show(PayoutGrid(schedule_, time.rows));
+    schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(time.rows));
 }
 
 void DistributionsPage::CalcPayoutAmount()
@@ -190,7 +170,7 @@ void DistributionsPage::CalcPayoutAmount()
     const double i = FieldNumber(txtInstRate_d_) / 100.0 / m;
     const PayoutAmount amount = PayoutAmountFor(FieldNumber(txtPV_d_), i, m, FieldNumber(txtNumYears_d_));
     txtEachDep_d_->setText(amount.payout ? FormatNumber(*amount.payout, kMoney) : NotAvailable());
-    schedule_.Show(PayoutGrid(schedule_, amount.rows));
+    schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(amount.rows));
 }
 
 void DistributionsPage::SwitchCalculated(Calculated field)

@@ -27,7 +27,7 @@ namespace {
 enum DepositType { Level = 0, Percentage = 1, Dollars = 2 };
 
 constexpr char16_t kEnteredMoney[] = u"##,###.00";
-constexpr char16_t kScheduleMoney[] = u"#,###.00";
+constexpr char16_t kFutureValue[] = u"#,###.00";
 
 // The years text put back when the calculated field changes: the whole
 // years of a number, nothing for a text that is none.
@@ -296,19 +296,11 @@ void SavingsPage::ShowSchedule(bool increasePerYear)
         return;
     }
 
-    GridModel grid = schedule_.SavingsLayout(int(rows->size()) + 1);
-    for (int y = 1; y <= int(rows->size()); ++y) {
-        const SavingsRow& row = (*rows)[size_t(y - 1)];
-        grid.SetText(y, 0, QString::number(y));
-        grid.SetText(y, 1, FormatNumber(row.annualDeposits, kScheduleMoney));
-        grid.SetText(y, 2, FormatNumber(row.totalDeposits, kScheduleMoney));
-        grid.SetText(y, 3, row.value ? FormatNumber(*row.value, kScheduleMoney) : NotAvailable());
-    }
-    schedule_.Show(std::move(grid));
+    schedule_.ShowLines(AnnuitySchedulePage::Layout::Savings, SavingsLines(*rows));
     if (futureValueCalculated) {
         // No year at all leaves the opening balance as it is.
         const std::optional<double> value = rows->empty() ? std::optional(plan.presentValue) : rows->back().value;
-        txtFV_->setText(value ? FormatNumber(*value, kScheduleMoney) : NotAvailable());
+        txtFV_->setText(value ? FormatNumber(*value, kFutureValue) : NotAvailable());
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(AnnuityChartWindowTest, SavingsChart)
     const double deposits = QLocale::c().toDouble(QString(Cell(10, 2)).remove(u','));
     const double value = QLocale::c().toDouble(QString(Cell(10, 3)).remove(u','));
     EXPECT_EQ(Chart(2).Value(0, 0), deposits);
-    EXPECT_NEAR(*Chart(2).Value(0, 1), value - deposits, 1e-9);
+    EXPECT_NEAR(*Chart(2).Value(0, 1), value - deposits, 0.005);  // the grid shows cents
     EXPECT_EQ(WindowText("Label1(2)"), QStringLiteral("Total Interest"));
     EXPECT_EQ(WindowText("lbTot(2)"), SummaryAmountFor(value - deposits));
     EXPECT_EQ(WindowText("lbPayment"),

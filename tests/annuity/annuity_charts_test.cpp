@@ -1,7 +1,6 @@
 #include "annuity/annuity_charts.h"
 
 #include "common/chart/chart_model.h"
-#include "common/grid/grid_model.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -11,27 +10,16 @@ namespace {
 class AnnuityChartsTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale::c()); }
-
-    // A grid as the schedule page fills it: headings, then one row per year.
-    static GridModel Grid(const std::vector<QStringList>& rows, int cols)
-    {
-        GridModel grid(int(rows.size()) + 1, cols);
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < cols; ++c)
-                grid.SetText(int(r) + 1, c, rows[r].value(c));
-        return grid;
-    }
 };
 
-TEST_F(AnnuityChartsTest, SavingsChartsFollowTheGrid)
+TEST_F(AnnuityChartsTest, SavingsChartsFollowTheSchedule)
 {
-    const GridModel grid = Grid({{"1", "2,200.00", "2,200.00", "2,262.00"},
-                                 {"2", "1,200.00", "3,400.00", "N/A"},
-                                 {"3", "1,200.00", "4,600.00", "4,861.37"}},
-                                4);
+    const ScheduleLines lines{{1, {2200.0, 2200.0, 2262.0}},
+                              {2, {1200.0, 3400.0, std::nullopt}},  // a value that overflowed
+                              {3, {1200.0, 4600.0, 4861.37}}};
     ChartModel schedule;
     ChartModel summary;
-    const AnnuityChartSummary result = FillSavingsCharts(grid, schedule, summary);
+    const AnnuityChartSummary result = FillSavingsCharts(lines, schedule, summary);
 
     ASSERT_EQ(schedule.Rows(), 3);
     ASSERT_EQ(schedule.SeriesCount(), 2);
@@ -39,7 +27,7 @@ TEST_F(AnnuityChartsTest, SavingsChartsFollowTheGrid)
     EXPECT_EQ(schedule.SeriesLabel(1), QStringLiteral("Actual"));
     EXPECT_EQ(schedule.RowLabel(2), QStringLiteral("3"));
     EXPECT_EQ(schedule.Value(1, 0), 3400.0);
-    EXPECT_FALSE(schedule.Value(1, 1));  // "N/A" leaves the point out
+    EXPECT_FALSE(schedule.Value(1, 1));  // no value, no point
     EXPECT_EQ(schedule.Value(2, 1), 4861.37);
 
     // The last value split into deposits and interest.
@@ -59,16 +47,14 @@ TEST_F(AnnuityChartsTest, SavingsChartsFollowTheGrid)
 
 TEST_F(AnnuityChartsTest, PayoutChartsSplitThePayoutsIntoPresentValueAndInterest)
 {
-    const GridModel grid = Grid({{"1", "12,000.00", "94,000.00"}, {"2", "12,000.00", "85,000.00"},
-                                 {"3", "3,500.00", ".00"}},
-                                3);
+    const ScheduleLines lines{{1, {12000.0, 14000.0}}, {2, {12000.0, 3500.0}}, {3, {3500.0, 0.0}}};
     ChartModel schedule;
     ChartModel summary;
-    const AnnuityChartSummary result = FillPayoutCharts(grid, 25000, schedule, summary);
+    const AnnuityChartSummary result = FillPayoutCharts(lines, 25000, schedule, summary);
     ASSERT_EQ(schedule.SeriesCount(), 1);
     EXPECT_EQ(schedule.SeriesLabel(0), QStringLiteral("Balance"));
     EXPECT_EQ(schedule.Rows(), 3);
-    EXPECT_EQ(schedule.Value(0, 0), 94000.0);
+    EXPECT_EQ(schedule.Value(0, 0), 14000.0);
     EXPECT_EQ(schedule.Value(2, 0), 0.0);
     // Total payouts 27,500 = present value 25,000 + interest 2,500.
     EXPECT_EQ(result.amounts[0], 27500.0);
@@ -83,16 +69,16 @@ TEST_F(AnnuityChartsTest, PayoutChartsSplitThePayoutsIntoPresentValueAndInterest
 
 TEST_F(AnnuityChartsTest, OtherLayoutLeavesMissingValuesAtZero)
 {
-    // A savings chart drawn from a distributions grid: no column 3.
-    const GridModel grid = Grid({{"1", "12,000.00", "94,000.00"}}, 3);
+    // A savings chart of a distributions schedule: no third column.
+    const ScheduleLines lines{{1, {12000.0, 94000.0}}};
     ChartModel schedule;
     ChartModel summary;
-    const AnnuityChartSummary result = FillSavingsCharts(grid, schedule, summary);
+    const AnnuityChartSummary result = FillSavingsCharts(lines, schedule, summary);
     EXPECT_EQ(result.amounts[0], 0.0);
     EXPECT_EQ(result.amounts[1], 94000.0);
     EXPECT_FALSE(schedule.Value(0, 1));
-    // An empty grid charts nothing.
-    const AnnuityChartSummary none = FillSavingsCharts(GridModel(1, 4), schedule, summary);
+    // An empty schedule charts nothing.
+    const AnnuityChartSummary none = FillSavingsCharts({}, schedule, summary);
     EXPECT_EQ(schedule.Rows(), 0);
     EXPECT_EQ(none.amounts[0], 0.0);
 }
@@ -102,22 +88,22 @@ TEST_F(AnnuityChartsTest, LongSchedulesChartEveryKthYear)
     struct Case {
         int years, step, rows;
     };
-    for (const Case c : {Case{30, 1, 30}, Case{400, 1, 400}, Case{401, 2, 201}, Case{2730, 10, 273},
-                         Case{32767, 100, 328}}) {
+    for (const Case c : {Case{30, 1, 30}, Case{200, 1, 200}, Case{201, 2, 101}, Case{2730, 20, 137},
+                         Case{32767, 200, 164}}) {
         EXPECT_EQ(AnnuityChartStep(c.years), c.step) << c.years;
-        GridModel grid(c.years + 1, 3);
-        for (int year = 1; year <= c.years; ++year) {
-            grid.SetText(year, 0, QString::number(year));
-            grid.SetText(year, 2, QString::number(year * 10));
-        }
+        ScheduleLines lines(size_t(c.years));
+        for (int year = 1; year <= c.years; ++year)
+            lines[size_t(year - 1)] = {year, {1.0, year * 10.0}};
         ChartModel schedule;
         ChartModel summary;
-        FillPayoutCharts(grid, 0, schedule, summary);
+        const AnnuityChartSummary result = FillPayoutCharts(lines, 0, schedule, summary);
         ASSERT_EQ(schedule.Rows(), c.rows) << c.years;
         // The last year is always there, with its own value.
         EXPECT_EQ(schedule.RowLabel(c.rows - 1), QString::number(c.years));
         EXPECT_EQ(schedule.Value(c.rows - 1, 0), c.years * 10.0);
         EXPECT_EQ(schedule.RowLabel(0), QString::number(c.step));
+        // The totals take every year.
+        EXPECT_EQ(result.amounts[0], double(c.years));
     }
 }
 

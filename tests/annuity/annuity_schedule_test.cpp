@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -227,6 +228,23 @@ TEST(PayoutScheduleTest, AmountEdges)
     EXPECT_FALSE(PayoutAmountFor(12000, 0.005, 52, 631).payout);
     EXPECT_FALSE(PayoutAmountFor(12000, 0.005, 12, 1e308).payout);
     EXPECT_TRUE(PayoutAmountFor(12000, 0.005, 1, 32767).payout);
+}
+
+TEST(ScheduleLinesTest, RowsBecomeGridLines)
+{
+    const ScheduleLines savings = SavingsLines({{100, 100, 105.0}, {100, 200, std::nullopt}});
+    ASSERT_EQ(savings.size(), 2u);
+    EXPECT_EQ(savings[1].year, 2);
+    EXPECT_EQ(savings[1].amounts[1], 200.0);
+    EXPECT_FALSE(savings[1].amounts[2]);
+    // Payout rows sit at their year; a year left out stays empty, an
+    // overflowed balance has no value.
+    const ScheduleLines payouts = PayoutLines({{1, 12, 88}, {3, 5, std::numeric_limits<double>::infinity()}});
+    ASSERT_EQ(payouts.size(), 3u);
+    EXPECT_EQ(payouts[1].year, 0);
+    EXPECT_EQ(payouts[2].amounts[0], 5.0);
+    EXPECT_FALSE(payouts[2].amounts[1]);
+    EXPECT_FALSE(payouts[0].amounts[2]);
 }
 
 }  // namespace
