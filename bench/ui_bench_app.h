@@ -15,6 +15,7 @@
 //   }
 //   UI_BENCHMARK(BM_MyAction);
 
+#include "annuity/annuity_tab.h"
 #include "depreciation/depreciation_tab.h"
 #include "inflation/inflation_page.h"
 #include "investment/investment_tab.h"
@@ -38,6 +39,7 @@ public:
         depreciation = new DepreciationTab(tabs, *context, window.get());
         loan = new LoanTab(tabs, *context, window.get());
         inflation = new InflationPage(*context, tabs.inflationPage);
+        annuity = new AnnuityTab(tabs, *context, window.get());
         onDecimalPlaces = [this](const QString& format) {
             investment->OnDecimalPlacesChanged(format);
             depreciation->OnDecimalPlacesChanged(format);
@@ -47,6 +49,7 @@ public:
         depreciation->Load();
         loan->Load();
         inflation->Load();
+        annuity->Load();
         window->show();
         Frame();
     }
@@ -90,6 +93,7 @@ public:
     DepreciationTab* depreciation = nullptr;
     LoanTab* loan = nullptr;
     InflationPage* inflation = nullptr;
+    AnnuityTab* annuity = nullptr;
 
 private:
     static std::unique_ptr<UiBenchApp>& current()
