@@ -115,6 +115,10 @@ TEST_F(SavingsPageTest, GrowingDeposits)
     EXPECT_EQ(Row(1), QStringLiteral("1\t2,268.25\t2,268.25\t") + Cell(1, 3));
     EXPECT_EQ(Row(2), QStringLiteral("2\t1,429.10\t3,697.35\t3,978.66"));
     EXPECT_EQ(Text("txtFV"), QStringLiteral("3,978.66"));
+    // Once a year instead: every deposit of year 2 is 101.
+    Click("optIncrease(1)");
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("1,212.00"));
+    Click("optIncrease(0)");
 
     // 10 more every year at 12 deposits, no interest: 12 (A + (y-1) a).
     Choose("cboDepositType", QStringLiteral("Dollars Increase"));
