@@ -22,7 +22,7 @@ struct AnnuityChartSummary {
 // The most years the schedule chart draws one by one; a longer schedule is
 // charted every k-th year (k = 2, 5, 10, 20, ...), its last year always
 // included, so a chart of thousands of years still draws at once.
-inline constexpr int kAnnuityChartMaxRows = 200;
+inline constexpr int kAnnuityChartMaxRows = 80;
 // The step k for a schedule of `years` years: 1 up to kAnnuityChartMaxRows.
 int AnnuityChartStep(int years);
 

@@ -88,8 +88,8 @@ TEST_F(AnnuityChartsTest, LongSchedulesChartEveryKthYear)
     struct Case {
         int years, step, rows;
     };
-    for (const Case c : {Case{30, 1, 30}, Case{200, 1, 200}, Case{201, 2, 101}, Case{2730, 20, 137},
-                         Case{32767, 200, 164}}) {
+    for (const Case c : {Case{30, 1, 30}, Case{80, 1, 80}, Case{81, 2, 41}, Case{2730, 50, 55},
+                         Case{32767, 500, 66}}) {
         EXPECT_EQ(AnnuityChartStep(c.years), c.step) << c.years;
         ScheduleLines lines(size_t(c.years));
         for (int year = 1; year <= c.years; ++year)
