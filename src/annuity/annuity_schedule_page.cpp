@@ -53,7 +53,6 @@ AnnuitySchedulePage::AnnuitySchedulePage(ShellContext& context, QWidget* page)
     : QWidget(page), services_(context.services)
 {
     setObjectName(QStringLiteral("AnnuitySchedulePage"));
-    page->setStatusTip(QStringLiteral("Saving or distribution schedule"));
 
     lblGridTitle_ = AnnuityLabel(QStringLiteral("Savings"), QStringLiteral("lblGridTitle"), this);
     QFont bold = lblGridTitle_->font();

@@ -94,7 +94,6 @@ QPushButton* AnnuityClearButton(const QString& name, QWidget* parent)
     auto* button = new QPushButton(QStringLiteral("C"), parent);
     button->setObjectName(name);
     button->setToolTip(QStringLiteral("Clear All"));
-    button->setStatusTip(QStringLiteral("Clear All"));
     button->setAccessibleName(QStringLiteral("Clear All"));
     return button;
 }

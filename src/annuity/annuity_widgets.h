@@ -46,7 +46,8 @@ private:
     int rows_ = 0;
 };
 
-// The clear button "C" named name, tool tip "Clear All".
+// The clear button "C" named name, tool tip "Clear All" (its status tip
+// comes from the shell's table).
 QPushButton* AnnuityClearButton(const QString& name, QWidget* parent);
 // The buttons under a form: Calc cmd(calc) and clear, then the calculator
 // and chart buttons cmd(calculator) and cmd(chart).

@@ -17,7 +17,6 @@ TEST_F(AnnuitySchedulePageTest, CopyTakesTheWholeGrid)
     Type("txtNumYears", QStringLiteral("2"));
     ClickCalc(13);
     tabs.tabAnn->setCurrentIndex(2);
-    EXPECT_EQ(tabs.tabAnn->widget(2)->statusTip(), QStringLiteral("Saving or distribution schedule"));
     const QString expected = QStringLiteral("Year\tAnnual Deposits\tTotal Deposits\tActual Value\r"
                                             "1\t2,200.00\t2,200.00\t2,200.00\r"
                                             "2\t1,200.00\t3,400.00\t3,400.00");

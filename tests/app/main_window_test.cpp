@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, ButtonsRouteByIndex)
     EXPECT_EQ(services.messages.size(), 1);
 }
 
-TEST_F(MainWindowTest, ButtonsWithoutACalculatorYetAreDisabled)
+TEST_F(MainWindowTest, EveryCalculatorEnablesItsSharedButtons)
 {
     MainWindow& w = Start();
     auto button = [&](int i) { return w.findChild<QPushButton*>(QStringLiteral("cmd(%1)").arg(i)); };
@@ -465,9 +465,14 @@ TEST_F(MainWindowTest, ButtonsWithoutACalculatorYetAreDisabled)
     EXPECT_TRUE(button(4)->isEnabled());  // the depreciation calculator is built
     EXPECT_TRUE(button(8)->isEnabled());  // the loan calculator is built
     EXPECT_TRUE(button(18)->isEnabled());  // and its balloon page
-    EXPECT_FALSE(button(12)->isEnabled());  // the savings calculator is not yet
-    w.Buttons().Register(12, [] {});
-    EXPECT_TRUE(button(12)->isEnabled());
+    for (int i = 11; i <= 16; ++i)
+        EXPECT_TRUE(button(i)->isEnabled()) << i;  // the annuity calculator is built
+    // A button stays disabled until its calculator registers it.
+    QWidget holder;
+    ButtonDispatch lone(&holder);
+    EXPECT_FALSE(lone.Button(12)->isEnabled());
+    lone.Register(12, [] {});
+    EXPECT_TRUE(lone.Button(12)->isEnabled());
 }
 
 TEST_F(MainWindowTest, HelpItemsOpenTheGuideTheLicenceAndTheWebPage)
