@@ -2,6 +2,7 @@
 // per page, and its side windows, so that layouts can be looked at without
 // a desktop:
 //   QT_QPA_PLATFORM=offscreen quillmark_snapshot <folder> [--examples]
+#include "annuity/annuity_chart_window.h"
 #include "app/data_folder.h"
 #include "app/main_window.h"
 #include "common/chart/chart_view.h"
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -177,11 +180,25 @@ void FillExamples(MainWindow& window)
 }
 
 // The investment side windows: the zoomed report and both chart windows.
+// The annuity chart window with the savings and then the distributions
+// charts, both pages of each.
+void ShootAnnuityCharts(MainWindow& window, const std::function<void(QWidget*, const QString&)>& shoot)
+{
+    for (auto [button, name] : {std::pair{12, "savings"}, std::pair{15, "distributions"}}) {
+        window.DispatchButton(button);
+        auto* chart = window.findChild<AnnuityChartWindow*>();
+        if (!chart)
+            return;
+        for (int tab = 0; tab < 2; ++tab) {
+            chart->findChild<QTabWidget*>(QStringLiteral("tabMain"))->setCurrentIndex(tab);
+            shoot(chart, QStringLiteral("annuity-chart-%1-%2").arg(QLatin1String(name)).arg(tab + 1));
+        }
+        chart->close();
+    }
+}
+
 void ShootSideWindows(MainWindow& window, const QString& folder, int& count)
 {
-    auto* investment = window.findChild<InvestmentTab*>(QStringLiteral("InvestmentTab"));
-    if (!investment)
-        return;
     auto shoot = [&](QWidget* side, const QString& name) {
         if (!side)
             return;
@@ -191,6 +208,10 @@ void ShootSideWindows(MainWindow& window, const QString& folder, int& count)
         if (side->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
             ++count;
     };
+    ShootAnnuityCharts(window, shoot);
+    auto* investment = window.findChild<InvestmentTab*>(QStringLiteral("InvestmentTab"));
+    if (!investment)
+        return;
     investment->Report().ZoomReport();
     shoot(investment->Report().Zoom(), QStringLiteral("investment-summary-zoom"));
     investment->Report().Zoom()->close();

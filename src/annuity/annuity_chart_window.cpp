@@ -161,7 +161,7 @@ void AnnuityChartWindow::ShowWindow()
 {
     if (!placed_) {
         // Without a stored size the charts and the pie's labels get room.
-        RestoreWindowGeometry(*this, context_.settings, kSubKey, GeometryRule{1, 720, 1, 520});
+        RestoreWindowGeometry(*this, context_.settings, kSubKey, GeometryRule{1, 820, 1, 540});
         placed_ = true;
     }
     show();

@@ -149,7 +149,7 @@ TEST_F(AnnuityChartWindowTest, PlaceAndSizeLiveInTheSettings)
     ClickCalc(12);
     // Nothing stored: the top-left corner, with room for the charts.
     EXPECT_EQ(Window()->frameGeometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(Window()->size(), QSize(720, 520));
+    EXPECT_EQ(Window()->size(), QSize(820, 540));
     Window()->resize(800, 600);
     Window()->close();
     EXPECT_EQ(settings->GetRegValue(u"frmChartAn", u"WIDTH"), QStringLiteral("800"));
