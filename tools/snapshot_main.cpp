@@ -16,6 +16,7 @@
 #include "investment/report_zoom_window.h"
 #include "investment/summary_report.h"
 #include "investment/summary_report_page.h"
+#include "loan/loan_chart_window.h"
 #include "common/services/qt_desktop_services.h"
 #include "settings/settings_store.h"
 #include "snapshot_side_windows.h"
@@ -197,6 +198,32 @@ void ShootAnnuityCharts(MainWindow& window, const std::function<void(QWidget*, c
     }
 }
 
+// The loan chart window's three charts for the example loan, then the
+// per-payment chart of the longest loan (6,000 payments).
+void ShootLoanCharts(MainWindow& window, const std::function<void(QWidget*, const QString&)>& shoot)
+{
+    window.DispatchButton(7);
+    auto* chart = window.findChild<LoanChartWindow*>();
+    if (!chart)
+        return;
+    auto* tabs = chart->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+    for (int tab = 0; tab < 3; ++tab) {
+        tabs->setCurrentIndex(tab);
+        shoot(chart, QStringLiteral("loan-chart-%1").arg(tab + 1));
+    }
+    chart->close();
+    auto* years = window.findChild<QLineEdit*>(QStringLiteral("txtN"));
+    const QString kept = years->text();
+    years->setText(QStringLiteral("500"));
+    window.DispatchButton(8);
+    window.DispatchButton(7);
+    tabs->setCurrentIndex(1);
+    shoot(chart, QStringLiteral("loan-chart-6000-payments"));
+    chart->close();
+    years->setText(kept);
+    window.DispatchButton(8);
+}
+
 void ShootSideWindows(MainWindow& window, const QString& folder, int& count)
 {
     auto shoot = [&](QWidget* side, const QString& name) {
@@ -209,6 +236,7 @@ void ShootSideWindows(MainWindow& window, const QString& folder, int& count)
             ++count;
     };
     ShootAnnuityCharts(window, shoot);
+    ShootLoanCharts(window, shoot);
     auto* investment = window.findChild<InvestmentTab*>(QStringLiteral("InvestmentTab"));
     if (!investment)
         return;

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QBarSeries>
+#include <QAreaSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QGraphicsLayout>
@@ -36,6 +37,12 @@ constexpr std::array<Qt::PenStyle, 5> kDashes{Qt::SolidLine, Qt::DashLine, Qt::D
                                               Qt::DashDotDotLine};
 // Lines with more points than this draw no markers: they would merge.
 constexpr int kMarkerRows = 60;
+// Share of a row's width its group of bars takes.
+constexpr double kBarWidth = 0.7;
+// Bars narrower than this many pixels are drawn as one filled outline per
+// series: thousands of bar items would take a second to lay out and show
+// nothing more than the outline does.
+constexpr double kThinnestBar = 3.0;
 
 QColor SeriesColor(int series)
 {
@@ -305,39 +312,20 @@ void ChartView::BuildBarsAndLines()
     }
 
     // Bars first, so that lines are drawn over them.
-    QBarSeries* bars[2] = {nullptr, nullptr};
+    QList<int> barSeries;
     QList<int> lines;
     for (int s = 0; s < model_.SeriesCount(); ++s) {
         const SeriesDrawing drawing = model_.SeriesDraw(s);
         const bool asBar = drawing == SeriesDrawing::Bar
                            || (drawing == SeriesDrawing::AsChart && model_.Type() == ChartType::Bar);
-        if (!asBar) {
-            lines.append(s);
-            continue;
-        }
-        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
-        if (!bars[side]) {
-            bars[side] = new QBarSeries;
-            bars[side]->setBarWidth(0.7);
-        }
-        const QColor color = SeriesColor(s);
-        auto* set = new QBarSet(model_.SeriesLabel(s));
-        QList<qreal> values;
-        values.reserve(rows);
-        for (int row = 0; row < rows; ++row)
-            values.append(model_.Value(row, s).value_or(0.0));
-        set->append(values);
-        set->setBrush(SeriesBrush(s, color));
-        set->setPen(QPen(color.darker(150), 1));
-        bars[side]->append(set);
+        (asBar ? barSeries : lines).append(s);
     }
-    for (int side = 0; side < 2; ++side) {
-        if (!bars[side])
-            continue;
-        chart_->addSeries(bars[side]);
-        bars[side]->attachAxis(rowAxis_);
-        bars[side]->attachAxis(axes[side]);
-    }
+    const double plotWidth = std::max(width() - 120, 60);
+    const bool dense = !barSeries.isEmpty() && plotWidth * kBarWidth / (double(rows) * barSeries.size()) < kThinnestBar;
+    if (dense)
+        BuildBarOutlines(barSeries, int(plotWidth));
+    else
+        BuildBars(barSeries);
     for (int s : lines) {
         const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
         const QColor color = SeriesColor(s);
@@ -363,6 +351,98 @@ void ChartView::BuildBarsAndLines()
         // The legend shows a piece of the line with its dashes and marker.
         for (QLegendMarker* marker : chart_->legend()->markers(line))
             marker->setShape(QLegend::MarkerShapeFromSeries);
+    }
+}
+
+void ChartView::BuildBars(const QList<int>& series)
+{
+    const int rows = model_.Rows();
+    QBarSeries* bars[2] = {nullptr, nullptr};
+    for (int s : series) {
+        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+        if (!bars[side]) {
+            bars[side] = new QBarSeries;
+            bars[side]->setBarWidth(kBarWidth);
+        }
+        const QColor color = SeriesColor(s);
+        auto* set = new QBarSet(model_.SeriesLabel(s));
+        QList<qreal> values;
+        values.reserve(rows);
+        for (int row = 0; row < rows; ++row)
+            values.append(model_.Value(row, s).value_or(0.0));
+        set->append(values);
+        set->setBrush(SeriesBrush(s, color));
+        set->setPen(QPen(color.darker(150), 1));
+        bars[side]->append(set);
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (!bars[side])
+            continue;
+        chart_->addSeries(bars[side]);
+        bars[side]->attachAxis(rowAxis_);
+        bars[side]->attachAxis(valueAxes_[side]);
+    }
+}
+
+// Each series' bars as one area, at most one step per pixel column: the
+// step spans the rows that column covers, from the lowest to the highest
+// value among them (and zero, where bars start). Fills go first, then each
+// series' top and bottom edge as a line, so that a series hidden behind
+// another's fill still shows its height.
+void ChartView::BuildBarOutlines(const QList<int>& series, int columns)
+{
+    const int rows = model_.Rows();
+    const int steps = std::clamp(columns, 1, rows);
+    QList<QLineSeries*> edges;
+    for (int s : series) {
+        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+        QList<QPointF> top;
+        QList<QPointF> bottom;
+        top.reserve(steps * 2);
+        bottom.reserve(steps * 2);
+        for (int step = 0; step < steps; ++step) {
+            const int first = int(qint64(step) * rows / steps);
+            const int end = int(qint64(step + 1) * rows / steps);
+            double high = 0.0;
+            double low = 0.0;
+            for (int row = first; row < end; ++row) {
+                const double value = model_.Value(row, s).value_or(0.0);
+                high = std::max(high, value);
+                low = std::min(low, value);
+            }
+            top.append({QPointF(first - 0.5, high), QPointF(end - 0.5, high)});
+            bottom.append({QPointF(first - 0.5, low), QPointF(end - 0.5, low)});
+        }
+        auto* upper = new QLineSeries;
+        upper->replace(top);
+        auto* lower = new QLineSeries;
+        lower->replace(bottom);
+        auto* area = new QAreaSeries(upper, lower);
+        upper->setParent(area);
+        lower->setParent(area);
+        area->setName(model_.SeriesLabel(s));
+        const QColor color = SeriesColor(s);
+        area->setBrush(SeriesBrush(s, color));
+        area->setPen(Qt::NoPen);
+        chart_->addSeries(area);
+        area->attachAxis(rowAxis_);
+        area->attachAxis(valueAxes_[side]);
+        for (QList<QPointF>* edge : {&top, &bottom}) {
+            auto* line = new QLineSeries;
+            line->replace(*edge);
+            QPen pen(color.darker(150), 1.2);
+            pen.setStyle(kDashes[size_t(s) % kDashes.size()]);
+            line->setPen(pen);
+            line->setProperty("side", side);
+            edges.append(line);
+        }
+    }
+    for (QLineSeries* line : edges) {
+        chart_->addSeries(line);
+        line->attachAxis(rowAxis_);
+        line->attachAxis(valueAxes_[line->property("side").toInt()]);
+        for (QLegendMarker* marker : chart_->legend()->markers(line))
+            marker->setVisible(false);
     }
 }
 

@@ -20,7 +20,8 @@ class QMenu;
 //
 // Bar and line charts put the row labels along the bottom (thinned out when
 // they would not fit) and each value axis at its side, labelled through the
-// model's axis formats; a pie chart draws one pie per row with a slice per
+// model's axis formats; bars too thin to tell apart (thousands of payments)
+// are drawn as one filled outline per series; a pie chart draws one pie per row with a slice per
 // series. Series stay apart without colour: bars and slices carry their own
 // hatching, lines their own dash pattern and point marker, and the legend
 // shows the same. Changes to the model are drawn once, after the writes of
@@ -68,6 +69,8 @@ private:
     void Rebuild();
     void BuildPies();
     void BuildBarsAndLines();
+    void BuildBars(const QList<int>& series);
+    void BuildBarOutlines(const QList<int>& series, int columns);
     int RowLabelStep() const;
 
     DesktopServices& services_;

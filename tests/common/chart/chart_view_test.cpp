@@ -4,10 +4,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMenu>
@@ -110,6 +113,62 @@ TEST_F(ChartViewTest, DrawsBarsAndLinesOnTheirOwnAxesWithFormattedLabels)
     EXPECT_EQ(bottom->categoriesLabels(), (QStringList{"Case 1", "Case 2", "Case 3"}));
     EXPECT_TRUE(lines[0]->attachedAxes().contains(right));
     EXPECT_TRUE(bars[0]->attachedAxes().contains(left));
+}
+
+TEST_F(ChartViewTest, BarsTooThinToSeeBecomeOneOutlinePerSeriesKeepingEveryPeak)
+{
+    // 6,000 payments in a 480-pixel view: a bar item each would take a
+    // second to show; an outline per series keeps every bar's height.
+    constexpr int rows = 6000;
+    {
+        ChartModel& chart = view->Model();
+        const ChartModel::Batch batch(chart);
+        chart.Resize(rows, 2);
+        chart.SetLegend(true);
+        chart.SetSeriesLabel(0, QStringLiteral("Principal"));
+        chart.SetSeriesLabel(1, QStringLiteral("Interest"));
+        for (int row = 0; row < rows; ++row) {
+            chart.SetRowLabel(row, QString::number(row + 1));
+            chart.SetValue(row, 0, 100.0 + row * 0.01);
+            chart.SetValue(row, 1, 900.0 - row * 0.01);
+        }
+        chart.SetValue(4321, 0, 5000.0);  // one payment's spike
+        chart.SetValue(17, 1, -250.0);    // and one below zero
+    }
+    Settle();
+    EXPECT_TRUE(SeriesOf<QBarSeries>().isEmpty());
+    const QList<QAreaSeries*> areas = SeriesOf<QAreaSeries>();
+    ASSERT_EQ(areas.size(), 2);
+    auto extreme = [](const QList<QPointF>& points, bool highest) {
+        double found = points.value(0).y();
+        for (const QPointF& p : points)
+            found = highest ? std::max(found, p.y()) : std::min(found, p.y());
+        return found;
+    };
+    const struct {
+        const char* label;
+        double top;
+        double bottom;
+    } cases[] = {{"Principal", 5000.0, 0.0}, {"Interest", 900.0, -250.0}};
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(cases[s].label);
+        EXPECT_EQ(areas[s]->name(), QString::fromLatin1(cases[s].label));
+        const QList<QPointF> top = areas[s]->upperSeries()->points();
+        EXPECT_LE(top.size(), 2 * view->width());
+        EXPECT_DOUBLE_EQ(extreme(top, true), cases[s].top);
+        EXPECT_DOUBLE_EQ(extreme(areas[s]->lowerSeries()->points(), false), cases[s].bottom);
+        // The outline spans every row.
+        EXPECT_DOUBLE_EQ(top.front().x(), -0.5);
+        EXPECT_DOUBLE_EQ(top.back().x(), rows - 0.5);
+    }
+    // The legend names the two series once each (it lays itself out when drawn).
+    view->Picture();
+    QStringList legend;
+    for (QLegendMarker* marker : view->Chart()->legend()->markers()) {
+        if (marker->isVisible())
+            legend.append(marker->label());
+    }
+    EXPECT_EQ(legend, (QStringList{"Principal", "Interest"}));
 }
 
 TEST_F(ChartViewTest, SeriesDifferInPatternNotOnlyInColour)
