@@ -9,14 +9,19 @@ namespace {
 
 using namespace BalloonCol;
 
-// "X<a><op>Y<b>": a formula over two cells of rows a and b.
-QString TwoCells(char16_t x, int a, QStringView op, char16_t y, int b)
-{
-    QString text;
-    text.reserve(16);
-    text.append(QChar(x)).append(QString::number(a)).append(op).append(QChar(y)).append(QString::number(b));
-    return text;
-}
+struct ColumnFormula {
+    int col;
+    const char16_t* text;  // as written in row 2; later rows shift with it
+};
+
+constexpr ColumnFormula kRowFormulas[] = {
+    {Interest, u"G1*$H$1"},    // the previous balance earns a period's interest
+    {Principal, u"E2-C2"},     // payment less interest
+    {Balance, u"G1-A2"},
+    {CumPrincipal, u"B1+A2"},
+    {CumInterest, u"D1+C2"},
+    {CumPayment, u"F1+E2"},
+};
 
 }  // namespace
 
@@ -54,15 +59,13 @@ int BuildBalloonSchedule(Sheet& schedule, const BalloonScheduleInputs& in)
     schedule.SetNumber(1, Payment, finite ? a : 0.0);
     schedule.SetNumber(1, Helper, finite ? i : 0.0);
     schedule.SetNumber(2, Helper, finite ? e : 0.0);
-    for (int r = 2; r <= rows; ++r) {
-        const int q = r - 1;
+    for (int r = 2; r <= rows; ++r)
         schedule.SetNumber(r, Payment, a);
-        schedule.SetFormula(r, Interest, QStringLiteral("G") + QString::number(q) + QStringLiteral("*$H$1"));
-        schedule.SetFormula(r, Principal, TwoCells(u'E', r, u"-", u'C', r));
-        schedule.SetFormula(r, Balance, TwoCells(u'G', q, u"-", u'A', r));
-        schedule.SetFormula(r, CumPrincipal, TwoCells(u'B', q, u"+", u'A', r));
-        schedule.SetFormula(r, CumInterest, TwoCells(u'D', q, u"+", u'C', r));
-        schedule.SetFormula(r, CumPayment, TwoCells(u'F', q, u"+", u'E', r));
+    // One compiled formula per column: every row's formula is the same but
+    // for its row numbers.
+    if (rows >= 2) {
+        for (const ColumnFormula& f : kRowFormulas)
+            schedule.FillFormula(f.col, 2, rows, QString::fromUtf16(f.text));
     }
     schedule.Select({{1, 1}, {1, 1}});
     schedule.SetActiveCell(1, 1);
