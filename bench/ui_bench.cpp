@@ -4,6 +4,7 @@
 
 #include "ui_bench_app.h"
 
+#include "app/memory_tuning.h"
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_entry_page.h"
 #include "shell/main_tabs.h"
@@ -221,6 +222,7 @@ UI_BENCHMARK(BM_DiscountRateChange);
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemory();  // as the program does
     QStandardPaths::setTestModeEnabled(true);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,6 +6,7 @@
 //     totals painted;
 //   - opening the largest worksheet file in the zoom window and painting it;
 //   - Zoom: copying the largest worksheet into the zoom window.
+#include "app/memory_tuning.h"
 #include "app/main_window.h"
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
@@ -210,6 +211,7 @@ BENCHMARK(BM_DeprSummaryZoomLargest)->Unit(benchmark::kMillisecond)->UseRealTime
 #ifdef DEPRSUM_UI_BENCH_MAIN
 int main(int argc, char** argv)
 {
+    KeepFreedMemory();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 // shows its result, at the largest sizes the program allows. Every case must
 // fit in one frame (16 ms, median).
 
+#include "app/memory_tuning.h"
 #include "common/chart/chart_view.h"
 #include "loan/loan_chart_window.h"
 #include "loan/loan_tab.h"
@@ -178,6 +179,7 @@ UI_BENCHMARK(BM_LoanChartOpen6000)->DenseRange(0, 2);
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemory();  // as the program does
     QStandardPaths::setTestModeEnabled(true);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
