@@ -10,6 +10,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -394,8 +395,12 @@ GridFileResult LoadGridFile(const QString& path, GridModel& grid)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString() + u'.');
-    // One byte more than allowed, so a file that grows or lies about its size is still refused.
-    const QByteArray bytes = file.read(kGridFileMaxBytes + 1);
+    // What the file holds and one byte more: read() allocates all it is asked
+    // for. A file that grew since is read on, up to one byte more than allowed,
+    // so that it is still refused when too large.
+    QByteArray bytes = file.read(std::min<qint64>(info.size(), kGridFileMaxBytes) + 1);
+    if (bytes.size() > info.size() && bytes.size() <= kGridFileMaxBytes)
+        bytes += file.read(kGridFileMaxBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString() + u'.');
     if (std::optional<Problem> problem = Parse(bytes, grid))
