@@ -23,22 +23,22 @@ struct ShellContext {
     ButtonDispatch& buttons;
     const MainMenus& menus;
     // The shared decimal-places command (0, 1 or 2), as the Decimal menu runs it.
-    std::function<void(int places)> setDecimalPlaces;
+    std::function<void(int places)> setDecimalPlaces = {};
     // The current money format sFormat ("##,##0.00" at start).
-    std::function<QString()> sFormat;
+    std::function<QString()> sFormat = {};
     // Shows the links window.
-    std::function<void()> showLinksWindow;
+    std::function<void()> showLinksWindow = {};
     // A print command: sets ActiveSheet to the request's code and shows the
     // print setup window modally; returns when it has closed.
-    std::function<void(const PrintRequest& request)> printSheet;
+    std::function<void(const PrintRequest& request)> printSheet = {};
     // Makes sheet F1Book(index) known to the Edit menu and gives it its context menu.
-    std::function<void(int index, SheetView* view)> registerSheet;
+    std::function<void(int index, SheetView* view)> registerSheet = {};
     // The main window's ActiveSheet (which sheet Copy and Print act on).
-    std::function<int()> activeSheet;
-    std::function<void(int code)> setActiveSheet;
+    std::function<int()> activeSheet = {};
+    std::function<void(int code)> setActiveSheet = {};
     // The inflation table file the shell remembers between runs, and the
     // report file named in the caption of the Investment tab.
-    std::function<QString()> inflationFilePath;
-    std::function<void(const QString& path)> setInflationFile;
-    std::function<void(const QString& fileName)> setReportFileName;
+    std::function<QString()> inflationFilePath = {};
+    std::function<void(const QString& path)> setInflationFile = {};
+    std::function<void(const QString& fileName)> setReportFileName = {};
 };
