@@ -1,6 +1,6 @@
 // Export of the project-evaluation workbook: the user waits for the worksheet
-// to be built and written before the spreadsheet program opens it. The year
-// count is bounded only by the worksheet's 16,384 columns.
+// to be built and written before the spreadsheet program opens it, at the
+// most years the export takes.
 #include "common/xlsx/xlsx_writer.h"
 #include "investment/project_worksheet.h"
 

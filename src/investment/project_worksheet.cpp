@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -130,7 +131,7 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
     // Rounded half to even, as the count always was.
     const double rounded = std::nearbyint(*years);
     if (rounded > kProjectMaxYears) {
-        out.error = QStringLiteral("A worksheet has room for at most %1 years.").arg(kProjectMaxYears);
+        out.error = QStringLiteral("The number of years must not exceed %1.").arg(kProjectMaxYears);
         return out;
     }
     const int n = std::max(1, int(rounded));
@@ -144,7 +145,6 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
 
     ExportSheet& sheet = out.sheet;
     const int totalCol = n + 2;
-    const QString lastYear = ColumnLetters(n + 1);
 
     // Header: the title in B1, the year row 2 with its caption, 1 ... N and "Total".
     sheet.SetText(1, 2, definition.title);
@@ -161,6 +161,10 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
         format.top = format.bottom = ExportBorder::Medium;
     }
 
+    std::vector<QString> letters(size_t(totalCol) + 1);
+    for (int col = 1; col <= totalCol; ++col)
+        letters[size_t(col)] = ColumnLetters(col);
+
     Lines lines;
     for (const ProjectLine& line : definition.lines)
         lines.ticked[line.fxRow] = line.ticked;
@@ -175,7 +179,7 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
         sheet.SetText(r, 1, line.label);
         labelWidth = std::max(labelWidth, int(line.label.size()));
         for (int col = 2; col <= n + 1; ++col) {
-            const QString formula = LineFormula(lines, line.fxRow, ColumnLetters(col), r, tax);
+            const QString formula = LineFormula(lines, line.fxRow, letters[size_t(col)], r, tax);
             if (!formula.isEmpty())
                 sheet.SetFormula(r, col, formula);
         }
@@ -188,6 +192,7 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
         return out;
     }
 
+    const QString& lastYear = letters[size_t(n + 1)];
     for (int j = 3; j <= last; ++j) {
         if (sheet.Text(j, 1) != kUnitPriceLabel)
             sheet.SetFormula(j, totalCol, QStringLiteral("=SUM(B%1:%2%1)").arg(QString::number(j), lastYear));

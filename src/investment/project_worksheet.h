@@ -24,8 +24,9 @@ inline constexpr int kFxLastParameterRow = 4;
 inline constexpr int kFxFirstLineRow = 5;
 inline constexpr int kFxTaxLineRow = 13;
 
-// Most year columns: N + 2 columns (labels, years, total) fill a worksheet.
-inline constexpr int kProjectMaxYears = kExportMaxCols - 2;
+// Most year columns. Far beyond any project's life, and an export of that
+// size still takes only a blink (a worksheet itself would take 16,382).
+inline constexpr int kProjectMaxYears = 1000;
 
 // The label of the tax line for the rate as typed: "-Tax @" + rate.
 QString TaxLineLabel(const QString& rateText);

@@ -188,7 +188,7 @@ TEST_F(ProjectWorksheetTest, YearCountsDecideTheColumns)
         {"-4", 3, "=B3*B4", "=SUM(B3:B3)"},
         {"24", 26, "=Y3*Y4", "=SUM(B3:Y3)"},  // the total reaches Z
         {"30", 32, "=AE3*AE4", "=SUM(B3:AE3)"},
-        {"16382", 16384, "=XFC3*XFC4", "=SUM(B3:XFC3)"},
+        {"1000", 1002, "=ALM3*ALM4", "=SUM(B3:ALM3)"},
     };
     for (const Case& c : cases) {
         const ExportSheet sheet = Build({5, 6, 7}, c.years);
@@ -205,8 +205,8 @@ TEST_F(ProjectWorksheetTest, CountsAndRatesThatCannotBeUsedSayWhy)
     const std::pair<const char*, const char*> years[] = {
         {"ten", "The number of years \"ten\" is not a number."},
         {"", "The number of years \"\" is not a number."},
-        {"16383", "A worksheet has room for at most 16382 years."},
-        {"40000", "A worksheet has room for at most 16382 years."},
+        {"1001", "The number of years must not exceed 1000."},
+        {"40000", "The number of years must not exceed 1000."},
     };
     for (const auto& [text, message] : years) {
         const ProjectWorksheet built = BuildProjectWorksheet(Definition({5}, text));
