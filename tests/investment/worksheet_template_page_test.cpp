@@ -142,9 +142,10 @@ TEST_F(WorksheetTemplatePageTest, ExportFailuresSayWhyAndWriteNothing)
     EXPECT_EQ(services.busyDepth, 0);
 }
 
-TEST_F(WorksheetTemplatePageTest, AMissingTemplateIsReported)
+TEST_F(WorksheetTemplatePageTest, ATemplateThatCannotBeReadIsReported)
 {
-    ASSERT_TRUE(QFile::remove(context->dataFolder + QStringLiteral("/ProjectEval.twg")));
+    const QString path = context->dataFolder + QStringLiteral("/ProjectEval.twg");
+    ASSERT_TRUE(QFile::remove(path));
     services.messages.clear();
     Page().Load();
     ASSERT_EQ(services.messages.size(), 1);
@@ -152,6 +153,18 @@ TEST_F(WorksheetTemplatePageTest, AMissingTemplateIsReported)
               QStringLiteral("File 'ProjectEval.twg' not found in the application directory. You may not view the "
                              "Investment Summary Report. You need to restore the file or reinstall the program."));
     EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+
+    // A damaged file says so and leaves the grid as it was.
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"format\": \"quillmark-grid\", \"rows\": ");
+    damaged.close();
+    Page().Load();
+    ASSERT_EQ(services.messages.size(), 2);
+    EXPECT_TRUE(services.messages[1].text.startsWith(QStringLiteral("The worksheet template ") + path
+                                                     + QStringLiteral(" could not be read.")))
+        << services.messages[1].text.toStdString();
+    EXPECT_EQ(Grid().Text(kFxYearsRow, kFxValueCol), QStringLiteral("10"));
 }
 
 }  // namespace
