@@ -134,9 +134,9 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
         out.error = QStringLiteral("The number of years must not exceed %1.").arg(kProjectMaxYears);
         return out;
     }
-    const int n = std::max(1, int(rounded));
+    const int n = rounded < 1 ? 1 : int(rounded);
     const std::optional<double> rate = ReadRate(definition.taxRate);
-    if (!rate) {
+    if (!rate || !std::isfinite(*rate * 100)) {
         out.error = QStringLiteral("The tax rate \"%1\" is not a number.").arg(definition.taxRate);
         return out;
     }

@@ -186,6 +186,7 @@ TEST_F(ProjectWorksheetTest, YearCountsDecideTheColumns)
         {"3.5", 6, "=E3*E4", "=SUM(B3:E3)"},
         {"0", 3, "=B3*B4", "=SUM(B3:B3)"},  // raised to one year
         {"-4", 3, "=B3*B4", "=SUM(B3:B3)"},
+        {"-1e300", 3, "=B3*B4", "=SUM(B3:B3)"},
         {"24", 26, "=Y3*Y4", "=SUM(B3:Y3)"},  // the total reaches Z
         {"30", 32, "=AE3*AE4", "=SUM(B3:AE3)"},
         {"1000", 1002, "=ALM3*ALM4", "=SUM(B3:ALM3)"},
@@ -212,9 +213,12 @@ TEST_F(ProjectWorksheetTest, CountsAndRatesThatCannotBeUsedSayWhy)
         const ProjectWorksheet built = BuildProjectWorksheet(Definition({5}, text));
         EXPECT_EQ(built.error, QString::fromLatin1(message));
     }
-    ProjectDefinition definition = Definition({5});
-    definition.taxRate = QStringLiteral("high");
-    EXPECT_EQ(BuildProjectWorksheet(definition).error, QStringLiteral("The tax rate \"high\" is not a number."));
+    for (const char* rate : {"high", "1e308"}) {
+        ProjectDefinition definition = Definition({5});
+        definition.taxRate = QString::fromLatin1(rate);
+        EXPECT_EQ(BuildProjectWorksheet(definition).error,
+                  QStringLiteral("The tax rate \"%1\" is not a number.").arg(QString::fromLatin1(rate)));
+    }
 }
 
 TEST_F(ProjectWorksheetTest, NoTickedLineGivesTheHeaderAlone)

@@ -97,18 +97,23 @@ XlsxWriteResult WriteXlsxFile(const ExportSheet& sheet, const QString& path)
     if (!workbook)
         return {Status::Workbook, QStringLiteral("The workbook could not be started.")};
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, nullptr);
+    if (!worksheet) {
+        workbook_close(workbook);
+        return {Status::Workbook, QStringLiteral("The workbook could not be started.")};
+    }
     FormatTable formats(workbook);
 
     lxw_error failure = LXW_NO_ERROR;
-    for (const auto& [width_col, width] : sheet.ColumnWidths()) {
-        const auto col = lxw_col_t(width_col - 1);
+    for (const auto& [col, width] : sheet.ColumnWidths()) {
+        const auto index = lxw_col_t(col - 1);
         if (width > 0 && failure == LXW_NO_ERROR)
-            failure = worksheet_set_column(worksheet, col, col, width, nullptr);
+            failure = worksheet_set_column(worksheet, index, index, width, nullptr);
     }
     for (const auto& [at, cell] : sheet.Cells()) {
         if (failure != LXW_NO_ERROR)
             break;
-        failure = WriteCell(worksheet, lxw_row_t(at.first - 1), lxw_col_t(at.second - 1), cell, formats.For(cell.format));
+        const auto [row, col] = at;
+        failure = WriteCell(worksheet, lxw_row_t(row - 1), lxw_col_t(col - 1), cell, formats.For(cell.format));
     }
     const auto [selRow, selCol] = sheet.Selected();
     if (ExportSheet::Contains(selRow, selCol)) {
@@ -125,7 +130,8 @@ XlsxWriteResult WriteXlsxFile(const ExportSheet& sheet, const QString& path)
 
     QFile file(built);
     if (!file.open(QIODevice::ReadOnly))
-        return {Status::Workbook, QStringLiteral("The built workbook could not be read back: %1.").arg(file.errorString())};
+        return {Status::Workbook,
+                QStringLiteral("The built workbook could not be read back: %1.").arg(file.errorString())};
     const QByteArray bytes = file.readAll();
     const QString saveFailure = WriteFileSafely(path, bytes);
     if (!saveFailure.isEmpty())
