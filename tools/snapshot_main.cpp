@@ -22,6 +22,7 @@
 #include "snapshot_side_windows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -129,7 +130,8 @@ void Choose(MainWindow& window, const char* name, const QString& text)
 // The typical requests: a 200,000 loan at 7.5 % over 30 years, a 100,000
 // balloon loan at 6 % over 5 years with 50,000 at the end, 100 dollars of
 // 1990 in dollars of the last year of the inflation table, and a payout and
-// a savings plan, so the pages show figures rather than empty sheets.
+// a savings plan, so the pages show figures rather than empty sheets; three
+// investment cases; the worksheet template without its unticked lines.
 void FillExamples(MainWindow& window)
 {
     const std::pair<const char*, const char*> fields[] = {
@@ -178,6 +180,10 @@ void FillExamples(MainWindow& window)
         entry.TakeRows(1, int(sets[i].size()));
         window.DispatchButton(2);
     }
+
+    // The worksheet template with its unticked lines hidden.
+    if (auto* hide = window.findChild<QCheckBox*>(QStringLiteral("Check1(2)")))
+        hide->click();
 }
 
 // The investment side windows: the zoomed report and both chart windows.

@@ -7,6 +7,7 @@
 #include "investment/cash_flow_entry_page.h"
 #include "investment/cross_case_chart_window.h"
 #include "investment/summary_report_page.h"
+#include "investment/worksheet_template_page.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
 #include "shell/main_tabs.h"
@@ -49,6 +50,7 @@ InvestmentTab::InvestmentTab(const MainTabs& tabs, ShellContext& context, QWidge
     connect(report_, &SummaryReportPage::CashFlowChartRequested, this, [this] { ShowCashFlowChart(); });
     connect(report_, &SummaryReportPage::CrossCaseChartRequested, this,
             [this](GridView* grid, int row) { ShowCrossCaseChart(grid, row); });
+    template_ = new WorksheetTemplatePage(context, tabs.tabInvst);
     context.buttons.Register(0, [this] { ShowCashFlowChart(); });
     context.buttons.Register(2, [this] { report_->AddToSummary(); });
     // View "&Chart" is shared with the loan tab: this tab answers it on its own tab only.
@@ -87,6 +89,7 @@ void InvestmentTab::Load()
 {
     entry_->Load();
     report_->Load();
+    template_->Load();
 }
 
 CashFlowChartWindow* InvestmentTab::CashFlowChart() const

@@ -9,6 +9,7 @@ class CashFlowEntryPage;
 class CrossCaseChartWindow;
 class GridView;
 class SummaryReportPage;
+class WorksheetTemplatePage;
 class QLabel;
 class QTabWidget;
 class QWidget;
@@ -16,7 +17,7 @@ struct MainTabs;
 struct ShellContext;
 
 // The investment calculator on its tab: builds the "&Entry Form" and
-// "&Summary Report" pages, registers the sheets F1Book(0..3) with the shell,
+// "&Summary Report" and "Worksheet &Template" pages, registers the sheets F1Book(0..3) with the shell,
 // connects File "&New" to "Clear All", cmd(0) and View "&Chart" to the
 // DCFROR chart, cmd(2) to "Add to Summary", keeps the status tip of the page
 // strip, and shows the product web address lbFix(16) under the pages.
@@ -27,11 +28,12 @@ public:
     InvestmentTab(const MainTabs& tabs, ShellContext& context, QWidget* parent = nullptr);
 
     // Start-up steps of the entry page ("Yearly", start tip, display format,
-    // A1), then the summary report template.
+    // A1), then the summary report template and the worksheet template.
     void Load();
 
     CashFlowEntryPage& Entry() const { return *entry_; }
     SummaryReportPage& Report() const { return *report_; }
+    WorksheetTemplatePage& Template() const { return *template_; }
 
     // doCFChart_Click: the DCFROR window, or a message when nothing is calculated yet.
     void ShowCashFlowChart();
@@ -57,6 +59,7 @@ private:
     QTabWidget* tabInvst_;
     CashFlowEntryPage* entry_;
     SummaryReportPage* report_ = nullptr;
+    WorksheetTemplatePage* template_ = nullptr;
     QLabel* webLabel_ = nullptr;
     QTabWidget* tabMain_;
     QPointer<CashFlowChartWindow> cashFlowChart_;

@@ -42,10 +42,12 @@ protected:
         QLocale::setDefault(QLocale::c());
         settingsPath = dir.filePath(QStringLiteral("settings.conf"));
         dataFolder = dir.filePath(QStringLiteral("data"));
-        // The report template is in the data folder, as a first run leaves it.
+        // The report templates are in the data folder, as a first run leaves them.
         QDir().mkpath(dataFolder + QStringLiteral("/Reports"));
         QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/Reports/Report.twg"),
                     dataFolder + QStringLiteral("/Reports/Report.twg"));
+        QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/ProjectEval.twg"),
+                    dataFolder + QStringLiteral("/ProjectEval.twg"));
     }
 
     // One program run: a fresh store over the same file, as a restart sees it.

@@ -32,11 +32,14 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(dir.isValid());
-        // The data folder as a first run leaves it: the report template in Reports.
+        // The data folder as a first run leaves it: the report template in
+        // Reports, the worksheet template beside it.
         QDir().mkpath(context->dataFolder + QStringLiteral("/Reports"));
         if (withReportTemplate)
             QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/Reports/Report.twg"),
                         context->dataFolder + QStringLiteral("/Reports/Report.twg"));
+        QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/ProjectEval.twg"),
+                    context->dataFolder + QStringLiteral("/ProjectEval.twg"));
         tab = new InvestmentTab(tabs, *context, window.get());
         onDecimalPlaces = [this](const QString& format) { tab->OnDecimalPlacesChanged(format); };
         tab->Load();

@@ -69,21 +69,19 @@ public:
         if (IsFixed(row, col))
             return Qt::ItemIsEnabled;
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (editRule && editRule(row, col)) {
-            flags |= Qt::ItemIsEditable;
-            if (grid_.Cell(row, col).check != CellCheck::None)
-                flags |= Qt::ItemIsUserCheckable;
-        }
+        // A cell with a check box is ticked, never typed into.
+        if (editRule && editRule(row, col))
+            flags |= grid_.Cell(row, col).check != CellCheck::None ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
         return flags;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (!index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+        if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
             return false;
         const int row = GridRow(index.row());
         const int col = GridCol(index.column());
-        if (role == Qt::EditRole) {
+        if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
             grid_.SetText(row, col, value.toString());
         } else if (role == Qt::CheckStateRole && grid_.Cell(row, col).check != CellCheck::None) {
             const bool checked = value.toInt() == Qt::Checked;

@@ -53,8 +53,8 @@ public:
     // tabs, rows by rowSeparator, nothing after the last row.
     QString SelectionClipText(QStringView rowSeparator = u"\r") const;
 
-    // Cells the user may edit in place (double click or F2) and whose check
-    // box the user may tick; no cell by default.
+    // Cells the user may edit in place (double click or F2), or tick when
+    // they hold a check box (such a cell is not typed into); no cell by default.
     void SetEditRule(std::function<bool(int row, int col)> rule);
     // The menu the right mouse button opens over the grid; nullptr for none.
     // The view does not own it.

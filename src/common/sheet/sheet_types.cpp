@@ -19,8 +19,11 @@ QString ErrorText(CellError error)
 
 QString ColumnName(int col)
 {
-    if (col < 1 || col > kSheetMaxCols)
-        return {};
+    return col > kSheetMaxCols ? QString() : ColumnLetters(col);
+}
+
+QString ColumnLetters(int col)
+{
     QString name;
     while (col > 0) {
         const int digit = (col - 1) % 26;

@@ -65,6 +65,9 @@ struct CellValue {
 
 // Column letters: 1 -> "A", 26 -> "Z", 27 -> "AA"; empty outside 1..kSheetMaxCols.
 QString ColumnName(int col);
+// The same letters for any column from 1 (a workbook's last, 16,384, is
+// "XFD"); empty below 1.
+QString ColumnLetters(int col);
 
 // "B2" for row 2, column 2.
 QString AddressText(CellAddress address);

@@ -185,6 +185,10 @@ TEST_F(GridViewTest, CheckBoxesTickOnlyWhereEditable)
     EXPECT_TRUE(model->flags(ticked) & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(model->setData(ticked, Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(grid.Cell(3, 1).check, CellCheck::Unchecked);
+    // A check box cell opens no text editor on a double click.
+    EXPECT_FALSE(model->flags(ticked) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(ticked, QStringLiteral("x"), Qt::EditRole));
+    EXPECT_TRUE(model->flags(view->IndexOf(4, 1)) & Qt::ItemIsEditable);
 }
 
 TEST_F(GridViewTest, StylesReachThePainter)
