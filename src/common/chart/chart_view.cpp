@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -393,7 +394,12 @@ void ChartView::BuildBarOutlines(const QList<int>& series, int columns)
 {
     const int rows = model_.Rows();
     const int steps = std::clamp(columns, 1, rows);
-    QList<QLineSeries*> edges;
+    struct Edge {
+        QLineSeries* line;
+        int side;
+        QList<QPointF> points;
+    };
+    std::vector<Edge> edges;
     for (int s : series) {
         const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
         QList<QPointF> top;
@@ -413,10 +419,10 @@ void ChartView::BuildBarOutlines(const QList<int>& series, int columns)
             top.append({QPointF(first - 0.5, high), QPointF(end - 0.5, high)});
             bottom.append({QPointF(first - 0.5, low), QPointF(end - 0.5, low)});
         }
+        // Points go in once the series sit on their axes: Qt Charts strokes a
+        // line's whole path again whenever its points or axes change.
         auto* upper = new QLineSeries;
-        upper->replace(top);
         auto* lower = new QLineSeries;
-        lower->replace(bottom);
         auto* area = new QAreaSeries(upper, lower);
         upper->setParent(area);
         lower->setParent(area);
@@ -427,22 +433,26 @@ void ChartView::BuildBarOutlines(const QList<int>& series, int columns)
         chart_->addSeries(area);
         area->attachAxis(rowAxis_);
         area->attachAxis(valueAxes_[side]);
-        for (QList<QPointF>* edge : {&top, &bottom}) {
+        upper->replace(top);
+        lower->replace(bottom);
+        // A solid edge: the fill's hatching tells the series apart, and a
+        // dashed stroke of a thousand steps costs more than the rest of the chart.
+        const bool belowZero = std::any_of(bottom.cbegin(), bottom.cend(), [](const QPointF& p) { return p.y() < 0.0; });
+        for (const QList<QPointF>* edge : {&top, &bottom}) {
+            if (edge == &bottom && !belowZero)
+                continue;
             auto* line = new QLineSeries;
-            line->replace(*edge);
-            QPen pen(color.darker(150), 1.2);
-            pen.setStyle(kDashes[size_t(s) % kDashes.size()]);
-            line->setPen(pen);
-            line->setProperty("side", side);
-            edges.append(line);
+            line->setPen(QPen(color.darker(150), 1.2));
+            edges.push_back({line, side, *edge});
         }
     }
-    for (QLineSeries* line : edges) {
-        chart_->addSeries(line);
-        line->attachAxis(rowAxis_);
-        line->attachAxis(valueAxes_[line->property("side").toInt()]);
-        for (QLegendMarker* marker : chart_->legend()->markers(line))
+    for (const Edge& edge : edges) {
+        chart_->addSeries(edge.line);
+        edge.line->attachAxis(rowAxis_);
+        edge.line->attachAxis(valueAxes_[edge.side]);
+        for (QLegendMarker* marker : chart_->legend()->markers(edge.line))
             marker->setVisible(false);
+        edge.line->replace(edge.points);
     }
 }
 
