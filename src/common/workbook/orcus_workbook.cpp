@@ -1,0 +1,316 @@
+#include "common/workbook/orcus_workbook.h"
+
+#include <QElapsedTimer>
+
+#include <orcus/orcus_csv.hpp>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
+
+#include <ixion/address.hpp>
+#include <ixion/model_context.hpp>
+
+#include <array>
+#include <map>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace iface = orcus::spreadsheet::iface;
+namespace ss = orcus::spreadsheet;
+
+namespace {
+
+constexpr ss::row_t kSheetRows = 1'048'576;
+constexpr ss::col_t kSheetCols = 16'384;
+
+struct TooManyCells {};
+struct Cancelled {};
+
+// Counts what the parser writes, refuses a workbook past the cell limit
+// (an ods file can repeat one cell a billion times in a few bytes), and
+// reports progress often enough for a responsive progress dialog.
+class ReadGuard {
+public:
+    explicit ReadGuard(const WorkbookProgress& progress) : progress_(progress) { clock_.start(); }
+
+    void AddCells(qint64 cells)
+    {
+        cells_ += cells;
+        if (cells_ > kWorkbookMaxCells)
+            throw TooManyCells{};
+        if (++calls_ % 1024 == 0)
+            Report();
+    }
+    void StartSheet(int index, int count)
+    {
+        sheet_ = index;
+        sheets_ = std::max(sheets_, count);
+        Report();
+    }
+
+private:
+    void Report()
+    {
+        if (!progress_ || clock_.elapsed() < 40)
+            return;
+        clock_.restart();
+        if (!progress_(sheet_, std::max(sheets_, 1)))
+            throw Cancelled{};
+    }
+
+    const WorkbookProgress& progress_;
+    QElapsedTimer clock_;
+    qint64 cells_ = 0;
+    qint64 calls_ = 0;
+    int sheet_ = 0;
+    int sheets_ = 0;
+};
+
+// A formula's saved result becomes a plain value: formulas from a file are
+// neither parsed nor run.
+class ValueOnlyFormula final : public iface::import_formula {
+public:
+    ValueOnlyFormula(iface::import_sheet& sheet, iface::import_shared_strings* strings, ReadGuard& guard)
+        : sheet_(sheet), strings_(strings), guard_(guard)
+    {
+    }
+    void set_position(ss::row_t row, ss::col_t col) override
+    {
+        row_ = row;
+        col_ = col;
+        result_ = std::monostate{};
+    }
+    void set_formula(ss::formula_grammar_t, std::string_view) override {}
+    void set_shared_formula_index(size_t) override {}
+    void set_result_string(std::string_view value) override { result_ = std::string(value); }
+    void set_result_value(double value) override { result_ = value; }
+    void set_result_bool(bool value) override { result_ = value; }
+    void set_result_empty() override { result_ = std::monostate{}; }
+    void commit() override
+    {
+        guard_.AddCells(1);
+        if (const double* value = std::get_if<double>(&result_))
+            sheet_.set_value(row_, col_, *value);
+        else if (const bool* flag = std::get_if<bool>(&result_))
+            sheet_.set_bool(row_, col_, *flag);
+        else if (const std::string* text = std::get_if<std::string>(&result_); text && strings_)
+            sheet_.set_string(row_, col_, strings_->add(*text));
+        result_ = std::monostate{};
+    }
+
+private:
+    iface::import_sheet& sheet_;
+    iface::import_shared_strings* strings_;
+    ReadGuard& guard_;
+    ss::row_t row_ = 0;
+    ss::col_t col_ = 0;
+    std::variant<std::monostate, double, bool, std::string> result_;
+};
+
+// Passes cell values to the model and nothing else (no formats, views,
+// tables or filters), each one counted.
+class GuardedSheet final : public iface::import_sheet {
+public:
+    GuardedSheet(iface::import_sheet& inner, iface::import_shared_strings* strings, ReadGuard& guard, int index)
+        : inner_(inner), guard_(guard), formula_(inner, strings, guard), index_(index)
+    {
+    }
+    iface::import_sheet& Inner() const { return inner_; }
+    int Index() const { return index_; }
+
+    iface::import_formula* get_formula() override { return &formula_; }
+    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
+    {
+        guard_.AddCells(1);
+        inner_.set_auto(row, col, s);
+    }
+    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override
+    {
+        guard_.AddCells(1);
+        inner_.set_string(row, col, id);
+    }
+    void set_value(ss::row_t row, ss::col_t col, double value) override
+    {
+        guard_.AddCells(1);
+        inner_.set_value(row, col, value);
+    }
+    void set_bool(ss::row_t row, ss::col_t col, bool value) override
+    {
+        guard_.AddCells(1);
+        inner_.set_bool(row, col, value);
+    }
+    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
+                       double second) override
+    {
+        guard_.AddCells(1);
+        inner_.set_date_time(row, col, year, month, day, hour, minute, second);
+    }
+    void set_format(ss::row_t, ss::col_t, size_t) override {}
+    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
+    void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override
+    {
+        guard_.AddCells(std::max<qint64>(count, 0));
+        inner_.fill_down_cells(row, col, count);
+    }
+    ss::range_size_t get_sheet_size() const override { return inner_.get_sheet_size(); }
+
+private:
+    iface::import_sheet& inner_;
+    ReadGuard& guard_;
+    ValueOnlyFormula formula_;
+    int index_;
+};
+
+class GuardedFactory final : public iface::import_factory {
+public:
+    GuardedFactory(ss::import_factory& inner, ReadGuard& guard) : inner_(inner), guard_(guard) {}
+
+    iface::import_global_settings* get_global_settings() override { return inner_.get_global_settings(); }
+    iface::import_shared_strings* get_shared_strings() override { return inner_.get_shared_strings(); }
+    iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t cxt) override
+    {
+        return inner_.get_reference_resolver(cxt);
+    }
+    iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override
+    {
+        if (sheets_.size() >= size_t(kWorkbookMaxSheets))
+            throw TooManyCells{};
+        iface::import_sheet* inner = inner_.append_sheet(index, name);
+        if (!inner)
+            return nullptr;
+        sheets_.push_back(std::make_unique<GuardedSheet>(*inner, inner_.get_shared_strings(), guard_,
+                                                         int(sheets_.size())));
+        byInner_[inner] = sheets_.back().get();
+        guard_.StartSheet(int(sheets_.size()) - 1, int(sheets_.size()));
+        return sheets_.back().get();
+    }
+    iface::import_sheet* get_sheet(std::string_view name) override { return Wrapped(inner_.get_sheet(name)); }
+    iface::import_sheet* get_sheet(ss::sheet_t index) override { return Wrapped(inner_.get_sheet(index)); }
+    void finalize() override { inner_.finalize(); }
+
+private:
+    iface::import_sheet* Wrapped(iface::import_sheet* inner)
+    {
+        const auto found = byInner_.find(inner);
+        if (found == byInner_.end())
+            return nullptr;
+        guard_.StartSheet(found->second->Index(), int(sheets_.size()));
+        return found->second;
+    }
+
+    ss::import_factory& inner_;
+    ReadGuard& guard_;
+    std::vector<std::unique_ptr<GuardedSheet>> sheets_;
+    std::map<const iface::import_sheet*, GuardedSheet*> byInner_;
+};
+
+bool IsErrorName(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 7> kErrors{"#DIV/0!", "#N/A", "#NAME?", "#NULL!",
+                                                             "#NUM!",   "#REF!", "#VALUE!"};
+    return std::find(kErrors.begin(), kErrors.end(), text) != kErrors.end();
+}
+
+class OrcusWorkbook final : public WorkbookReader {
+public:
+    OrcusWorkbook() : document_(ss::range_size_t{kSheetRows, kSheetCols}), factory_(document_) {}
+
+    ss::document& Document() { return document_; }
+    ss::import_factory& Factory() { return factory_; }
+    void SetSingleSheetName(const QString& name) { singleName_ = name; }
+
+    int SheetCount() const override { return int(document_.get_sheet_count()); }
+    QString SheetName(int sheet) const override
+    {
+        if (sheet < 0 || sheet >= SheetCount())
+            return {};
+        if (!singleName_.isEmpty())
+            return singleName_;
+        const std::string_view name = document_.get_sheet_name(ss::sheet_t(sheet));
+        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+    WorkbookCell Cell(int sheet, int row, int col) const override
+    {
+        WorkbookCell cell;
+        if (sheet < 0 || sheet >= SheetCount() || row < 1 || row > kSheetRows || col < 1 || col > kSheetCols)
+            return cell;
+        const ixion::model_context& model = document_.get_model_context();
+        const ixion::abs_address_t at(sheet, row - 1, col - 1);
+        switch (model.get_celltype(at)) {
+        case ixion::celltype_t::numeric:
+            cell.kind = WorkbookCell::Kind::Number;
+            cell.number = model.get_numeric_value(at);
+            break;
+        case ixion::celltype_t::string: {
+            const std::string_view text = model.get_string_value(at);
+            cell.kind = IsErrorName(text) ? WorkbookCell::Kind::Error : WorkbookCell::Kind::Text;
+            cell.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+            break;
+        }
+        case ixion::celltype_t::boolean:
+            cell.kind = WorkbookCell::Kind::Text;
+            cell.text = model.get_numeric_value(at) != 0.0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        default:
+            break;
+        }
+        return cell;
+    }
+
+private:
+    ss::document document_;
+    ss::import_factory factory_;
+    QString singleName_;
+};
+
+}  // namespace
+
+WorkbookOpenResult ReadOrcusWorkbook(const QByteArray& bytes, WorkbookFormat format, const QString& csvSheetName,
+                                     const WorkbookProgress& progress)
+{
+    WorkbookOpenResult result;
+    try {
+        auto workbook = std::make_unique<OrcusWorkbook>();
+        ReadGuard guard(progress);
+        GuardedFactory factory(workbook->Factory(), guard);
+        const std::string_view stream(bytes.constData(), size_t(bytes.size()));
+        switch (format) {
+        case WorkbookFormat::Xlsx: {
+            orcus::orcus_xlsx filter(&factory);
+            filter.read_stream(stream);
+            break;
+        }
+        case WorkbookFormat::Ods: {
+            orcus::orcus_ods filter(&factory);
+            filter.read_stream(stream);
+            break;
+        }
+        case WorkbookFormat::Csv: {
+            orcus::orcus_csv filter(&factory);
+            filter.read_stream(stream);
+            workbook->SetSingleSheetName(csvSheetName);
+            break;
+        }
+        default:
+            result.problem = WorkbookProblem::Damaged();
+            return result;
+        }
+        if (workbook->SheetCount() == 0) {
+            result.problem = WorkbookProblem::NoSheets();
+            return result;
+        }
+        result.reader = std::move(workbook);
+    } catch (const TooManyCells&) {
+        result.problem = WorkbookProblem::TooManyCells();
+    } catch (const Cancelled&) {
+        result.cancelled = true;
+    } catch (const std::bad_alloc&) {
+        result.problem = WorkbookProblem::TooLarge();
+    } catch (...) {
+        result.problem = WorkbookProblem::Damaged();
+    }
+    return result;
+}

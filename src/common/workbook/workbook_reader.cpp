@@ -1,0 +1,58 @@
+#include "common/workbook/workbook_reader.h"
+
+#include "common/workbook/freexl_workbook.h"
+#include "common/workbook/orcus_workbook.h"
+#include "common/workbook/workbook_format.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+WorkbookOpenResult OpenWorkbook(const QString& path, const WorkbookProgress& progress)
+{
+    WorkbookOpenResult result;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        result.problem = WorkbookProblem::Unreadable();
+        return result;
+    }
+    if (file.size() > kWorkbookMaxFileBytes) {
+        result.problem = WorkbookProblem::TooLarge();
+        return result;
+    }
+    const QByteArray bytes = file.read(kWorkbookMaxFileBytes + 1);
+    if (bytes.size() < file.size()) {
+        result.problem = WorkbookProblem::Unreadable();
+        return result;
+    }
+    return OpenWorkbookBytes(bytes, path, progress);
+}
+
+WorkbookOpenResult OpenWorkbookBytes(const QByteArray& bytes, const QString& path, const WorkbookProgress& progress)
+{
+    WorkbookOpenResult result;
+    const WorkbookFormat format = DetectWorkbookFormat(bytes, path);
+    switch (format) {
+    case WorkbookFormat::Empty:
+        result.problem = WorkbookProblem::Empty();
+        return result;
+    case WorkbookFormat::TooLarge:
+        result.problem = WorkbookProblem::TooLarge();
+        return result;
+    case WorkbookFormat::EncryptedOffice:
+        result.problem = WorkbookProblem::Encrypted();
+        return result;
+    case WorkbookFormat::Unknown:
+        result.problem = WorkbookProblem::Damaged();
+        return result;
+    case WorkbookFormat::Xls:
+        return ReadFreeXlWorkbook(path, progress);
+    default:
+        return ReadOrcusWorkbook(bytes, format, QFileInfo(path).completeBaseName(), progress);
+    }
+}
+
+QString WorkbookFileFilter()
+{
+    return QStringLiteral("Workbooks (*.xlsx *.ods *.xls *.csv);;Excel Workbooks (*.xlsx *.xls);;"
+                          "OpenDocument Spreadsheets (*.ods);;Comma-Separated Values (*.csv);;All Files (*)");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A cell as a workbook holds it: formulas give their saved result.
+struct WorkbookCell {
+    enum class Kind { Empty, Number, Text, Error };
+    Kind kind = Kind::Empty;
+    double number = 0.0;  // Kind::Number only
+    QString text;         // Kind::Text, or the error's name ("#DIV/0!")
+};
+
+// An open workbook, read in full into memory; sheets from 0, rows and
+// columns from 1 as the sheets of this program count them.
+class WorkbookReader {
+public:
+    virtual ~WorkbookReader() = default;
+    virtual int SheetCount() const = 0;
+    virtual QString SheetName(int sheet) const = 0;
+    // Outside the sheet or the workbook: an empty cell.
+    virtual WorkbookCell Cell(int sheet, int row, int col) const = 0;
+};
+
+// Told how far a long read has come (done of total steps; total may grow
+// while a file is parsed); returns false to stop the read.
+using WorkbookProgress = std::function<bool(int done, int total)>;
+
+// Limits that keep a hostile or absurd file from exhausting memory or time.
+inline constexpr qint64 kWorkbookMaxFileBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 kWorkbookMaxUnpackedBytes = 256LL * 1024 * 1024;
+inline constexpr qint64 kWorkbookMaxCells = 4'000'000;
+inline constexpr int kWorkbookMaxSheets = 4096;
+
+struct WorkbookOpenResult {
+    std::unique_ptr<WorkbookReader> reader;  // set on success
+    QString problem;                         // a sentence for the user otherwise
+    bool cancelled = false;                  // the progress callback stopped the read
+};
+
+// Opens an xlsx, ods, xls or csv file, told apart by its content (csv by
+// its name ending in .csv or .txt). Never throws.
+WorkbookOpenResult OpenWorkbook(const QString& path, const WorkbookProgress& progress = {});
+
+// The same for a file already in memory; xls needs a file on disk, so
+// `path` is used for it (and for the csv sheet's name).
+WorkbookOpenResult OpenWorkbookBytes(const QByteArray& bytes, const QString& path,
+                                     const WorkbookProgress& progress = {});
+
+// The open-file filter of the formats read here.
+QString WorkbookFileFilter();

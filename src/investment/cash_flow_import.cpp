@@ -1,0 +1,200 @@
+#include "investment/cash_flow_import.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxImportRow = 1'048'576;
+
+std::optional<int> ColumnOf(QChar letter)
+{
+    const QChar upper = letter.toUpper();
+    if (upper < u'A' || upper > u'Z')
+        return std::nullopt;
+    return upper.unicode() - u'A' + 1;
+}
+
+std::optional<int> RowOf(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 7)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (!c.isDigit() || c.unicode() > u'9')
+            return std::nullopt;
+    }
+    const int row = text.toInt();
+    if (row < 1 || row > kMaxImportRow)
+        return std::nullopt;
+    return row;
+}
+
+const QString kBreak = QStringLiteral("\r\n\r\n");
+
+}  // namespace
+
+std::optional<ImportCell> ParseImportCell(const QString& text)
+{
+    const QString cell = text.trimmed();
+    if (cell.isEmpty())
+        return std::nullopt;
+    const std::optional<int> col = ColumnOf(cell.front());
+    const std::optional<int> row = RowOf(QStringView(cell).mid(1));
+    if (!col || !row)
+        return std::nullopt;
+    return ImportCell{*row, *col};
+}
+
+FlowRangeCheck ParseFlowRange(const QString& text, FlowLayout layout)
+{
+    FlowRangeCheck check;
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0) {
+        check.message = ImportMessage::FlowRangeMissingColon();
+        return check;
+    }
+    const QString start = text.left(colon).trimmed();
+    const QString end = text.mid(colon + 1).trimmed();
+    const std::optional<int> startCol = start.isEmpty() ? std::nullopt : ColumnOf(start.front());
+    const std::optional<int> endCol = end.isEmpty() ? std::nullopt : ColumnOf(end.front());
+    const std::optional<int> startRow = start.isEmpty() ? std::nullopt : RowOf(QStringView(start).mid(1));
+    const std::optional<int> endRow = end.isEmpty() ? std::nullopt : RowOf(QStringView(end).mid(1));
+
+    if (layout == FlowLayout::RowWise) {
+        // One row, two or more columns left to right.
+        if (!startCol || !endCol || !startRow || !endRow || *startRow != *endRow || *endCol <= *startCol) {
+            check.message = ImportMessage::FlowRangeRowWise();
+            return check;
+        }
+        check.range = FlowRange{{*startRow, *startCol}, *endCol - *startCol + 1, layout};
+        return check;
+    }
+    // One column, two or more rows top to bottom, no more than the entry sheet holds.
+    if (!startCol || !endCol || *startCol != *endCol || !startRow || !endRow || *endRow <= *startRow
+        || *endRow - *startRow + 1 > kImportMaxFlows) {
+        check.message = ImportMessage::FlowRangeColumnWise();
+        return check;
+    }
+    check.range = FlowRange{{*startRow, *startCol}, *endRow - *startRow + 1, layout};
+    return check;
+}
+
+namespace ImportMessage {
+
+QString Title()
+{
+    return QStringLiteral("Import Cash Flows");
+}
+
+QString InvalidPath()
+{
+    return QStringLiteral("Invalid Excel file path. Select a valid one.");
+}
+
+QString RateCell()
+{
+    return QStringLiteral("Invalid cell range information. Enter a cell range that contains discount rate value "
+                          "for each case. ")
+           + kBreak + QStringLiteral("Example: 'A2'.");
+}
+
+QString TitleCell()
+{
+    return QStringLiteral("Invalid cell range information. Enter a cell range that contains a title for each case. ")
+           + kBreak + QStringLiteral("Example: 'A2'.");
+}
+
+QString FlowRangeMissingColon()
+{
+    return QStringLiteral("Invalid cell range information. Enter a cell range that contains cash flows data. ")
+           + kBreak + QStringLiteral("Example: 'A2:A23'.");
+}
+
+QString FlowRangeRowWise()
+{
+    return QStringLiteral("Invalid cell range information. Enter a cell range that contains cash flows data. ")
+           + kBreak + QStringLiteral("Example: 'A23:Z23'.");
+}
+
+QString FlowRangeColumnWise()
+{
+    return QStringLiteral("Invalid cell range information. Example format: 'A2:A23'.");
+}
+
+QString CannotOpen()
+{
+    return QStringLiteral("Check if the Excel file is already opened or if the file exists.");
+}
+
+QString SheetRange()
+{
+    return QStringLiteral("Invalid sheet range information. Enter valid numbers for both From and To Sheet tab "
+                          "number.");
+}
+
+}  // namespace ImportMessage
+
+namespace {
+
+double FlowNumber(const WorkbookCell& cell)
+{
+    return cell.kind == WorkbookCell::Kind::Number && std::isfinite(cell.number) ? cell.number : 0.0;
+}
+
+QString TitleText(const WorkbookCell& cell)
+{
+    switch (cell.kind) {
+    case WorkbookCell::Kind::Number:
+        return QString::number(cell.number, 'g', 15);
+    case WorkbookCell::Kind::Text:
+    case WorkbookCell::Kind::Error:
+        return cell.text.trimmed();
+    case WorkbookCell::Kind::Empty:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+ImportRead ReadImportSets(const WorkbookReader& workbook, const ImportPlan& plan, const WorkbookProgress& progress)
+{
+    ImportRead read;
+    const int total = plan.lastSheet - plan.firstSheet + 1;
+    if (total <= 0)
+        return read;
+    read.sets.reserve(size_t(total));
+    const FlowRange& range = plan.flows;
+    for (int sheet = plan.firstSheet; sheet <= plan.lastSheet; ++sheet) {
+        const int index = sheet - 1;
+        ImportedSet set;
+        set.flows.reserve(size_t(range.count));
+        for (int k = 0; k < range.count; ++k) {
+            const bool across = range.layout == FlowLayout::RowWise;
+            const int row = range.first.row + (across ? 0 : k);
+            const int col = range.first.col + (across ? k : 0);
+            set.flows.push_back(FlowNumber(workbook.Cell(index, row, col)));
+        }
+        if (plan.rateCell)
+            set.rate = FlowNumber(workbook.Cell(index, plan.rateCell->row, plan.rateCell->col));
+        if (plan.title == ImportTitle::SheetName)
+            set.title = workbook.SheetName(index);
+        else if (plan.title == ImportTitle::Cell)
+            set.title = TitleText(workbook.Cell(index, plan.titleCell.row, plan.titleCell.col));
+        read.sets.push_back(std::move(set));
+        if (progress && !progress(sheet - plan.firstSheet + 1, total)) {
+            read.sets.clear();
+            read.cancelled = true;
+            return read;
+        }
+    }
+    return read;
+}
+
+QString ImportRateText(double fraction)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(fraction * 100.0, 'g', 15);
+}
