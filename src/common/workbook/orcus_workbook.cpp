@@ -54,8 +54,10 @@ public:
 private:
     void Report()
     {
-        if (!progress_ || clock_.elapsed() < 40)
+        // The first sheet always reports, so a read can be stopped before it gets long.
+        if (!progress_ || (reported_ && clock_.elapsed() < 40))
             return;
+        reported_ = true;
         clock_.restart();
         if (!progress_(sheet_, std::max(sheets_, 1)))
             throw Cancelled{};
@@ -67,6 +69,7 @@ private:
     qint64 calls_ = 0;
     int sheet_ = 0;
     int sheets_ = 0;
+    bool reported_ = false;
 };
 
 // A formula's saved result becomes a plain value: formulas from a file are

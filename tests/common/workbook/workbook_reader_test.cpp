@@ -1,0 +1,153 @@
+#include "common/workbook/workbook_reader.h"
+#include "common/workbook/workbook_format.h"
+#include "support/test_workbooks.h"
+
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = WorkbookCell::Kind;
+
+class WorkbookReaderTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(WorkbookReaderTest, XlsxGivesSheetsNamesAndEveryKindOfCell)
+{
+    const QString path = Path(QStringLiteral("kinds.xlsx"));
+    ASSERT_TRUE(WriteTestXlsx(path, {{QStringLiteral("Plant A"),
+                                      {{1, 1, -1250.5, {}, {}},
+                                       {1, 2, 0, QStringLiteral("Revenue"), {}},
+                                       {1, 3, 42, {}, QStringLiteral("=A1*0+42")},
+                                       {1, 4, 0, QStringLiteral("#DIV/0!"), QStringLiteral("=1/0")},
+                                       {2, 26, 7, {}, {}}}},
+                                     {QStringLiteral("Zweite Tabelle"), {{3, 3, 0.075, {}, {}}}}}));
+    const WorkbookOpenResult opened = OpenWorkbook(path);
+    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+    const WorkbookReader& book = *opened.reader;
+    ASSERT_EQ(book.SheetCount(), 2);
+    EXPECT_EQ(book.SheetName(0), QStringLiteral("Plant A"));
+    EXPECT_EQ(book.SheetName(1), QStringLiteral("Zweite Tabelle"));
+
+    const struct {
+        int sheet, row, col;
+        Kind kind;
+        double number;
+        const char* text;
+    } cases[] = {
+        {0, 1, 1, Kind::Number, -1250.5, ""},  {0, 1, 2, Kind::Text, 0, "Revenue"},
+        {0, 1, 3, Kind::Number, 42, ""},       {0, 1, 4, Kind::Error, 0, "#DIV/0!"},
+        {0, 2, 26, Kind::Number, 7, ""},       {1, 3, 3, Kind::Number, 0.075, ""},
+        {0, 5, 5, Kind::Empty, 0, ""},         {2, 1, 1, Kind::Empty, 0, ""},
+        {0, 0, 1, Kind::Empty, 0, ""},         {0, 1'048'577, 1, Kind::Empty, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sheet " << c.sheet << " R" << c.row << "C" << c.col);
+        const WorkbookCell cell = book.Cell(c.sheet, c.row, c.col);
+        EXPECT_EQ(cell.kind, c.kind);
+        if (c.kind == Kind::Number)
+            EXPECT_DOUBLE_EQ(cell.number, c.number);
+        else
+            EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(WorkbookReaderTest, CsvReadsNumbersAndTextAndIsNamedAfterTheFile)
+{
+    const QString path = Path(QStringLiteral("flows 2024.csv"));
+    ASSERT_TRUE(WriteTestFile(path, "Year,Flow\n1,-1000\n2,\"1,500.25\"\n3,abc\n"));
+    const WorkbookOpenResult opened = OpenWorkbook(path);
+    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+    ASSERT_EQ(opened.reader->SheetCount(), 1);
+    EXPECT_EQ(opened.reader->SheetName(0), QStringLiteral("flows 2024"));
+    EXPECT_EQ(opened.reader->Cell(0, 2, 2).kind, Kind::Number);
+    EXPECT_DOUBLE_EQ(opened.reader->Cell(0, 2, 2).number, -1000);
+    EXPECT_EQ(opened.reader->Cell(0, 1, 2).text, QStringLiteral("Flow"));
+    EXPECT_EQ(opened.reader->Cell(0, 4, 2).kind, Kind::Text);
+}
+
+TEST_F(WorkbookReaderTest, OdsFixtureReadsItsSheetsAndValues)
+{
+    const WorkbookOpenResult opened = OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/column_wise_3_sheets.ods"));
+    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+    ASSERT_EQ(opened.reader->SheetCount(), 3);
+    EXPECT_EQ(opened.reader->SheetName(2), QStringLiteral("Gamma"));
+    EXPECT_DOUBLE_EQ(opened.reader->Cell(1, 1, 2).number, 0.075);
+    EXPECT_DOUBLE_EQ(opened.reader->Cell(1, 2, 3).number, -2000);
+    EXPECT_EQ(opened.reader->Cell(2, 1, 1).text, QStringLiteral("Plant C"));
+}
+
+TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
+{
+    const QString good = Path(QStringLiteral("good.xlsx"));
+    ASSERT_TRUE(WriteTestXlsx(good, RowWiseSheets(2, 5)));
+    const QByteArray xlsx = ReadTestFile(good);
+    const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const QByteArray encryptedName("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString problem;
+    } cases[] = {
+        {"empty.xlsx", QByteArray(), WorkbookProblem::Empty()},
+        {"empty.csv", QByteArray(), WorkbookProblem::Empty()},
+        {"cut.xlsx", xlsx.left(xlsx.size() / 2), WorkbookProblem::Damaged()},
+        {"garbage.xlsx", QByteArray(3000, 'x'), WorkbookProblem::Damaged()},
+        {"zip-bomb.xlsx", WithHugeDeclaredSizes(xlsx), WorkbookProblem::TooLarge()},
+        {"locked.xlsx", compound + QByteArray(600, '\0') + encryptedName + QByteArray(600, '\0'),
+         WorkbookProblem::Encrypted()},
+        {"damaged.xls", compound + QByteArray(2000, '\x5a'), WorkbookProblem::Damaged()},
+        {"binary.csv", QByteArray("1,2\n\0\0\0", 7), WorkbookProblem::Damaged()},
+        {"plain.txt.xlsx", QByteArray("1,2,3\n"), WorkbookProblem::Damaged()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteTestFile(path, c.bytes));
+        const WorkbookOpenResult opened = OpenWorkbook(path);
+        EXPECT_FALSE(opened.reader);
+        EXPECT_FALSE(opened.cancelled);
+        EXPECT_EQ(opened.problem, c.problem);
+    }
+    EXPECT_EQ(OpenWorkbook(Path(QStringLiteral("missing.xlsx"))).problem, WorkbookProblem::Unreadable());
+}
+
+TEST_F(WorkbookReaderTest, LargeSheetsReadAndCellBombsAreRefused)
+{
+    const QString path = Path(QStringLiteral("100k rows.csv"));
+    QByteArray big;
+    for (int row = 0; row < 100'000; ++row)
+        big += "1,2,3\n";
+    ASSERT_TRUE(WriteTestFile(path, big));
+    const WorkbookOpenResult opened = OpenWorkbook(path);
+    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+    EXPECT_DOUBLE_EQ(opened.reader->Cell(0, 100'000, 3).number, 3);
+
+    // 400 rows of one cell repeated across 16,384 columns: 1 KB that would fill 6.5 million cells.
+    const WorkbookOpenResult bomb = OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/repeat_bomb.ods"));
+    EXPECT_FALSE(bomb.reader);
+    EXPECT_EQ(bomb.problem, WorkbookProblem::TooManyCells());
+}
+
+TEST_F(WorkbookReaderTest, ProgressCanStopTheRead)
+{
+    const QString path = Path(QStringLiteral("many.xlsx"));
+    ASSERT_TRUE(WriteTestXlsx(path, RowWiseSheets(4, 30)));
+    int calls = 0;
+    const WorkbookOpenResult opened = OpenWorkbook(path, [&](int, int) {
+        ++calls;
+        return false;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(opened.cancelled);
+    EXPECT_FALSE(opened.reader);
+    EXPECT_TRUE(opened.problem.isEmpty());
+}
+
+}  // namespace
