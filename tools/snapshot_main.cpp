@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -184,6 +185,15 @@ void FillExamples(MainWindow& window)
     // The worksheet template with its unticked lines hidden.
     if (auto* hide = window.findChild<QCheckBox*>(QStringLiteral("Check1(2)")))
         hide->click();
+
+    // The import page filled in for a workbook of row-wise flows.
+    const std::pair<const char*, const char*> importFields[] = {{"txt(0)", "/home/user/Projects 2024.xlsx"},
+                                                                {"txt(4)", "B3:F3"}, {"txt(5)", "8"}};
+    for (auto [name, text] : importFields)
+        if (auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(name)))
+            field->setText(QString::fromLatin1(text));
+    if (auto* titles = window.findChild<QRadioButton*>(QStringLiteral("Option1(7)")))
+        titles->click();
 }
 
 // The investment side windows: the zoomed report and both chart windows.

@@ -402,6 +402,24 @@ void CashFlowEntryPage::LoadCase(const ReportCaseColumn& loaded)
     loadingCase_ = false;
 }
 
+void CashFlowEntryPage::LoadFlowArray(const std::vector<double>& flows, const QString& discountRate)
+{
+    // The rate changes without its own recalculation of the old set: the full one follows.
+    {
+        const QSignalBlocker block(txtDiscRate_);
+        txtDiscRate_->setText(discountRate);
+    }
+    results_->ShowDiscountRate(txtDiscRate_->text());
+    const int n = std::min(int(flows.size()), kMaxFlowRow);
+    {
+        const Sheet::Batch batch(*entry_);
+        for (int k = 0; k < n; ++k)
+            entry_->SetNumber(k + 1, 1, flows[size_t(k)]);
+    }
+    if (n >= 2)
+        Calculate(1, n);
+}
+
 void CashFlowEntryPage::RecalcPresentWorth()
 {
     if (taken_.count < 2)

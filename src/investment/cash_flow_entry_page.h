@@ -74,6 +74,10 @@ public:
     // Writes a case read back from the summary report into the page from
     // row 1 (flows, dates, period, both rates) and calculates it in full.
     void LoadCase(const ReportCaseColumn& loaded);
+    // An imported set: the discount-rate box takes discountRate (its labels
+    // follow), then the flows go into column A from row 1 and are taken and
+    // calculated as rows 1..n. The rest of the sheet stays as it is.
+    void LoadFlowArray(const std::vector<double>& flows, const QString& discountRate);
     // The NPV pass again over the taken rows, re-read from the sheet.
     void RecalcPresentWorth();
 

@@ -8,6 +8,7 @@
 #include "investment/cross_case_chart_window.h"
 #include "investment/summary_report_page.h"
 #include "investment/worksheet_template_page.h"
+#include "investment/worksheets_import_page.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
 #include "shell/main_tabs.h"
@@ -47,6 +48,7 @@ InvestmentTab::InvestmentTab(const MainTabs& tabs, ShellContext& context, QWidge
     context.menus.mnuFileNew->setEnabled(true);
 
     report_ = new SummaryReportPage(context, *entry_, tabs.tabInvst);
+    import_ = new WorksheetsImportPage(context, *entry_, *report_, tabs.tabInvst);
     connect(report_, &SummaryReportPage::CashFlowChartRequested, this, [this] { ShowCashFlowChart(); });
     connect(report_, &SummaryReportPage::CrossCaseChartRequested, this,
             [this](GridView* grid, int row) { ShowCrossCaseChart(grid, row); });

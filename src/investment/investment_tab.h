@@ -10,14 +10,15 @@ class CrossCaseChartWindow;
 class GridView;
 class SummaryReportPage;
 class WorksheetTemplatePage;
+class WorksheetsImportPage;
 class QLabel;
 class QTabWidget;
 class QWidget;
 struct MainTabs;
 struct ShellContext;
 
-// The investment calculator on its tab: builds the "&Entry Form" and
-// "&Summary Report" and "Worksheet &Template" pages, registers the sheets F1Book(0..3) with the shell,
+// The investment calculator on its tab: builds the "&Entry Form",
+// "&Summary Report", "Worksheet &Template" and "Worksheets &Import" pages, registers the sheets F1Book(0..3) with the shell,
 // connects File "&New" to "Clear All", cmd(0) and View "&Chart" to the
 // DCFROR chart, cmd(2) to "Add to Summary", keeps the status tip of the page
 // strip, and shows the product web address lbFix(16) under the pages.
@@ -34,6 +35,7 @@ public:
     CashFlowEntryPage& Entry() const { return *entry_; }
     SummaryReportPage& Report() const { return *report_; }
     WorksheetTemplatePage& Template() const { return *template_; }
+    WorksheetsImportPage& Import() const { return *import_; }
 
     // doCFChart_Click: the DCFROR window, or a message when nothing is calculated yet.
     void ShowCashFlowChart();
@@ -60,6 +62,7 @@ private:
     CashFlowEntryPage* entry_;
     SummaryReportPage* report_ = nullptr;
     WorksheetTemplatePage* template_ = nullptr;
+    WorksheetsImportPage* import_ = nullptr;
     QLabel* webLabel_ = nullptr;
     QTabWidget* tabMain_;
     QPointer<CashFlowChartWindow> cashFlowChart_;

@@ -73,7 +73,7 @@ void SummaryReportPage::Load()
     panel_->ColumnMode();
 }
 
-void SummaryReportPage::AddToSummary()
+bool SummaryReportPage::AddToSummary()
 {
     GridModel& report = panel_->Report();
     const int before = ReportCaseCount(report);
@@ -82,11 +82,12 @@ void SummaryReportPage::AddToSummary()
         context_.services.Warn(
             QStringLiteral("Exceed the maximum number. Please clear the Cases on the Summary tab."),
             QStringLiteral("Add to Summary"));
-        return;
+        return false;
     }
     reportCols_ = *col;
     entry_.SetCaseLabel(QStringLiteral("+%1").arg(before + 1));
     panel_->ColumnMode();
+    return true;
 }
 
 void SummaryReportPage::ZoomReport()

@@ -30,8 +30,9 @@ public:
     // missing or damaged), "Col" on, the last column highlighted.
     void Load();
 
-    // "Add to Summary" (cmd(2)): the entry page's set as a new case.
-    void AddToSummary();
+    // "Add to Summary" (cmd(2)): the entry page's set as a new case; false
+    // (after the limit message) when the report is full.
+    bool AddToSummary();
     // "Zoom": the report copied into the zoom window, which is shown.
     void ZoomReport();
     // The menu's file commands.

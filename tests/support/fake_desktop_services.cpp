@@ -47,3 +47,18 @@ void FakeDesktopServices::PrintPreview(QPrinter& printer, const std::function<vo
     printer.setOutputFileName(previewToFile);
     paint(printer);
 }
+
+std::unique_ptr<ProgressWindow> FakeDesktopServices::ShowProgress(const QString& label, const QString& /*title*/)
+{
+    struct Recorder final : ProgressWindow {
+        explicit Recorder(FakeDesktopServices& fake) : fake(fake) {}
+        bool Step(int done, int total) override
+        {
+            fake.progressSteps.append({done, total});
+            return fake.cancelAtProgressStep == 0 || fake.progressSteps.size() < fake.cancelAtProgressStep;
+        }
+        FakeDesktopServices& fake;
+    };
+    progressLabels.append(label);
+    return std::make_unique<Recorder>(*this);
+}

@@ -42,6 +42,11 @@ public:
     QImage clipboardImage;
     int beeps = 0;
     int busyDepth = 0;
+    // Progress windows: their labels, every step shown, and the step (counted
+    // over all windows from 1) at which Cancel is pressed; 0 never.
+    QStringList progressLabels;
+    QList<std::pair<int, int>> progressSteps;
+    int cancelAtProgressStep = 0;
 
     Answer Message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     QString OpenFileName(const FileDialog& dialog) override;
@@ -72,4 +77,5 @@ public:
     void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void Beep() override { ++beeps; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    std::unique_ptr<ProgressWindow> ShowProgress(const QString& label, const QString& title) override;
 };

@@ -6,9 +6,19 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
+
+// A progress window with Cancel for work that takes a while. It appears only
+// when the work lasts; each step lets pending window events run.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    // Shows done of total; false once the user has pressed Cancel.
+    virtual bool Step(int done, int total) = 0;
+};
 
 // Everything a page needs from the desktop: message boxes, file dialogs, the
 // input box, the clipboard, the browser and other programs, the print dialog
@@ -61,6 +71,16 @@ public:
 
     virtual void Beep() = 0;
     virtual void SetBusy(bool busy) = 0;
+
+    // A progress window for long work; it closes when the returned object goes.
+    // The default shows nothing and is never cancelled.
+    virtual std::unique_ptr<ProgressWindow> ShowProgress(const QString& /*label*/, const QString& /*title*/)
+    {
+        struct Silent final : ProgressWindow {
+            bool Step(int, int) override { return true; }
+        };
+        return std::make_unique<Silent>();
+    }
 
     // Conveniences over Message().
     void Warn(const QString& text, const QString& title = {})

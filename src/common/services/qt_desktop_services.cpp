@@ -14,7 +14,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 DesktopServices::Answer QtDesktopServices::Message(const QString& text, const QString& title, Icon icon,
                                                    Buttons buttons)
@@ -146,4 +149,40 @@ void QtDesktopServices::SetBusy(bool busy)
         if (--busyDepth_ == 0)
             QGuiApplication::restoreOverrideCursor();
     }
+}
+
+namespace {
+
+// QProgressDialog, window-modal, shown once the work has lasted 300 ms.
+// Before it shows, user input waits, so nothing else runs during the work.
+class QtProgressWindow final : public ProgressWindow {
+public:
+    QtProgressWindow(const QString& label, const QString& title, QWidget* parent)
+        : dialog_(label, QStringLiteral("Cancel"), 0, 0, parent)
+    {
+        dialog_.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(300);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+    }
+    bool Step(int done, int total) override
+    {
+        if (dialog_.maximum() != total)
+            dialog_.setMaximum(std::max(total, 0));
+        dialog_.setValue(std::clamp(done, 0, std::max(total, 0)));
+        QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                            : QEventLoop::ExcludeUserInputEvents);
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressWindow> QtDesktopServices::ShowProgress(const QString& label, const QString& title)
+{
+    return std::make_unique<QtProgressWindow>(label, title, parent_);
 }

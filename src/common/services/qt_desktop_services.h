@@ -26,6 +26,7 @@ public:
     void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void Beep() override;
     void SetBusy(bool busy) override;
+    std::unique_ptr<ProgressWindow> ShowProgress(const QString& label, const QString& title) override;
 
 private:
     QWidget* parent_ = nullptr;
