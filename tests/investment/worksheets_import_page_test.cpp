@@ -1,0 +1,347 @@
+#include "investment_fixture.h"
+
+#include "common/workbook/workbook_format.h"
+#include "investment/cash_flow_import.h"
+#include "investment/report_grid_panel.h"
+#include "investment/summary_report.h"
+#include "investment/summary_report_page.h"
+#include "investment/worksheets_import_page.h"
+#include "support/test_workbooks.h"
+
+#include <QGroupBox>
+#include <gmock/gmock.h>
+#include <QRadioButton>
+
+namespace {
+
+class WorksheetsImportPageTest : public InvestmentFixture {
+protected:
+    void SetUp() override
+    {
+        InvestmentFixture::SetUp();
+        tabs.tabInvst->setCurrentIndex(3);
+        // One case already in the report: the import replaces it, a failed import keeps it.
+        Sheet& sheet = View(0)->GetSheet();
+        const double flows[] = {-500, 200, 400};
+        for (int k = 0; k < 3; ++k)
+            sheet.SetNumber(k + 1, 1, flows[k]);
+        Page().TakeRows(1, 3);
+        tab->Report().AddToSummary();
+    }
+
+    GridModel& Grid() const { return tab->Report().Panel().Report(); }
+    QLineEdit* Box(int index) const { return Find<QLineEdit>(QStringLiteral("txt(%1)").arg(index).toLatin1()); }
+    QRadioButton* Option(int index) const
+    {
+        return Find<QRadioButton>(QStringLiteral("Option1(%1)").arg(index).toLatin1());
+    }
+    QPushButton* Button(int index) const
+    {
+        return Find<QPushButton>(QStringLiteral("cmdBtn(%1)").arg(index).toLatin1());
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    // Every text of the report grid, to tell whether an import touched it.
+    QStringList ReportTexts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < Grid().Rows(); ++row)
+            for (int col = 0; col < Grid().Cols(); ++col)
+                texts << Grid().Text(row, col);
+        return texts;
+    }
+    QStringList Row(int row) const
+    {
+        QStringList texts;
+        for (int col = 1; col < Grid().Cols(); ++col)
+            texts << Grid().Text(row, col);
+        return texts;
+    }
+    QStringList Flows(int col) const
+    {
+        QStringList texts;
+        for (int row = ReportRow::FirstFlow; row < ReportRow::FirstFlow + Grid().Text(ReportRow::Count, col).toInt();
+             ++row)
+            texts << Grid().Text(row, col);
+        return texts;
+    }
+    void Import() { Button(1)->click(); }
+    // Three sheets "North", "South", "East": flows -1000*s, 300, 350, 400, 450 in B3:F3.
+    QString RowWiseWorkbook()
+    {
+        const QString path = Path(QStringLiteral("regions.xlsx"));
+        std::vector<TestSheet> sheets;
+        const char* names[] = {"North", "South", "East"};
+        for (int s = 1; s <= 3; ++s) {
+            TestSheet sheet{QString::fromLatin1(names[s - 1]), {}};
+            for (int k = 0; k < 5; ++k)
+                sheet.cells.push_back({3, 2 + k, k == 0 ? -1000.0 * s : 300.0 + 50 * (k - 1), {}, {}});
+            sheets.push_back(sheet);
+        }
+        EXPECT_TRUE(WriteTestXlsx(path, sheets));
+        return path;
+    }
+};
+
+TEST_F(WorksheetsImportPageTest, ControlsStartAsDesignedAndFollowTheirOptions)
+{
+    EXPECT_FALSE(Button(3)->isEnabled());
+    EXPECT_FALSE(Box(1)->isEnabled());
+    EXPECT_FALSE(Box(3)->isEnabled());
+    EXPECT_FALSE(Box(6)->isEnabled());
+    EXPECT_EQ(Box(1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(Box(2)->text(), QStringLiteral("3"));
+    EXPECT_EQ(Box(5)->text(), QStringLiteral("0"));
+    for (int checked : {0, 2, 4, 6})
+        EXPECT_TRUE(Option(checked)->isChecked()) << checked;
+    QLabel* example = Find<QLabel>("lbName(7)");
+    EXPECT_EQ(example->text(), QStringLiteral("(e.g. A2:D2 )"));
+
+    Option(1)->click();
+    EXPECT_EQ(example->text(), QStringLiteral("(e.g. A2:A8 )"));
+    Option(0)->click();
+    EXPECT_EQ(example->text(), QStringLiteral("(e.g. A2:D2 )"));
+
+    Option(3)->click();
+    EXPECT_TRUE(Box(1)->isEnabled());
+    EXPECT_TRUE(Box(2)->isEnabled());
+    Option(2)->click();  // "All Sheets" leaves them as they are
+    EXPECT_TRUE(Box(1)->isEnabled());
+
+    Option(5)->click();
+    EXPECT_FALSE(Box(5)->isEnabled());
+    EXPECT_TRUE(Box(3)->isEnabled());
+    Option(4)->click();
+    EXPECT_TRUE(Box(5)->isEnabled());
+    EXPECT_FALSE(Box(3)->isEnabled());
+
+    Option(8)->click();
+    EXPECT_TRUE(Box(6)->isEnabled());
+    Option(7)->click();
+    EXPECT_FALSE(Box(6)->isEnabled());
+
+    QTest::keyClicks(Box(0), QStringLiteral("/tmp/a.xlsx"));
+    EXPECT_TRUE(Button(3)->isEnabled());
+
+    const std::pair<const char*, const char*> tips[] = {
+        {"cmdBtn(2)", "Select an Excel file that contains cash flows data"},
+        {"cmdBtn(3)", "Open and view the Excel file"},
+        {"cmdBtn(1)", "Read cash flows data from an Excel file, calculate, and output results to the Summary tab"},
+        {"Frame1(5)", "Define the cell range that contains cash flows for each sheet"},
+        {"Frame1(6)", "Define the sheet tabs range for the Excel file"},
+        {"Frame1(7)", "Define the discount rate for each cash flows set"},
+        {"Frame1(8)", "Define the case title for each cash flows set"},
+    };
+    for (auto [name, tip] : tips)
+        EXPECT_EQ(Find<QWidget>(name)->statusTip(), QString::fromLatin1(tip)) << name;
+    EXPECT_EQ(Button(1)->toolTip(), QStringLiteral("Import Excel worksheets to Summary"));
+}
+
+TEST_F(WorksheetsImportPageTest, RowWiseSheetsAtAFixedRateReplaceTheReport)
+{
+    Box(0)->setText(RowWiseWorkbook());
+    Box(4)->setText(QStringLiteral("B3:F3"));
+    Box(5)->setText(QStringLiteral("8"));
+    Import();
+
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(tabs.tabInvst->currentIndex(), 1);
+    EXPECT_EQ(Row(ReportRow::Title), (QStringList{"Case 1", "Case 2", "Case 3"}));
+    EXPECT_EQ(Row(ReportRow::Count), (QStringList{"5", "5", "5"}));
+    EXPECT_EQ(Row(ReportRow::DiscountRate), (QStringList{"8.00%", "8.00%", "8.00%"}));
+    EXPECT_EQ(Flows(2), (QStringList{"-2,000.00", "300.00", "350.00", "400.00", "450.00"}));
+    // NPV at 8 % of -3000, 300, 350, 400, 450 with the first flow undiscounted.
+    EXPECT_EQ(Grid().Text(ReportRow::Npv, 3), QStringLiteral("-1,773.86"));
+    // The entry page holds the last sheet's set and rate.
+    EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("8"));
+    EXPECT_EQ(Page().Taken().count, 5);
+    EXPECT_DOUBLE_EQ(View(0)->GetSheet().Number(1, 1), -3000);
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+TEST_F(WorksheetsImportPageTest, RatesAndTitlesComeFromEachSheetWhenAsked)
+{
+    const struct {
+        const char* name;
+        int titleOption;
+        const char* titleCell;
+        QStringList titles;
+    } cases[] = {
+        {"sheet tab names", 7, "", {"Alpha", "Beta", "Gamma"}},
+        {"title cells", 8, "A1", {"Plant A", "Plant B", "Plant C"}},
+        {"empty title cells keep numbers", 8, "Z9", {"Case 1", "Case 2", "Case 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box(0)->setText(QStringLiteral(QUILLMARK_TEST_DATA "/column_wise_3_sheets.ods"));
+        Option(1)->click();
+        Box(4)->setText(QStringLiteral("C2:C13"));
+        Option(5)->click();
+        Box(3)->setText(QStringLiteral("B1"));
+        Option(c.titleOption)->click();
+        Box(6)->setText(QString::fromLatin1(c.titleCell));
+        Import();
+        EXPECT_TRUE(services.messages.isEmpty());
+        EXPECT_EQ(Row(ReportRow::Title), c.titles);
+        EXPECT_EQ(Row(ReportRow::Count), (QStringList{"12", "12", "12"}));
+        EXPECT_EQ(Row(ReportRow::DiscountRate), (QStringList{"7.50%", "7.50%", "7.50%"}));
+        EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("7.5"));
+    }
+}
+
+TEST_F(WorksheetsImportPageTest, SomeSheetsOnlyAndCellsWithoutNumbersReadZero)
+{
+    const QString path = Path(QStringLiteral("mixed.xlsx"));
+    std::vector<TestSheet> sheets = RowWiseSheets(4, 4);
+    sheets[2].cells.push_back({2, 3, 0, QStringLiteral("n/a"), {}});
+    sheets[2].cells.push_back({2, 4, 0, QStringLiteral("#DIV/0!"), QStringLiteral("=1/0")});
+    sheets[3].cells.push_back({2, 5, 777, {}, QStringLiteral("=700+77")});
+    ASSERT_TRUE(WriteTestXlsx(path, sheets));
+    Box(0)->setText(path);
+    Box(4)->setText(QStringLiteral("B2:E2"));
+    Option(3)->click();
+    Box(1)->setText(QStringLiteral("3"));
+    Box(2)->setText(QStringLiteral("4"));
+    Import();
+    ASSERT_EQ(Grid().Cols(), 3);
+    EXPECT_EQ(Flows(1), (QStringList{"-3,000.00", ".00", ".00", "103.00"}));
+    EXPECT_EQ(Flows(2), (QStringList{"-4,000.00", "101.00", "102.00", "777.00"}));
+}
+
+TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
+{
+    const QString good = RowWiseWorkbook();
+    const QString damaged = Path(QStringLiteral("damaged.xlsx"));
+    ASSERT_TRUE(WriteTestFile(damaged, ReadTestFile(good).left(700)));
+    const QString empty = Path(QStringLiteral("empty.csv"));
+    ASSERT_TRUE(WriteTestFile(empty, {}));
+    const QString cannotOpen = ImportMessage::CannotOpen() + QStringLiteral("\r\n\r\n");
+
+    const struct {
+        const char* name;
+        QString path;
+        const char* range;
+        int layout;           // option 0 or 1
+        const char* rateCell; // non-null: rate from this cell
+        const char* titleCell;
+        const char* from;     // non-null: "From Sheet" from .. to
+        const char* to;
+        QString message;
+        int focused;          // box index, -1 none
+    } cases[] = {
+        {"no path", QString(), "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, ImportMessage::InvalidPath(), -1},
+        {"missing file", Path(QStringLiteral("gone.xlsx")), "B3:F3", 0, nullptr, nullptr, nullptr, nullptr,
+         ImportMessage::InvalidPath(), -1},
+        {"rate cell", good, "B3:F3", 0, "1A", nullptr, nullptr, nullptr, ImportMessage::RateCell(), 3},
+        {"title cell", good, "B3:F3", 0, nullptr, "", nullptr, nullptr, ImportMessage::TitleCell(), 6},
+        {"no colon", good, "B3F3", 0, nullptr, nullptr, nullptr, nullptr, ImportMessage::FlowRangeMissingColon(), 4},
+        {"two-letter columns", good, "AA2:AB2", 0, nullptr, nullptr, nullptr, nullptr,
+         ImportMessage::FlowRangeRowWise(), 4},
+        {"rows differ", good, "A2:B3", 0, nullptr, nullptr, nullptr, nullptr, ImportMessage::FlowRangeRowWise(), 4},
+        {"same rows", good, "A2:A2", 1, nullptr, nullptr, nullptr, nullptr, ImportMessage::FlowRangeColumnWise(), 4},
+        {"from 0", good, "B3:F3", 0, nullptr, nullptr, "0", "3", ImportMessage::SheetRange(), 1},
+        {"to not a number", good, "B3:F3", 0, nullptr, nullptr, "1", "x", ImportMessage::SheetRange(), 1},
+        {"to before from", good, "B3:F3", 0, nullptr, nullptr, "3", "2", ImportMessage::SheetRange(), 1},
+        {"beyond the last sheet", good, "B3:F3", 0, nullptr, nullptr, "2", "5",
+         ImportMessage::SheetRange() + QStringLiteral("\r\n\r\nThe workbook has 3 worksheets."), 2},
+        {"damaged", damaged, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr,
+         cannotOpen + WorkbookProblem::Damaged(), -1},
+        {"empty", empty, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, cannotOpen + WorkbookProblem::Empty(), -1},
+    };
+    const QStringList before = ReportTexts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        services.fileDialogs.clear();
+        Box(0)->setText(c.path);
+        Box(4)->setText(QString::fromLatin1(c.range));
+        Option(c.layout)->click();
+        Option(c.rateCell ? 5 : 4)->click();
+        Box(3)->setText(QString::fromLatin1(c.rateCell ? c.rateCell : ""));
+        Option(c.titleCell ? 8 : 6)->click();
+        Box(6)->setText(QString::fromLatin1(c.titleCell ? c.titleCell : ""));
+        Option(c.from ? 3 : 2)->click();
+        Box(1)->setText(QString::fromLatin1(c.from ? c.from : "1"));
+        Box(2)->setText(QString::fromLatin1(c.to ? c.to : "3"));
+        Import();
+
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_EQ(services.messages[0].text, c.message);
+        EXPECT_EQ(services.messages[0].title, QStringLiteral("Import Cash Flows"));
+        EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+        if (c.focused >= 0) {
+            EXPECT_EQ(QApplication::focusWidget(), Box(c.focused));
+            EXPECT_EQ(Box(c.focused)->selectedText(), Box(c.focused)->text());
+        }
+        // A bad path is followed by the file dialog.
+        EXPECT_EQ(services.fileDialogs.size(), c.message == ImportMessage::InvalidPath() ? 1 : 0);
+        EXPECT_EQ(ReportTexts(), before);
+        EXPECT_EQ(tabs.tabInvst->currentIndex(), 3);
+        EXPECT_EQ(services.busyDepth, 0);
+    }
+}
+
+TEST_F(WorksheetsImportPageTest, NonPeriodicSetsAreRefused)
+{
+    Choose(QStringLiteral("Non-Periodic"));
+    Box(0)->setText(RowWiseWorkbook());
+    Box(4)->setText(QStringLiteral("B3:F3"));
+    const QStringList before = ReportTexts();
+    Import();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_THAT(services.messages[0].text.toStdString(), testing::HasSubstr("Non-Periodic"));
+    EXPECT_EQ(ReportTexts(), before);
+}
+
+TEST_F(WorksheetsImportPageTest, CancelWhileReadingLeavesReportAndEntryPage)
+{
+    Box(0)->setText(RowWiseWorkbook());
+    Box(4)->setText(QStringLiteral("B3:F3"));
+    Box(5)->setText(QStringLiteral("8"));
+    const QStringList before = ReportTexts();
+    const QString rateBefore = Find<QLineEdit>("txtDiscRate")->text();
+    // Step 1 is the workbook's first sheet; later steps are the sets being read.
+    for (int cancelAt : {1, 2, 4}) {
+        SCOPED_TRACE(cancelAt);
+        services.progressSteps.clear();
+        services.cancelAtProgressStep = cancelAt;
+        Import();
+        EXPECT_EQ(services.progressSteps.size(), cancelAt);
+        EXPECT_TRUE(services.messages.isEmpty());
+        EXPECT_EQ(ReportTexts(), before);
+        EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), rateBefore);
+        EXPECT_EQ(tabs.tabInvst->currentIndex(), 3);
+    }
+    services.cancelAtProgressStep = 0;
+    Import();
+    EXPECT_EQ(Row(ReportRow::Title), (QStringList{"Case 1", "Case 2", "Case 3"}));
+}
+
+TEST_F(WorksheetsImportPageTest, BrowseAndViewUseTheDesktop)
+{
+    services.openFileNames.enqueue(QString());
+    Button(2)->click();
+    ASSERT_EQ(services.fileDialogs.size(), 1);
+    EXPECT_EQ(services.fileDialogs[0].title, QStringLiteral("Select File"));
+    for (const char* pattern : {"*.xlsx", "*.ods", "*.xls", "*.csv"})
+        EXPECT_TRUE(services.fileDialogs[0].filter.contains(QString::fromLatin1(pattern))) << pattern;
+    EXPECT_EQ(QApplication::focusWidget(), Box(0));
+
+    const QString path = RowWiseWorkbook();
+    services.openFileNames.enqueue(path);
+    Button(2)->click();
+    EXPECT_EQ(Box(0)->text(), path);
+    Button(3)->click();
+    ASSERT_EQ(services.openedUrls.size(), 1);
+    EXPECT_EQ(services.openedUrls[0], QUrl::fromLocalFile(path));
+
+    // "View" with no path asks for one.
+    Box(0)->clear();
+    services.openFileNames.enqueue(QString());
+    Button(3)->click();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, QStringLiteral("Select an Excel file to open."));
+    EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::None);
+    EXPECT_EQ(services.fileDialogs.size(), 3);
+}
+
+}  // namespace
