@@ -138,24 +138,28 @@ TEST_F(WorksheetsImportPageTest, ControlsStartAsDesignedAndFollowTheirOptions)
 
 TEST_F(WorksheetsImportPageTest, RowWiseSheetsAtAFixedRateReplaceTheReport)
 {
-    Box(0)->setText(RowWiseWorkbook());
-    Box(4)->setText(QStringLiteral("B3:F3"));
-    Box(5)->setText(QStringLiteral("8"));
-    Import();
+    // The same three sheets as xlsx and as legacy xls.
+    for (const QString& path : {RowWiseWorkbook(), QStringLiteral(QUILLMARK_TEST_DATA "/row_wise_3_sheets.xls")}) {
+        SCOPED_TRACE(path.toStdString());
+        Box(0)->setText(path);
+        Box(4)->setText(QStringLiteral("B3:F3"));
+        Box(5)->setText(QStringLiteral("8"));
+        Import();
 
-    EXPECT_TRUE(services.messages.isEmpty());
-    EXPECT_EQ(tabs.tabInvst->currentIndex(), 1);
-    EXPECT_EQ(Row(ReportRow::Title), (QStringList{"Case 1", "Case 2", "Case 3"}));
-    EXPECT_EQ(Row(ReportRow::Count), (QStringList{"5", "5", "5"}));
-    EXPECT_EQ(Row(ReportRow::DiscountRate), (QStringList{"8.00%", "8.00%", "8.00%"}));
-    EXPECT_EQ(Flows(2), (QStringList{"-2,000.00", "300.00", "350.00", "400.00", "450.00"}));
-    // NPV at 8 % of -3000, 300, 350, 400, 450 with the first flow undiscounted.
-    EXPECT_EQ(Grid().Text(ReportRow::Npv, 3), QStringLiteral("-1,773.86"));
-    // The entry page holds the last sheet's set and rate.
-    EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("8"));
-    EXPECT_EQ(Page().Taken().count, 5);
-    EXPECT_DOUBLE_EQ(View(0)->GetSheet().Number(1, 1), -3000);
-    EXPECT_EQ(services.busyDepth, 0);
+        EXPECT_TRUE(services.messages.isEmpty());
+        EXPECT_EQ(tabs.tabInvst->currentIndex(), 1);
+        EXPECT_EQ(Row(ReportRow::Title), (QStringList{"Case 1", "Case 2", "Case 3"}));
+        EXPECT_EQ(Row(ReportRow::Count), (QStringList{"5", "5", "5"}));
+        EXPECT_EQ(Row(ReportRow::DiscountRate), (QStringList{"8.00%", "8.00%", "8.00%"}));
+        EXPECT_EQ(Flows(2), (QStringList{"-2,000.00", "300.00", "350.00", "400.00", "450.00"}));
+        // NPV at 8 % of -3000, 300, 350, 400, 450 with the first flow undiscounted.
+        EXPECT_EQ(Grid().Text(ReportRow::Npv, 3), QStringLiteral("-1,773.86"));
+        // The entry page holds the last sheet's set and rate.
+        EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("8"));
+        EXPECT_EQ(Page().Taken().count, 5);
+        EXPECT_DOUBLE_EQ(View(0)->GetSheet().Number(1, 1), -3000);
+        EXPECT_EQ(services.busyDepth, 0);
+    }
 }
 
 TEST_F(WorksheetsImportPageTest, RatesAndTitlesComeFromEachSheetWhenAsked)

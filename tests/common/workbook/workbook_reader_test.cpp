@@ -82,6 +82,23 @@ TEST_F(WorkbookReaderTest, OdsFixtureReadsItsSheetsAndValues)
     EXPECT_EQ(opened.reader->Cell(2, 1, 1).text, QStringLiteral("Plant C"));
 }
 
+TEST_F(WorkbookReaderTest, XlsFixtureReadsThroughFreeXl)
+{
+    const WorkbookOpenResult opened = OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/row_wise_3_sheets.xls"));
+    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+    ASSERT_EQ(opened.reader->SheetCount(), 3);
+    EXPECT_EQ(opened.reader->SheetName(1), QStringLiteral("South"));
+    EXPECT_DOUBLE_EQ(opened.reader->Cell(1, 3, 2).number, -2000);
+    EXPECT_DOUBLE_EQ(opened.reader->Cell(2, 3, 6).number, 450);
+    EXPECT_EQ(opened.reader->Cell(2, 1, 2).text, QStringLiteral("Plant 3"));
+    EXPECT_EQ(opened.reader->Cell(0, 9, 9).kind, Kind::Empty);
+
+    // Three sheets that declare 65,536 x 256 cells each in 5 KB: refused before FreeXL allocates them.
+    const WorkbookOpenResult huge = OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/huge_dimensions.xls"));
+    EXPECT_FALSE(huge.reader);
+    EXPECT_EQ(huge.problem, WorkbookProblem::TooManyCells());
+}
+
 TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
 {
     const QString good = Path(QStringLiteral("good.xlsx"));

@@ -1,0 +1,159 @@
+#include "common/workbook/xls_dimensions.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFEu;
+
+std::uint32_t Le32(const QByteArray& bytes, qsizetype at)
+{
+    if (at < 0 || at + 4 > bytes.size())
+        return kEndOfChain;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+std::uint16_t Le16(const QByteArray& bytes, qsizetype at)
+{
+    if (at < 0 || at + 2 > bytes.size())
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+// The compound file's sectors and their allocation table.
+class CompoundFile {
+public:
+    explicit CompoundFile(const QByteArray& file) : file_(file) {}
+
+    bool Load()
+    {
+        const int shift = Le16(file_, 0x1E);
+        if (shift != 9 && shift != 12)
+            return false;
+        sectorSize_ = qsizetype(1) << shift;
+        const qsizetype sectors = file_.size() / sectorSize_;
+        // The sectors of the allocation table: 109 in the header, the rest in a chain.
+        std::vector<std::uint32_t> fatSectors;
+        for (int i = 0; i < 109; ++i)
+            fatSectors.push_back(Le32(file_, 0x4C + 4 * i));
+        std::uint32_t difat = Le32(file_, 0x44);
+        for (qsizetype guard = 0; difat < kEndOfChain - 2 && guard < sectors; ++guard) {
+            const qsizetype at = Offset(difat);
+            if (at < 0)
+                return false;
+            for (qsizetype i = 0; i < sectorSize_ / 4 - 1; ++i)
+                fatSectors.push_back(Le32(file_, at + 4 * i));
+            difat = Le32(file_, at + sectorSize_ - 4);
+        }
+        for (const std::uint32_t sector : fatSectors) {
+            if (sector >= kEndOfChain - 2)
+                continue;
+            const qsizetype at = Offset(sector);
+            if (at < 0)
+                return false;
+            for (qsizetype i = 0; i < sectorSize_ / 4 && qsizetype(fat_.size()) <= sectors; ++i)
+                fat_.push_back(Le32(file_, at + 4 * i));
+        }
+        return !fat_.empty();
+    }
+
+    // The bytes of the chain from start, at most `limit` of them.
+    std::optional<QByteArray> Chain(std::uint32_t start, qsizetype limit) const
+    {
+        QByteArray out;
+        for (std::uint32_t sector = start; sector != kEndOfChain && out.size() < limit;) {
+            const qsizetype at = Offset(sector);
+            if (at < 0 || sector >= fat_.size() || out.size() > file_.size())
+                return std::nullopt;
+            out += file_.mid(at, sectorSize_);
+            sector = fat_[sector];
+        }
+        out.truncate(std::min(out.size(), limit));
+        return out;
+    }
+
+    qsizetype SectorSize() const { return sectorSize_; }
+
+private:
+    qsizetype Offset(std::uint32_t sector) const
+    {
+        const qsizetype at = (qsizetype(sector) + 1) * sectorSize_;
+        return at + sectorSize_ <= file_.size() ? at : -1;
+    }
+
+    const QByteArray& file_;
+    qsizetype sectorSize_ = 512;
+    std::vector<std::uint32_t> fat_;
+};
+
+// The workbook stream: "Workbook" (BIFF8) or "Book" (BIFF5), from the
+// regular sectors or, when small, from the mini stream.
+std::optional<QByteArray> WorkbookStream(const QByteArray& file)
+{
+    CompoundFile compound(file);
+    if (!compound.Load())
+        return std::nullopt;
+    const std::optional<QByteArray> directory = compound.Chain(Le32(file, 0x30), file.size());
+    if (!directory || directory->size() < 128)
+        return std::nullopt;
+    const std::uint32_t miniCutoff = Le32(file, 0x38);
+    for (qsizetype at = 0; at + 128 <= directory->size(); at += 128) {
+        const int nameBytes = Le16(*directory, at + 64);
+        if (nameBytes < 2 || nameBytes > 64 || directory->at(at + 66) != 2)
+            continue;
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(directory->constData() + at),
+                                                nameBytes / 2 - 1);
+        if (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) != 0
+            && name.compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0)
+            continue;
+        const std::uint32_t start = Le32(*directory, at + 116);
+        const qsizetype size = std::min<qsizetype>(Le32(*directory, at + 120), file.size());
+        if (std::uint32_t(size) >= miniCutoff)
+            return compound.Chain(start, size);
+        // A small stream lives in 64-byte mini sectors inside the root entry's stream.
+        const std::optional<QByteArray> mini = compound.Chain(Le32(*directory, 116), file.size());
+        const std::optional<QByteArray> miniFat = compound.Chain(Le32(file, 0x3C), file.size());
+        if (!mini || !miniFat)
+            return std::nullopt;
+        QByteArray out;
+        for (std::uint32_t sector = start; sector != kEndOfChain && out.size() < size;) {
+            if (qsizetype(sector) * 64 + 64 > mini->size() || qsizetype(sector) * 4 + 4 > miniFat->size()
+                || out.size() > file.size())
+                return std::nullopt;
+            out += mini->mid(qsizetype(sector) * 64, 64);
+            sector = Le32(*miniFat, qsizetype(sector) * 4);
+        }
+        out.truncate(std::min(out.size(), size));
+        return out;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<qint64> XlsDeclaredCells(const QByteArray& file)
+{
+    const std::optional<QByteArray> stream = WorkbookStream(file);
+    if (!stream)
+        return std::nullopt;
+    qint64 cells = 0;
+    for (qsizetype at = 0; at + 4 <= stream->size();) {
+        const int type = Le16(*stream, at);
+        const int length = Le16(*stream, at + 2);
+        if (type == 0x0200) {
+            // BIFF8: rows as 32 bits; BIFF2-7: 16 bits.
+            const qsizetype body = at + 4;
+            if (length >= 14)
+                cells += qint64(Le32(*stream, body + 4)) * Le16(*stream, body + 10);
+            else if (length >= 10)
+                cells += qint64(Le16(*stream, body + 2)) * Le16(*stream, body + 6);
+        }
+        at += 4 + length;
+    }
+    return cells;
+}
