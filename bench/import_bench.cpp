@@ -128,6 +128,7 @@ void BM_ImportToSummaryReport(benchmark::State& state)
     if (report.Cols() != kSheets + 1 || !app.services.messages.isEmpty())
         state.SkipWithError("the import did not give 255 cases");
     state.counters["cases"] = report.Cols() - 1;
+    state.counters["max_step_ms"] = double(app.services.longestProgressGapMs);
 }
 BENCHMARK(BM_ImportToSummaryReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -137,6 +138,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Workbook();  // written before any case is timed
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

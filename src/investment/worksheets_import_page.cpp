@@ -375,16 +375,20 @@ void WorksheetsImportPage::ImportCashFlowSets()
     if (read.cancelled)
         return;
 
-    // Every set is read: only now does the report change.
+    // Every set is read: only now does the report change, and the rest runs to its end.
+    progress->FinalStage(QStringLiteral("Adding the cases to the Summary Report ..."));
     report_.DeleteAllColumns(report_.Panel());
     GridModel& grid = report_.Panel().Report();
-    for (const ImportedSet& set : read.sets) {
+    const int total = int(read.sets.size());
+    for (int i = 0; i < total; ++i) {
+        const ImportedSet& set = read.sets[size_t(i)];
         entry_.LoadFlowArray(set.flows, set.rate ? ImportRateText(*set.rate) : txt_[FixedRate]->text());
         // A full report says so once; the sets after it are not added.
         if (!report_.AddToSummary())
             break;
         if (plan.title != ImportTitle::AutoNumber && !set.title.isEmpty())
             grid.SetText(ReportRow::Title, report_.ReportCols(), set.title);
+        progress->Step(i + 1, total);
     }
     tabInvst_->setCurrentIndex(1);
 }

@@ -315,9 +315,14 @@ TEST_F(WorksheetsImportPageTest, CancelWhileReadingLeavesReportAndEntryPage)
         EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), rateBefore);
         EXPECT_EQ(tabs.tabInvst->currentIndex(), 3);
     }
+    // Once the report changes, the import runs to its end.
     services.cancelAtProgressStep = 0;
+    services.progressSteps.clear();
     Import();
     EXPECT_EQ(Row(ReportRow::Title), (QStringList{"Case 1", "Case 2", "Case 3"}));
+    EXPECT_EQ(services.progressFinalStages.size(), 1);
+    EXPECT_EQ(services.progressSteps.mid(services.progressSteps.size() - 3),
+              (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
 TEST_F(WorksheetsImportPageTest, BrowseAndViewUseTheDesktop)

@@ -1,5 +1,9 @@
 #include "support/fake_desktop_services.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 #include <QPrinter>
 
 DesktopServices::Answer FakeDesktopServices::Message(const QString& text, const QString& title, Icon icon,
@@ -51,13 +55,16 @@ void FakeDesktopServices::PrintPreview(QPrinter& printer, const std::function<vo
 std::unique_ptr<ProgressWindow> FakeDesktopServices::ShowProgress(const QString& label, const QString& /*title*/)
 {
     struct Recorder final : ProgressWindow {
-        explicit Recorder(FakeDesktopServices& fake) : fake(fake) {}
+        explicit Recorder(FakeDesktopServices& fake) : fake(fake) { clock.start(); }
         bool Step(int done, int total) override
         {
+            fake.longestProgressGapMs = std::max(fake.longestProgressGapMs, clock.restart());
             fake.progressSteps.append({done, total});
             return fake.cancelAtProgressStep == 0 || fake.progressSteps.size() < fake.cancelAtProgressStep;
         }
+        void FinalStage(const QString& label) override { fake.progressFinalStages.append(label); }
         FakeDesktopServices& fake;
+        QElapsedTimer clock;
     };
     progressLabels.append(label);
     return std::make_unique<Recorder>(*this);

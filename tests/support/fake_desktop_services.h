@@ -47,6 +47,8 @@ public:
     QStringList progressLabels;
     QList<std::pair<int, int>> progressSteps;
     int cancelAtProgressStep = 0;
+    QStringList progressFinalStages;
+    qint64 longestProgressGapMs = 0;  // from the window's start to a step, or between two steps
 
     Answer Message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     QString OpenFileName(const FileDialog& dialog) override;

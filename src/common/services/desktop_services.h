@@ -18,6 +18,8 @@ public:
     virtual ~ProgressWindow() = default;
     // Shows done of total; false once the user has pressed Cancel.
     virtual bool Step(int done, int total) = 0;
+    // From here on the work runs to its end: Cancel goes and label shows.
+    virtual void FinalStage(const QString& /*label*/) {}
 };
 
 // Everything a page needs from the desktop: message boxes, file dialogs, the

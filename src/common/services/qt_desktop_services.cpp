@@ -175,6 +175,11 @@ public:
                                                             : QEventLoop::ExcludeUserInputEvents);
         return !dialog_.wasCanceled();
     }
+    void FinalStage(const QString& label) override
+    {
+        dialog_.setLabelText(label);
+        dialog_.setCancelButton(nullptr);
+    }
 
 private:
     QProgressDialog dialog_;
