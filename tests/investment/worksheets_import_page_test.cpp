@@ -153,7 +153,7 @@ TEST_F(WorksheetsImportPageTest, RowWiseSheetsAtAFixedRateReplaceTheReport)
         EXPECT_EQ(Row(ReportRow::DiscountRate), (QStringList{"8.00%", "8.00%", "8.00%"}));
         EXPECT_EQ(Flows(2), (QStringList{"-2,000.00", "300.00", "350.00", "400.00", "450.00"}));
         // NPV at 8 % of -3000, 300, 350, 400, 450 with the first flow undiscounted.
-        EXPECT_EQ(Grid().Text(ReportRow::Npv, 3), QStringLiteral("-1,773.86"));
+        EXPECT_EQ(Row(ReportRow::Npv), (QStringList{"226.14", "-773.86", "-1,773.86"}));
         // The entry page holds the last sheet's set and rate.
         EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("8"));
         EXPECT_EQ(Page().Taken().count, 5);
