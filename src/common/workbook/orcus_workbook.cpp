@@ -210,6 +210,32 @@ private:
     std::map<const iface::import_sheet*, GuardedSheet*> byInner_;
 };
 
+// True when every quoted csv field is closed. liborcus 0.17 reads past the
+// end of its input on a quoted field that the file leaves open, so such a
+// file is refused before it gets there. A quote opens a field only at the
+// start of one; "" inside a quoted field is a quote.
+bool CsvQuotesClosed(std::string_view text)
+{
+    bool quoted = false;
+    bool fieldStart = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"')
+                    ++i;
+                else
+                    quoted = false;
+            }
+            continue;
+        }
+        if (c == '"' && fieldStart)
+            quoted = true;
+        fieldStart = c == ',' || c == '\n' || c == '\r';
+    }
+    return !quoted;
+}
+
 bool IsErrorName(std::string_view text)
 {
     static constexpr std::array<std::string_view, 7> kErrors{"#DIV/0!", "#N/A", "#NAME?", "#NULL!",
@@ -292,6 +318,10 @@ WorkbookOpenResult ReadOrcusWorkbook(const QByteArray& bytes, WorkbookFormat for
             break;
         }
         case WorkbookFormat::Csv: {
+            if (!CsvQuotesClosed(stream)) {
+                result.problem = WorkbookProblem::Damaged();
+                return result;
+            }
             orcus::orcus_csv filter(&factory);
             filter.read_stream(stream);
             workbook->SetSingleSheetName(csvSheetName);

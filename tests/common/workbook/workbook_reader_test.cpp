@@ -121,6 +121,9 @@ TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
          WorkbookProblem::Encrypted()},
         {"damaged.xls", compound + QByteArray(2000, '\x5a'), WorkbookProblem::Damaged()},
         {"binary.csv", QByteArray("1,2\n\0\0\0", 7), WorkbookProblem::Damaged()},
+        // A quoted field left open runs the csv parser past the end of its input.
+        {"open-quote.csv", QByteArray("Year,Flow\n1,\"-1000\n2,500\n"), WorkbookProblem::Damaged()},
+        {"open-quote-after-escape.csv", QByteArray("\"a\"\"b"), WorkbookProblem::Damaged()},
         {"plain.txt.xlsx", QByteArray("1,2,3\n"), WorkbookProblem::Damaged()},
     };
     for (const auto& c : cases) {
