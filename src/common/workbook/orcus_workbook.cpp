@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -23,8 +24,16 @@ namespace ss = orcus::spreadsheet;
 
 namespace {
 
+// The model keeps a column store for every column of every sheet, so its
+// sheets are 256 columns wide (the old Excel limit; the import reads A-Z);
+// cells beyond read as empty.
 constexpr ss::row_t kSheetRows = 1'048'576;
-constexpr ss::col_t kSheetCols = 16'384;
+constexpr ss::col_t kSheetCols = 256;
+
+bool Inside(ss::row_t row, ss::col_t col)
+{
+    return row >= 0 && row < kSheetRows && col >= 0 && col < kSheetCols;
+}
 
 struct TooManyCells {};
 struct Cancelled {};
@@ -95,6 +104,8 @@ public:
     void commit() override
     {
         guard_.AddCells(1);
+        if (!Inside(row_, col_))
+            result_ = std::monostate{};
         if (const double* value = std::get_if<double>(&result_))
             sheet_.set_value(row_, col_, *value);
         else if (const bool* flag = std::get_if<bool>(&result_))
@@ -128,37 +139,44 @@ public:
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
     {
         guard_.AddCells(1);
-        inner_.set_auto(row, col, s);
+        if (Inside(row, col))
+            inner_.set_auto(row, col, s);
     }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override
     {
         guard_.AddCells(1);
-        inner_.set_string(row, col, id);
+        if (Inside(row, col))
+            inner_.set_string(row, col, id);
     }
     void set_value(ss::row_t row, ss::col_t col, double value) override
     {
         guard_.AddCells(1);
-        inner_.set_value(row, col, value);
+        if (Inside(row, col))
+            inner_.set_value(row, col, value);
     }
     void set_bool(ss::row_t row, ss::col_t col, bool value) override
     {
         guard_.AddCells(1);
-        inner_.set_bool(row, col, value);
+        if (Inside(row, col))
+            inner_.set_bool(row, col, value);
     }
     void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
                        double second) override
     {
         guard_.AddCells(1);
-        inner_.set_date_time(row, col, year, month, day, hour, minute, second);
+        if (Inside(row, col))
+            inner_.set_date_time(row, col, year, month, day, hour, minute, second);
     }
     void set_format(ss::row_t, ss::col_t, size_t) override {}
     void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
     void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override
     {
         guard_.AddCells(std::max<qint64>(count, 0));
-        inner_.fill_down_cells(row, col, count);
+        if (Inside(row, col) && count > 0)
+            inner_.fill_down_cells(row, col, std::min<ss::row_t>(count, kSheetRows - 1 - row));
     }
-    ss::range_size_t get_sheet_size() const override { return inner_.get_sheet_size(); }
+    // The parsers check addresses against the full size; cells past the model's columns are dropped above.
+    ss::range_size_t get_sheet_size() const override { return ss::range_size_t{kSheetRows, 16'384}; }
 
 private:
     iface::import_sheet& inner_;
@@ -167,15 +185,57 @@ private:
     int index_;
 };
 
+// Cell addresses ("B7", "$KN$2") in the full Excel grid: the model's own
+// resolver rejects columns past its narrower sheets, which would refuse a
+// workbook for a cell the import never reads.
+class A1Resolver final : public iface::import_reference_resolver {
+public:
+    ss::src_address_t resolve_address(std::string_view address) override
+    {
+        size_t i = 0;
+        const auto skipDollar = [&] {
+            if (i < address.size() && address[i] == '$')
+                ++i;
+        };
+        skipDollar();
+        long col = 0;
+        const size_t letters = i;
+        for (; i < address.size() && i - letters < 3; ++i) {
+            const char c = char(address[i] & ~0x20);
+            if (c < 'A' || c > 'Z')
+                break;
+            col = col * 26 + (c - 'A' + 1);
+        }
+        skipDollar();
+        long row = 0;
+        const size_t digits = i;
+        for (; i < address.size() && i - digits < 7 && address[i] >= '0' && address[i] <= '9'; ++i)
+            row = row * 10 + (address[i] - '0');
+        if (i == letters || digits == i || i != address.size() || col < 1 || col > 16'384 || row < 1
+            || row > kSheetRows)
+            throw std::invalid_argument("not a cell address");
+        return ss::src_address_t{0, ss::row_t(row - 1), ss::col_t(col - 1)};
+    }
+    ss::src_range_t resolve_range(std::string_view range) override
+    {
+        const size_t colon = range.find(':');
+        if (colon == std::string_view::npos) {
+            const ss::src_address_t cell = resolve_address(range);
+            return ss::src_range_t{cell, cell};
+        }
+        return ss::src_range_t{resolve_address(range.substr(0, colon)), resolve_address(range.substr(colon + 1))};
+    }
+};
+
 class GuardedFactory final : public iface::import_factory {
 public:
     GuardedFactory(ss::import_factory& inner, ReadGuard& guard) : inner_(inner), guard_(guard) {}
 
     iface::import_global_settings* get_global_settings() override { return inner_.get_global_settings(); }
     iface::import_shared_strings* get_shared_strings() override { return inner_.get_shared_strings(); }
-    iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t cxt) override
+    iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override
     {
-        return inner_.get_reference_resolver(cxt);
+        return &resolver_;
     }
     iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override
     {
@@ -206,6 +266,7 @@ private:
 
     ss::import_factory& inner_;
     ReadGuard& guard_;
+    A1Resolver resolver_;
     std::vector<std::unique_ptr<GuardedSheet>> sheets_;
     std::map<const iface::import_sheet*, GuardedSheet*> byInner_;
 };

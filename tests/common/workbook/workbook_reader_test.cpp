@@ -25,7 +25,8 @@ TEST_F(WorkbookReaderTest, XlsxGivesSheetsNamesAndEveryKindOfCell)
                                        {1, 2, 0, QStringLiteral("Revenue"), {}},
                                        {1, 3, 42, {}, QStringLiteral("=A1*0+42")},
                                        {1, 4, 0, QStringLiteral("#DIV/0!"), QStringLiteral("=1/0")},
-                                       {2, 26, 7, {}, {}}}},
+                                       {2, 26, 7, {}, {}},
+                                       {2, 300, 9, {}, {}}}},
                                      {QStringLiteral("Zweite Tabelle"), {{3, 3, 0.075, {}, {}}}}}));
     const WorkbookOpenResult opened = OpenWorkbook(path);
     ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
@@ -45,6 +46,7 @@ TEST_F(WorkbookReaderTest, XlsxGivesSheetsNamesAndEveryKindOfCell)
         {0, 2, 26, Kind::Number, 7, ""},       {1, 3, 3, Kind::Number, 0.075, ""},
         {0, 5, 5, Kind::Empty, 0, ""},         {2, 1, 1, Kind::Empty, 0, ""},
         {0, 0, 1, Kind::Empty, 0, ""},         {0, 1'048'577, 1, Kind::Empty, 0, ""},
+        {0, 2, 256, Kind::Empty, 0, ""},       {0, 2, 300, Kind::Empty, 0, ""},  // past the columns kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "sheet " << c.sheet << " R" << c.row << "C" << c.col);
