@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -56,16 +57,26 @@ ZipContents ScanZip(const QByteArray& bytes)
     for (qsizetype i = 0; i < entries; ++i) {
         if (at + 46 > end || Le32(bytes, at) != 0x02014b50u)
             return zip;
+        const std::uint32_t packed = Le32(bytes, at + 20);
         const std::uint32_t unpacked = Le32(bytes, at + 24);
         const qsizetype nameLength = Le16(bytes, at + 28);
         const qsizetype extraLength = Le16(bytes, at + 30);
         const qsizetype commentLength = Le16(bytes, at + 32);
         if (at + 46 + nameLength > end)
             return zip;
-        if (unpacked == 0xFFFFFFFFu)
+        // The unpacker sizes its buffer from the part's own (local) header,
+        // which may disagree with the directory: both count.
+        const qsizetype local = qsizetype(Le32(bytes, at + 42));
+        if (local + 30 > bytes.size() || Le32(bytes, local) != 0x04034b50u)
+            return zip;
+        const std::uint32_t localPacked = Le32(bytes, local + 18);
+        const std::uint32_t localUnpacked = Le32(bytes, local + 22);
+        if (unpacked == 0xFFFFFFFFu || localUnpacked == 0xFFFFFFFFu)
             zip.unpacked = kWorkbookMaxUnpackedBytes + 1;
+        else if (qint64(localPacked) > bytes.size() || qint64(packed) > bytes.size())
+            return zip;  // the unpacker would allocate what the file cannot hold
         else
-            zip.unpacked += unpacked;
+            zip.unpacked += std::max(unpacked, localUnpacked);
         const QByteArray name = bytes.mid(at + 46, nameLength);
         if (name == "[Content_Types].xml")
             zip.xlsx = true;

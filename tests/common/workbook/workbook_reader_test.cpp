@@ -1,5 +1,8 @@
 #include "common/workbook/workbook_reader.h"
 #include "common/workbook/workbook_format.h"
+#include "common/grid/grid_file.h"
+#include "common/xlsx/xlsx_writer.h"
+#include "investment/project_worksheet.h"
 #include "support/test_workbooks.h"
 
 #include <QTemporaryDir>
@@ -10,6 +13,15 @@
 namespace {
 
 using Kind = WorkbookCell::Kind;
+
+// The first part of a zip claiming a packed size of almost 4 GB in the directory.
+QByteArray WithHugePackedSize(QByteArray zip)
+{
+    const qsizetype at = zip.indexOf(QByteArray("PK\x01\x02", 4));
+    if (at >= 0 && at + 24 <= zip.size())
+        zip.replace(at + 20, 4, QByteArray("\xAC\xFE\xFF\xFF", 4));
+    return zip;
+}
 
 class WorkbookReaderTest : public ::testing::Test {
 protected:
@@ -57,6 +69,41 @@ TEST_F(WorkbookReaderTest, XlsxGivesSheetsNamesAndEveryKindOfCell)
         else
             EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
     }
+}
+
+// The project worksheet the program exports reads back through the import's reader.
+TEST_F(WorkbookReaderTest, ExportedProjectWorksheetReadsBack)
+{
+    GridModel fx;
+    ASSERT_TRUE(LoadGridFile(QStringLiteral(QUILLMARK_SOURCE_DATA "/ProjectEval.twg"), fx).ok);
+    ProjectDefinition definition = ReadProjectDefinition(fx);
+    definition.years = QStringLiteral("10");
+    const ProjectWorksheet built = BuildProjectWorksheet(definition);
+    ASSERT_TRUE(built) << built.error.toStdString();
+    const QString path = Path(QStringLiteral("worksheet.xlsx"));
+    ASSERT_TRUE(WriteXlsxFile(built.sheet, path));
+
+    const WorkbookOpenResult opened = OpenWorkbook(path);
+    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+    ASSERT_EQ(opened.reader->SheetCount(), 1);
+    EXPECT_EQ(opened.reader->SheetName(0), QStringLiteral("Sheet1"));
+    int texts = 0, numbers = 0;
+    for (const auto& [at, cell] : built.sheet.Cells()) {
+        const WorkbookCell read = opened.reader->Cell(0, at.first, at.second);
+        SCOPED_TRACE(testing::Message() << "R" << at.first << "C" << at.second);
+        if (cell.kind == ExportCell::Kind::Text) {
+            EXPECT_EQ(read.text, cell.text);
+            ++texts;
+        } else if (cell.kind == ExportCell::Kind::Number) {
+            EXPECT_DOUBLE_EQ(read.number, cell.number);
+            ++numbers;
+        } else if (cell.kind == ExportCell::Kind::Formula) {
+            // Written without results: a formula reads as the 0 the file holds until a spreadsheet saves it.
+            EXPECT_EQ(read.kind, Kind::Number);
+        }
+    }
+    EXPECT_GT(texts, 10);
+    EXPECT_GT(numbers, 0);
 }
 
 TEST_F(WorkbookReaderTest, CsvReadsNumbersAndTextAndIsNamedAfterTheFile)
@@ -119,6 +166,7 @@ TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
         {"cut.xlsx", xlsx.left(xlsx.size() / 2), WorkbookProblem::Damaged()},
         {"garbage.xlsx", QByteArray(3000, 'x'), WorkbookProblem::Damaged()},
         {"zip-bomb.xlsx", WithHugeDeclaredSizes(xlsx), WorkbookProblem::TooLarge()},
+        {"packed-beyond-file.xlsx", WithHugePackedSize(xlsx), WorkbookProblem::Damaged()},
         {"locked.xlsx", compound + QByteArray(600, '\0') + encryptedName + QByteArray(600, '\0'),
          WorkbookProblem::Encrypted()},
         {"damaged.xls", compound + QByteArray(2000, '\x5a'), WorkbookProblem::Damaged()},
