@@ -31,7 +31,7 @@ using WorkbookProgress = std::function<bool(int done, int total)>;
 // Limits that keep a hostile or absurd file from exhausting memory or time.
 inline constexpr qint64 kWorkbookMaxFileBytes = 64LL * 1024 * 1024;
 inline constexpr qint64 kWorkbookMaxUnpackedBytes = 256LL * 1024 * 1024;
-inline constexpr qint64 kWorkbookMaxCells = 2'000'000;
+inline constexpr qint64 kWorkbookMaxCells = 4'000'000;
 inline constexpr int kWorkbookMaxSheets = 4096;
 
 struct WorkbookOpenResult {
