@@ -35,8 +35,14 @@ bool Inside(ss::row_t row, ss::col_t col)
     return row >= 0 && row < kSheetRows && col >= 0 && col < kSheetCols;
 }
 
-struct TooManyCells {};
-struct Cancelled {};
+// Both derive from std::exception: liborcus parses xml on a second thread
+// and stops that thread only for those, and would otherwise wait for it forever.
+struct TooManyCells : std::runtime_error {
+    TooManyCells() : std::runtime_error("too many cells") {}
+};
+struct Cancelled : std::runtime_error {
+    Cancelled() : std::runtime_error("cancelled") {}
+};
 
 // Counts what the parser writes, refuses a workbook past the cell limit
 // (an ods file can repeat one cell a billion times in a few bytes), and
@@ -48,11 +54,17 @@ public:
     void AddCells(qint64 cells)
     {
         cells_ += cells;
+        if (cancelled_)
+            throw Cancelled{};
         if (cells_ > kWorkbookMaxCells)
             throw TooManyCells{};
         if (++calls_ % 1024 == 0)
             Report();
     }
+    // Whether the read was stopped, also where a reader swallowed the throw.
+    bool WasCancelled() const { return cancelled_; }
+    bool HadTooManyCells() const { return cells_ > kWorkbookMaxCells; }
+
     void StartSheet(int index, int count)
     {
         sheet_ = index;
@@ -68,8 +80,10 @@ private:
             return;
         reported_ = true;
         clock_.restart();
-        if (!progress_(sheet_, std::max(sheets_, 1)))
+        if (!progress_(sheet_, std::max(sheets_, 1))) {
+            cancelled_ = true;
             throw Cancelled{};
+        }
     }
 
     const WorkbookProgress& progress_;
@@ -79,6 +93,7 @@ private:
     int sheet_ = 0;
     int sheets_ = 0;
     bool reported_ = false;
+    bool cancelled_ = false;
 };
 
 // A formula's saved result becomes a plain value: formulas from a file are
@@ -390,6 +405,14 @@ WorkbookOpenResult ReadOrcusWorkbook(const QByteArray& bytes, WorkbookFormat for
         }
         default:
             result.problem = WorkbookProblem::Damaged();
+            return result;
+        }
+        if (guard.WasCancelled()) {
+            result.cancelled = true;
+            return result;
+        }
+        if (guard.HadTooManyCells()) {
+            result.problem = WorkbookProblem::TooManyCells();
             return result;
         }
         if (workbook->SheetCount() == 0) {

@@ -207,17 +207,29 @@ TEST_F(WorkbookReaderTest, LargeSheetsReadAndCellBombsAreRefused)
 
 TEST_F(WorkbookReaderTest, ProgressCanStopTheRead)
 {
-    const QString path = Path(QStringLiteral("many.xlsx"));
-    ASSERT_TRUE(WriteTestXlsx(path, RowWiseSheets(4, 30)));
+    // The ods reader parses on a second thread, which must end with the read.
+    const QString xlsx = Path(QStringLiteral("many.xlsx"));
+    ASSERT_TRUE(WriteTestXlsx(xlsx, RowWiseSheets(4, 30)));
+    for (const QString& path : {xlsx, QStringLiteral(QUILLMARK_TEST_DATA "/column_wise_3_sheets.ods")}) {
+        SCOPED_TRACE(path.toStdString());
+        int calls = 0;
+        const WorkbookOpenResult opened = OpenWorkbook(path, [&](int, int) {
+            ++calls;
+            return false;
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(opened.cancelled);
+        EXPECT_FALSE(opened.reader);
+        EXPECT_TRUE(opened.problem.isEmpty());
+    }
+    // Stopped in the middle of a long ods read, while its parsing thread
+    // waits for room to hand on what it parsed.
     int calls = 0;
-    const WorkbookOpenResult opened = OpenWorkbook(path, [&](int, int) {
-        ++calls;
-        return false;
-    });
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(opened.cancelled);
-    EXPECT_FALSE(opened.reader);
-    EXPECT_TRUE(opened.problem.isEmpty());
+    const WorkbookOpenResult stopped =
+        OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/repeat_bomb.ods"), [&](int, int) { return ++calls < 2; });
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.reader);
 }
 
 }  // namespace
