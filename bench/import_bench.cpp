@@ -95,6 +95,9 @@ public:
         SaveGridFile(context->dataFolder + QStringLiteral("/Reports/Report.twg"), EmptyReport());
         investment = new InvestmentTab(tabs, *context, window.get());
         investment->Load();
+        // The start-up message about the worksheet template missing from this
+        // scratch data folder is not the import's.
+        services.messages.clear();
         const auto box = [this](int index) {
             return window->findChild<QLineEdit*>(QStringLiteral("txt(%1)").arg(index));
         };
@@ -117,6 +120,8 @@ void BM_ImportToSummaryReport(benchmark::State& state)
     auto* import = app.window->findChild<QPushButton*>(QStringLiteral("cmdBtn(1)"));
     for (auto _ : state) {
         state.PauseTiming();
+        // Each import starts from an empty report: a second one would not fit.
+        app.investment->Report().Panel().Report() = EmptyReport();
         app.tabs.tabInvst->setCurrentIndex(3);
         QApplication::processEvents();
         state.ResumeTiming();
