@@ -1,8 +1,7 @@
 #include "loan/loan_tab.h"
 
-#include "common/sheet/sheet_view.h"
 #include "loan/loan_entry_page.h"
-#include "support/shell_harness.h"
+#include "loan_tab_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,39 +28,8 @@ double MonthlyPayment(double amount, double annualPercent, double n)
     return amount * i / (1.0 - std::pow(1.0 + i, -n));
 }
 
-class LoanTabTest : public ::testing::Test {
+class LoanTabTest : public LoanTabFixture {
 protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale::c());
-        harness = std::make_unique<ShellHarness>();
-        tab = new LoanTab(harness->tabs, *harness->context, harness->window.get());
-        harness->onDecimalPlaces = [this](const QString& sFormat) { tab->OnDecimalPlacesChanged(sFormat); };
-        tab->Load();
-        harness->tabs.tabMain->setCurrentIndex(2);
-        harness->window->show();
-        QApplication::setActiveWindow(harness->window.get());
-    }
-
-    template <class T>
-    T* Find(const char* name) const
-    {
-        T* widget = harness->window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QString Text(const char* name) const
-    {
-        if (auto* edit = harness->window->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            return edit->text();
-        return Find<QLabel>(name)->text();
-    }
-    void Type(const char* name, const QString& text)
-    {
-        auto* edit = Find<QLineEdit>(name);
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
-    }
     // Types the given fields in order (empty ones are left alone).
     void Loan(const QString& amount, const QString& rate, const QString& term, const QString& payment)
     {
@@ -72,15 +40,6 @@ protected:
                 Type(name, text);
     }
     void Calc() { QTest::mouseClick(harness->buttons->Button(8), Qt::LeftButton); }
-    void Choose(const char* name, int index)
-    {
-        auto* box = Find<QComboBox>(name);
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
-    Sheet& SheetOf(int index) { return harness->sheets.value(index)->GetSheet(); }
-    SheetView* View(int index) { return harness->sheets.value(index); }
     // Types text into cell (row, col) of a view: select, type, Enter.
     void TypeInto(SheetView* view, int row, int col, const QString& text)
     {
@@ -94,14 +53,6 @@ protected:
             QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
-    QAction* Item(const char* popup, const char* name) const
-    {
-        QMenu* menu = harness->menus.popups.value(QString::fromLatin1(popup));
-        return menu ? menu->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    std::unique_ptr<ShellHarness> harness;
-    LoanTab* tab = nullptr;
 };
 
 TEST_F(LoanTabTest, TypicalMortgage)
