@@ -4,7 +4,6 @@
 
 #include "ui_bench_app.h"
 
-#include "app/memory_tuning.h"
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_entry_page.h"
 #include "shell/main_tabs.h"
@@ -222,17 +221,5 @@ UI_BENCHMARK(BM_DiscountRateChange);
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemory();  // as the program does
-    QStandardPaths::setTestModeEnabled(true);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    UiBenchApp::Release();
-    benchmark::Shutdown();
-    return 0;
+    return RunUiBenchmarks(argc, argv, UiBenchApp::Release);
 }

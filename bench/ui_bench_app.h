@@ -21,6 +21,7 @@
 #include "investment/investment_tab.h"
 #include "loan/loan_tab.h"
 #include "support/shell_harness.h"
+#include "ui_bench_frames.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -54,24 +55,12 @@ public:
         Frame();
     }
 
-    // The application of the case named key (arguments included): built and
-    // set up on the case's first repetition, kept for the others, replaced
-    // when another case starts so that none inherits another's sheets.
+    // The application of the case named key, kept over its repetitions.
     static UiBenchApp& For(const std::string& key, const std::function<void(UiBenchApp&)>& setUp = {})
     {
-        static std::string currentKey;
-        std::unique_ptr<UiBenchApp>& app = current();
-        if (!app || key != currentKey) {
-            app.reset();
-            app = std::make_unique<UiBenchApp>();
-            currentKey = key;
-            if (setUp)
-                setUp(*app);
-            app->Frame();
-        }
-        return *app;
+        return CachedApp<UiBenchApp>(key, setUp);
     }
-    static void Release() { current().reset(); }
+    static void Release() { ReleaseCachedApp<UiBenchApp>(); }
 
     // What a frame after an action does: the posted events run the layouts,
     // then the update request paints what changed into the window's backing
@@ -94,35 +83,4 @@ public:
     LoanTab* loan = nullptr;
     InflationPage* inflation = nullptr;
     AnnuityTab* annuity = nullptr;
-
-private:
-    static std::unique_ptr<UiBenchApp>& current()
-    {
-        static std::unique_ptr<UiBenchApp> app;
-        return app;
-    }
 };
-
-// One timed action per iteration: prepare (untimed), then the action and
-// its frame. Each case runs as repetitions of one iteration, so the median
-// reported is the median of single actions.
-inline void TimeFrames(benchmark::State& state, UiBenchApp& app, const std::function<void()>& prepare,
-                       const std::function<void()>& action)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (prepare)
-            prepare();
-        app.Frame();
-        state.ResumeTiming();
-        action();
-        app.Frame();
-    }
-}
-
-inline constexpr int kUiRepetitions = 15;
-
-// Wall time, milliseconds, single-action repetitions, aggregates only.
-#define UI_BENCHMARK(fn)                                                                                             \
-    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(kUiRepetitions)       \
-        ->ReportAggregatesOnly(true)

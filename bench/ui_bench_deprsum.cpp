@@ -6,7 +6,7 @@
 //     totals painted;
 //   - opening the largest worksheet file in the zoom window and painting it;
 //   - Zoom: copying the largest worksheet into the zoom window.
-#include "app/memory_tuning.h"
+#include "ui_bench_frames.h"
 #include "app/main_window.h"
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
@@ -211,14 +211,6 @@ BENCHMARK(BM_DeprSummaryZoomLargest)->Unit(benchmark::kMillisecond)->UseRealTime
 #ifdef DEPRSUM_UI_BENCH_MAIN
 int main(int argc, char** argv)
 {
-    KeepFreedMemory();  // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunUiBenchmarks(argc, argv, [] {});
 }
 #endif

@@ -3,12 +3,12 @@
 // shows its result, at the largest sizes the program allows. Every case must
 // fit in one frame (16 ms, median).
 
-#include "app/memory_tuning.h"
 #include "common/chart/chart_view.h"
 #include "loan/loan_chart_window.h"
 #include "loan/loan_tab.h"
 #include "shell/main_tabs.h"
 #include "support/shell_harness.h"
+#include "ui_bench_frames.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,23 +39,10 @@ public:
         Frame();
     }
 
-    // The application of the case named key: built on the case's first
-    // repetition, kept for the others, replaced when another case starts.
     static UiBenchApp& For(const std::string& key, const std::function<void(UiBenchApp&)>& setUp = {})
     {
-        static std::string currentKey;
-        std::unique_ptr<UiBenchApp>& app = Current();
-        if (!app || key != currentKey) {
-            app.reset();
-            app = std::make_unique<UiBenchApp>();
-            currentKey = key;
-            if (setUp)
-                setUp(*app);
-            app->Frame();
-        }
-        return *app;
+        return CachedApp<UiBenchApp>(key, setUp);
     }
-    static void Release() { Current().reset(); }
 
     // A frame after an action: the posted events (layout) run, then every
     // shown window of the program paints as the screen would show it.
@@ -77,35 +64,7 @@ public:
     void Click(int button) { buttons->Button(button)->click(); }
 
     LoanTab* loan = nullptr;
-
-private:
-    static std::unique_ptr<UiBenchApp>& Current()
-    {
-        static std::unique_ptr<UiBenchApp> app;
-        return app;
-    }
 };
-
-// One timed action per iteration: prepare (untimed), then the action and its frame.
-void TimeFrames(benchmark::State& state, UiBenchApp& app, const std::function<void()>& prepare,
-                const std::function<void()>& action)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (prepare)
-            prepare();
-        app.Frame();
-        state.ResumeTiming();
-        action();
-        app.Frame();
-    }
-}
-
-constexpr int kRepetitions = 15;
-
-#define UI_BENCHMARK(fn)                                                                                             \
-    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(kRepetitions)          \
-        ->ReportAggregatesOnly(true)
 
 // The balloon example at `months` monthly periods with its page in front.
 void BalloonLoan(UiBenchApp& app, int months)
@@ -179,14 +138,5 @@ UI_BENCHMARK(BM_LoanChartOpen6000)->DenseRange(0, 2);
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemory();  // as the program does
-    QStandardPaths::setTestModeEnabled(true);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    UiBenchApp::Release();
-    return 0;
+    return RunUiBenchmarks(argc, argv, ReleaseCachedApp<UiBenchApp>);
 }

@@ -2,7 +2,6 @@
 // times one action on the real pages plus the repaint of the windows that
 // show its result. Every case must fit in one frame (16 ms, median).
 
-#include "app/memory_tuning.h"
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/sheet/sheet.h"
@@ -14,6 +13,7 @@
 #include "investment/summary_report.h"
 #include "investment/summary_report_page.h"
 #include "support/shell_harness.h"
+#include "ui_bench_frames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,48 +88,10 @@ public:
     InvestmentTab* investment = nullptr;
 };
 
-// The application of the case named key, built and set up on the case's
-// first repetition and kept for the others; another case gets a new one.
-std::unique_ptr<ReportBenchApp>& CurrentApp()
-{
-    static std::unique_ptr<ReportBenchApp> app;
-    return app;
-}
-
 ReportBenchApp& AppFor(const char* key, const std::function<void(ReportBenchApp&)>& setUp = {})
 {
-    std::unique_ptr<ReportBenchApp>& app = CurrentApp();
-    static std::string current;
-    if (!app || current != key) {
-        app.reset();
-        app = std::make_unique<ReportBenchApp>();
-        current = key;
-        if (setUp)
-            setUp(*app);
-        app->Frame();
-    }
-    return *app;
+    return CachedApp<ReportBenchApp>(key, setUp);
 }
-
-// One timed action per iteration: prepare (untimed), then the action and
-// its frame; the median reported is that of single actions.
-void TimeFrames(benchmark::State& state, ReportBenchApp& app, const std::function<void()>& prepare,
-                const std::function<void()>& action)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (prepare)
-            prepare();
-        app.Frame();
-        state.ResumeTiming();
-        action();
-        app.Frame();
-    }
-}
-
-#define REPORT_UI_BENCHMARK(fn)                                                                                      \
-    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(15)                    \
-        ->ReportAggregatesOnly(true)
 
 // "Add to Summary" (cmd(2)) on the entry page with 250 cases of 361 flows
 // in the report; the added case is removed again before the next add.
@@ -139,7 +101,7 @@ void BM_AddToSummaryOf250(benchmark::State& state)
     TimeFrames(
         state, app, [&] { app.Report().SetCols(251); }, [&] { app.buttons->Button(2)->click(); });
 }
-REPORT_UI_BENCHMARK(BM_AddToSummaryOf250);
+UI_BENCHMARK(BM_AddToSummaryOf250);
 
 // Open of a saved report of 255 cases of 361 flows, the report page in front.
 void BM_OpenReportOf255(benchmark::State& state)
@@ -155,7 +117,7 @@ void BM_OpenReportOf255(benchmark::State& state)
     TimeFrames(
         state, app, [&] { app.services.openFileNames.enqueue(path); }, [&] { open->trigger(); });
 }
-REPORT_UI_BENCHMARK(BM_OpenReportOf255);
+UI_BENCHMARK(BM_OpenReportOf255);
 
 // A key in the discount-rate box (10 % <-> 12 %) with the DCFROR window
 // showing the cumulative DCF of 361 flows.
@@ -171,7 +133,7 @@ void BM_DcfrorRefreshOf361(benchmark::State& state)
         state, app, [&] { next = rate->text() == QStringLiteral("12") ? QStringLiteral("10") : QStringLiteral("12"); },
         [&] { rate->setText(next); });
 }
-REPORT_UI_BENCHMARK(BM_DcfrorRefreshOf361);
+UI_BENCHMARK(BM_DcfrorRefreshOf361);
 
 // The cross-case chart of the NPV row over 255 cases, alternating with the
 // IRR row so that every action draws anew.
@@ -184,23 +146,11 @@ void BM_CrossCaseChartOf255(benchmark::State& state)
         state, app, [&] { row = row == ReportRow::Npv ? ReportRow::Irr : ReportRow::Npv; },
         [&] { app.investment->ShowCrossCaseChart(grid, row); });
 }
-REPORT_UI_BENCHMARK(BM_CrossCaseChartOf255);
+UI_BENCHMARK(BM_CrossCaseChartOf255);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemory();  // as the program does
-    QStandardPaths::setTestModeEnabled(true);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    CurrentApp().reset();  // the last application goes while Qt is still there
-    benchmark::Shutdown();
-    return 0;
+    return RunUiBenchmarks(argc, argv, ReleaseCachedApp<ReportBenchApp>);
 }
