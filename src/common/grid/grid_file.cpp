@@ -1,6 +1,7 @@
 #include "common/grid/grid_file.h"
 
 #include "common/files/safe_save.h"
+#include "common/grid/json_scan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -151,48 +154,154 @@ std::optional<Problem> ApplyStyle(const QJsonValue& entry, std::vector<bool>& st
     return std::nullopt;
 }
 
-// Reads "cells", rows arrays of cols texts, into grid (of that size); a
-// problem when the shape is wrong. The elements are read in place, without
-// a value copied out per cell: a report holds some hundred thousand.
-std::optional<Problem> ReadCells(const QJsonValue& cells, GridModel& grid)
+// What one pass over a file found: the document without its cells, and
+// where the cells' texts lie in the file.
+struct Scanned {
+    QByteArray rest;  // the document with null in place of "cells"
+    bool hasCells = false;
+    bool cellsShaped = false;            // a list of lists of texts
+    std::vector<qsizetype> rowStarts;    // each row's '[' in the file
+    int textsPerRow = -1;                // -2 when the rows differ
+};
+
+// The texts of a file's cells, decoded row by row when first wanted.
+struct CellTexts {
+    QByteArray bytes;
+    std::vector<qsizetype> rowStarts;
+};
+
+// Checks the value of "cells" at the scan's position: a list of lists of
+// texts, each row's start noted; any other valid value marks it misshapen.
+bool ScanCells(JsonScanner& scan, qsizetype from, Scanned& out)
 {
-    const int rows = grid.Rows();
-    const int cols = grid.Cols();
-    const auto wrong = [&] {
-        return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
+    out.hasCells = true;
+    out.cellsShaped = scan.Peek() == '[';
+    out.rowStarts.clear();
+    out.textsPerRow = -1;
+    if (!out.cellsShaped)
+        return scan.Value();
+    scan.Consume('[');
+    scan.SkipSpace();
+    if (scan.Consume(']'))
+        return true;
+    const auto separator = [&](char close) {
+        scan.SkipSpace();
+        if (scan.Consume(close))
+            return 1;
+        if (scan.Consume(','))
+            return 0;
+        scan.Fail(scan.AtEnd() ? "unexpected end of file" : close == ']' ? "',' or ']' expected" : "',' expected");
+        return -1;
     };
-    if (!cells.isArray())
-        return wrong();
-    const QJsonArray rowArrays = cells.toArray();
-    if (rowArrays.size() != rows)
-        return wrong();
-    int r = 0;
-    for (const auto row : rowArrays) {
-        if (!row.isArray())
-            return wrong();
-        const QJsonArray texts = row.toArray();
-        if (texts.size() != cols)
-            return wrong();
-        int c = 0;
-        for (const auto text : texts) {
-            if (!text.isString())
-                return wrong();
-            grid.SetText(r, c++, text.toString());
+    for (;;) {
+        scan.SkipSpace();
+        // Rows past the most a grid holds are only checked: the shape is wrong anyway.
+        if (scan.Peek() == '[' && out.cellsShaped && std::ssize(out.rowStarts) < kGridMaxRows) {
+            const qsizetype start = from + scan.Offset();
+            scan.Consume('[');
+            scan.SkipSpace();
+            int texts = 0;
+            for (int end = scan.Consume(']') ? 1 : 0; end == 0;) {
+                scan.SkipSpace();
+                if (scan.Peek() == '"') {
+                    if (!scan.Text())
+                        return false;
+                    ++texts;
+                } else {
+                    out.cellsShaped = false;
+                    if (!scan.Value())
+                        return false;
+                }
+                end = separator(']');
+                if (end < 0)
+                    return false;
+            }
+            out.rowStarts.push_back(start);
+            out.textsPerRow = out.textsPerRow == -1 || out.textsPerRow == texts ? texts : -2;
+        } else {
+            out.cellsShaped = false;
+            if (!scan.Value())
+                return false;
         }
-        ++r;
+        const int end = separator(']');
+        if (end != 0)
+            return end > 0;
     }
+}
+
+// One strict pass over the whole document from byte `from`. Every text of
+// the cells is checked here, so decoding them later cannot fail.
+std::optional<Problem> Scan(const QByteArray& bytes, qsizetype from, Scanned& out)
+{
+    JsonScanner scan(QByteArrayView(bytes).sliced(from));
+    const auto damaged = [&] {
+        return Problem{QStringLiteral("The file is not a grid file or is damaged (%1 at byte %2).")
+                           .arg(scan.Error())
+                           .arg(from + scan.ErrorOffset())};
+    };
+    const auto fail = [&](const char* what) {
+        scan.Fail(scan.AtEnd() ? "unexpected end of file" : what);
+        return damaged();
+    };
+    scan.SkipSpace();
+    if (scan.Peek() != '{') {
+        if (!scan.Value())
+            return damaged();
+        scan.SkipSpace();
+        if (!scan.AtEnd())
+            return fail("text after the end");
+        return Problem{QStringLiteral("The file is not a grid file.")};
+    }
+    const auto copy = [&](qsizetype begin, qsizetype end) { out.rest.append(bytes.constData() + from + begin, end - begin); };
+    qsizetype copied = scan.Offset();
+    scan.Consume('{');
+    scan.SkipSpace();
+    if (!scan.Consume('}')) {
+        for (;;) {
+            scan.SkipSpace();
+            if (scan.Peek() != '"')
+                return fail("a name in quotes expected");
+            const char* key = scan.Position();
+            if (!scan.Text())
+                return damaged();
+            scan.SkipSpace();
+            if (!scan.Consume(':'))
+                return fail("':' expected");
+            scan.SkipSpace();
+            if (DecodeJsonText(key) == u"cells") {
+                copy(copied, scan.Offset());
+                out.rest.append("null");
+                if (!ScanCells(scan, from, out))
+                    return damaged();
+                copied = scan.Offset();
+            } else if (!scan.Value()) {
+                return damaged();
+            }
+            scan.SkipSpace();
+            if (scan.Consume('}'))
+                break;
+            if (!scan.Consume(','))
+                return fail("',' or '}' expected");
+        }
+    }
+    copy(copied, scan.Offset());
+    scan.SkipSpace();
+    if (!scan.AtEnd())
+        return fail("text after the end");
     return std::nullopt;
 }
 
-std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
+// Reads the grid from bytes, which the grid keeps for the texts of its
+// cells (they are decoded row by row as the rows are wanted).
+std::optional<Problem> Parse(QByteArray bytes, GridModel& grid)
 {
     if (bytes.size() > kGridFileMaxBytes)
         return Problem{QStringLiteral("The file is larger than %1 MiB.").arg(kGridFileMaxBytes / (1024 * 1024))};
-    QByteArray json = bytes;
-    if (json.startsWith("\xEF\xBB\xBF"))
-        json.remove(0, 3);
+    Scanned scanned;
+    if (std::optional<Problem> problem = Scan(bytes, bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0, scanned))
+        return problem;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(scanned.rest, &error);
     if (error.error != QJsonParseError::NoError)
         return Problem{QStringLiteral("The file is not a grid file or is damaged (%1 at byte %2).")
                            .arg(error.errorString())
@@ -235,7 +344,9 @@ std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
     const QJsonValue stylesValue = root.value(QLatin1StringView("styles"));
     if (!stylesValue.isUndefined() && !stylesValue.isArray())
         return Damaged(QStringLiteral("\"styles\" must be a list"));
-    const QJsonValue cellsValue = root.value(QLatin1StringView("cells"));
+    if (!scanned.hasCells || !scanned.cellsShaped || std::ssize(scanned.rowStarts) != rows
+        || (rows > 0 && scanned.textsPerRow != cols))
+        return Damaged(QStringLiteral("\"cells\" must hold %1 rows of %2 texts").arg(rows).arg(cols));
 
     // Everything is read into a grid of its own, so a problem found half-way
     // leaves the caller's grid untouched.
@@ -255,12 +366,24 @@ std::optional<Problem> Parse(const QByteArray& bytes, GridModel& grid)
             return Damaged(QStringLiteral("a hidden row lies outside the grid"));
         loaded.SetRowHidden(*row, true);
     }
-    if (std::optional<Problem> cellsProblem = ReadCells(cellsValue, loaded))
-        return cellsProblem;
     std::vector<bool> styled(std::size_t(rows) * std::size_t(cols));
     for (const QJsonValue& entry : stylesValue.toArray()) {
         if (std::optional<Problem> styleProblem = ApplyStyle(entry, styled, loaded))
             return styleProblem;
+    }
+    // Set last: a style applied after it would fill the rows it touches.
+    if (rows > 0 && cols > 0) {
+        auto texts = std::make_shared<const CellTexts>(CellTexts{std::move(bytes), std::move(scanned.rowStarts)});
+        loaded.SetRowFiller(0, rows - 1, [texts](int row, std::span<GridCell> cells) {
+            // The row was checked: its texts lie between '[' and ']', apart
+            // only by spaces and commas.
+            const char* p = texts->bytes.constData() + texts->rowStarts[std::size_t(row)] + 1;
+            for (GridCell& cell : cells) {
+                while (*p != '"')
+                    ++p;
+                cell.text = DecodeJsonText(p, &p);
+            }
+        });
     }
     grid = std::move(loaded);
     return std::nullopt;
@@ -352,7 +475,8 @@ QByteArray ListJson(const QByteArrayList& items)
 
 GridFileResult ParseGrid(const QByteArray& bytes, GridModel& grid)
 {
-    if (std::optional<Problem> problem = Parse(bytes, grid))
+    // A copy of its own: the caller's bytes may be raw data it frees.
+    if (std::optional<Problem> problem = Parse(QByteArray(bytes.constData(), bytes.size()), grid))
         return {false, problem->text};
     return {true, {}};
 }
@@ -403,7 +527,7 @@ GridFileResult LoadGridFile(const QString& path, GridModel& grid)
         bytes += file.read(kGridFileMaxBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString() + u'.');
-    if (std::optional<Problem> problem = Parse(bytes, grid))
+    if (std::optional<Problem> problem = Parse(std::move(bytes), grid))
         return fail(problem->text);
     return {true, {}};
 }

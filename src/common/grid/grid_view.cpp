@@ -214,8 +214,45 @@ private:
     int cols_ = 0;
 };
 
+namespace {
+
+// A header that does not measure its sections when the measure is not
+// used: the view takes a vertical header's width from its size hint, and a
+// row header of fixed width would read and measure the first and last
+// hundred rows on every reset only to be cut to that width.
+class GridHeaderView final : public QHeaderView {
+public:
+    explicit GridHeaderView(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    // Gives the header this fixed width (a vertical header), or none (0).
+    void SetFixedExtent(int width)
+    {
+        fixedWidth_ = width;
+        if (width > 0)
+            setFixedWidth(width);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical && fixedWidth_ > 0)
+            return {fixedWidth_, defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+
+private:
+    int fixedWidth_ = 0;
+};
+
+} // namespace
+
 GridView::GridView(QWidget* parent) : QTableView(parent)
 {
+    setHorizontalHeader(new GridHeaderView(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeaderView(Qt::Vertical, this));
     model_ = std::make_unique<GridItemModel>(grid_, nullptr);
     model_->onLayout = [this] { ApplyLayout(); };
     model_->onEdited = [this](int row, int col) { emit CellEdited(row, col); };
@@ -412,7 +449,9 @@ void GridView::ApplyLayout()
 
     const int rowHeaderWidth = headerCols > 0 ? grid_.ColumnWidth(0) : 0;
     verticalHeader()->setVisible(rowHeaderWidth > 0);
-    if (rowHeaderWidth > 0)
+    if (auto* rowHeader = dynamic_cast<GridHeaderView*>(verticalHeader()))
+        rowHeader->SetFixedExtent(rowHeaderWidth);
+    else if (rowHeaderWidth > 0)
         verticalHeader()->setFixedWidth(rowHeaderWidth);
 
     const int cols = model_->columnCount();

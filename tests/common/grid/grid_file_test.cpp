@@ -162,6 +162,7 @@ TEST(GridFileTest, ReadsTheDocumentedLayoutWrittenByHand)
                             R"({"format": "quillmark-grid", "version": 1, "comment": "ignored",
         "rows": 3, "cols": 3,
         "cells": [["a", "b", "c"], ["", "\u00e9\t", ""], ["", "", ""]],
+        "c\u0065lls": [ [ "a" , "b","c" ] ,["", "\u00e9\t", "\ud83d\ude00 \"\\\/\b\f\n\r"], ["", "", "\u20ac"]],
         "styles": [{"row": 1, "col": 0, "align": "right", "check": "checked", "foreground": "#0000ff"},
                    {"row": 0, "col": 1, "rows": 2, "cols": 2, "background": "#80FF80", "bold": true},
                    {"row": 2, "col": 0, "align": "general", "check": "none", "bold": false}]})";
@@ -173,6 +174,9 @@ TEST(GridFileTest, ReadsTheDocumentedLayoutWrittenByHand)
     EXPECT_EQ(grid.ColumnWidth(2), kGridDefaultColumnWidth);
     EXPECT_FALSE(grid.IsRowHidden(1));
     EXPECT_EQ(grid.Text(1, 1), QString::fromUtf8("é\t"));
+    // Of two "cells" (one with an escaped name) the last counts, escapes decoded.
+    EXPECT_EQ(grid.Text(1, 2), QString::fromUtf8("😀 \"\\/\b\f\n\r"));
+    EXPECT_EQ(grid.Text(2, 2), QString::fromUtf8("€"));
     EXPECT_FALSE(grid.Cell(0, 0).bold);
     for (int r : {0, 1}) {
         for (int c : {1, 2}) {
@@ -280,6 +284,18 @@ TEST(GridFileTest, DamagedOrHostileFilesAreRefusedAndLeaveTheGridAlone)
          "an unknown check state"},
         {"Latin-1 byte in a text", Doc(R"("rows": 1, "cols": 1, "cells": [["caf)" "\xE9" R"("]])"),
          "not a grid file or is damaged"},
+        {"overlong UTF-8", Doc(R"("rows": 1, "cols": 1, "cells": [[")" "\xC0\xAF" R"("]])"), "not UTF-8"},
+        {"UTF-8 surrogate", Doc(R"("rows": 1, "cols": 1, "cells": [[")" "\xED\xA0\x80" R"("]])"), "not UTF-8"},
+        {"cut UTF-8 at the end", Doc(R"("rows": 1, "cols": 1, "cells": [[")").append("\xE2\x82"),
+         "not a grid file or is damaged"},
+        {"tab inside a text", Doc(R"("rows": 1, "cols": 1, "cells": [["a)" "\t" R"(b"]])"), "control character"},
+        {"unknown escape", Doc(R"("rows": 1, "cols": 1, "cells": [["\x41"]])"), "unknown escape"},
+        {"short \\u escape", Doc(R"("rows": 1, "cols": 1, "cells": [["\u12G4"]])"), "malformed \\u escape"},
+        {"cells row left open", Doc(R"("rows": 1, "cols": 1, "cells": [["a" "b"]])"), "',' or ']' expected"},
+        {"number with a leading zero", Doc(R"("rows": 01, "cols": 1, "cells": [["a"]])"), "leading zero"},
+        {"text after the end", Doc(R"("rows": 0, "cols": 0, "cells": [])") + " {}", "text after the end"},
+        {"lists nested without end", Doc(R"("rows": 0, "cols": 0, "cells": [], "x": )").chopped(1) + QByteArray(100000, '['),
+         "nested too deeply"},
         {"larger than the limit", QByteArray(kGridFileMaxBytes + 1, ' '), "larger than 64 MiB"},
     };
     for (const Case& c : cases) {
