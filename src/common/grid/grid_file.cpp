@@ -12,6 +12,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -93,23 +94,92 @@ template <std::size_t N> std::optional<int> ParseName(const QJsonValue& value, c
     return std::nullopt;
 }
 
+// The members of one style entry that mean something (others are ignored);
+// undefined when left out, null when of a kind no member takes.
+struct StyleFields {
+    static constexpr QJsonValue::Type kLeftOut = QJsonValue::Undefined;
+    QJsonValue row{kLeftOut}, col{kLeftOut}, rows{kLeftOut}, cols{kLeftOut};
+    QJsonValue background{kLeftOut}, foreground{kLeftOut}, bold{kLeftOut}, align{kLeftOut}, check{kLeftOut};
+};
+
+// A member name as bytes, its escapes decoded only where it has any.
+QByteArray NameBytes(const char* quote, const char* after)
+{
+    const QByteArrayView raw(quote + 1, after - quote - 2);
+    return raw.contains('\\') ? DecodeJsonText(quote).toUtf8() : raw.toByteArray();
+}
+
+// The value at the scan's position (checked already) as a number, text or
+// true/false; lists, objects and null read as null.
+QJsonValue ReadScalar(JsonScanner& scan)
+{
+    const char* start = scan.Position();
+    const char first = scan.Peek();
+    scan.Value();
+    if (first == '"')
+        return DecodeJsonText(start);
+    if (first == 't' || first == 'f')
+        return first == 't';
+    if (first == '-' || (first >= '0' && first <= '9')) {
+        double number = 0;
+        if (std::from_chars(start, scan.Position(), number).ec == std::errc())
+            return number;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+// Reads the style entry (an object, checked already) at the scan's position.
+StyleFields ReadStyleFields(JsonScanner& scan)
+{
+    StyleFields fields;
+    const std::pair<const char*, QJsonValue StyleFields::*> members[] = {
+        {"row", &StyleFields::row},       {"col", &StyleFields::col},
+        {"rows", &StyleFields::rows},     {"cols", &StyleFields::cols},
+        {"background", &StyleFields::background}, {"foreground", &StyleFields::foreground},
+        {"bold", &StyleFields::bold},     {"align", &StyleFields::align},
+        {"check", &StyleFields::check},
+    };
+    scan.Consume('{');
+    scan.SkipSpace();
+    if (scan.Consume('}'))
+        return fields;
+    for (;;) {
+        scan.SkipSpace();
+        const char* quote = scan.Position();
+        scan.Text();
+        const QByteArray name = NameBytes(quote, scan.Position());
+        scan.SkipSpace();
+        scan.Consume(':');
+        scan.SkipSpace();
+        QJsonValue StyleFields::*member = nullptr;
+        for (const auto& [key, field] : members) {
+            if (name == key)
+                member = field;
+        }
+        if (member)
+            fields.*member = ReadScalar(scan);
+        else
+            scan.Value();
+        scan.SkipSpace();
+        if (scan.Consume('}'))
+            return fields;
+        scan.Consume(',');
+    }
+}
+
 // Applies one style entry to grid. styled marks the cells (row-major) that
 // earlier entries styled; a cell may be styled once, which also bounds the
-// work by the number of cells.
-std::optional<Problem> ApplyStyle(const QJsonValue& entry, std::vector<bool>& styled, GridModel& grid)
+// work by the number of cells. As cells start plain, a style is given whole
+// (what the entry leaves out stays plain).
+std::optional<Problem> ApplyStyle(const StyleFields& style, std::vector<bool>& styled, GridModel& grid)
 {
     const auto bad = [](const QString& what) { return Damaged(QStringLiteral("a style entry has %1").arg(what)); };
-    if (!entry.isObject())
-        return bad(QStringLiteral("the wrong type"));
-    const QJsonObject style = entry.toObject();
-    const std::optional<int> row = WholeNumber(style.value(QLatin1StringView("row")), 0, grid.Rows() - 1);
-    const std::optional<int> col = WholeNumber(style.value(QLatin1StringView("col")), 0, grid.Cols() - 1);
+    const std::optional<int> row = WholeNumber(style.row, 0, grid.Rows() - 1);
+    const std::optional<int> col = WholeNumber(style.col, 0, grid.Cols() - 1);
     if (!row || !col)
         return bad(QStringLiteral("a cell outside the grid"));
-    const QJsonValue rowsValue = style.value(QLatin1StringView("rows"));
-    const QJsonValue colsValue = style.value(QLatin1StringView("cols"));
-    const std::optional<int> rows = rowsValue.isUndefined() ? 1 : WholeNumber(rowsValue, 1, grid.Rows() - *row);
-    const std::optional<int> cols = colsValue.isUndefined() ? 1 : WholeNumber(colsValue, 1, grid.Cols() - *col);
+    const std::optional<int> rows = style.rows.isUndefined() ? 1 : WholeNumber(style.rows, 1, grid.Rows() - *row);
+    const std::optional<int> cols = style.cols.isUndefined() ? 1 : WholeNumber(style.cols, 1, grid.Cols() - *col);
     if (!rows || !cols)
         return bad(QStringLiteral("a block that leaves the grid"));
     for (int r = *row; r < *row + *rows; ++r) {
@@ -121,43 +191,63 @@ std::optional<Problem> ApplyStyle(const QJsonValue& entry, std::vector<bool>& st
         }
     }
 
-    const GridRange range{*row, *col, *row + *rows - 1, *col + *cols - 1};
-    for (const char* key : {"background", "foreground"}) {
-        const QJsonValue value = style.value(QLatin1StringView(key));
-        if (value.isUndefined())
+    GridCell cell;
+    for (const auto& [value, color] : {std::pair{&style.background, &cell.background}, {&style.foreground, &cell.foreground}}) {
+        if (value->isUndefined())
             continue;
-        const std::optional<CellColor> color = ParseColor(value);
-        if (!color)
+        const std::optional<CellColor> parsed = ParseColor(*value);
+        if (!parsed)
             return bad(QStringLiteral("a colour that is not \"#rrggbb\""));
-        if (key[0] == 'b')
-            grid.SetBackground(range, *color);
-        else
-            grid.SetForeground(range, *color);
+        *color = *parsed;
     }
-    if (const QJsonValue bold = style.value(QLatin1StringView("bold")); !bold.isUndefined()) {
-        if (!bold.isBool())
+    if (!style.bold.isUndefined()) {
+        if (!style.bold.isBool())
             return bad(QStringLiteral("a \"bold\" that is not true or false"));
-        grid.SetBold(range, bold.toBool());
+        cell.bold = style.bold.toBool();
     }
-    if (const QJsonValue align = style.value(QLatin1StringView("align")); !align.isUndefined()) {
-        const std::optional<int> index = ParseName(align, kAlignNames);
+    if (!style.align.isUndefined()) {
+        const std::optional<int> index = ParseName(style.align, kAlignNames);
         if (!index)
             return bad(QStringLiteral("an unknown alignment"));
-        grid.SetAlign(range, CellAlign(*index));
+        cell.align = CellAlign(*index);
     }
-    if (const QJsonValue check = style.value(QLatin1StringView("check")); !check.isUndefined()) {
-        const std::optional<int> index = ParseName(check, kCheckNames);
+    if (!style.check.isUndefined()) {
+        const std::optional<int> index = ParseName(style.check, kCheckNames);
         if (!index)
             return bad(QStringLiteral("an unknown check state"));
-        grid.SetCheck(range, CellCheck(*index));
+        cell.check = CellCheck(*index);
     }
+    grid.SetStyle(GridRange{*row, *col, *row + *rows - 1, *col + *cols - 1}, cell);
     return std::nullopt;
+}
+
+// Applies the entries of "styles" (checked already) in file order.
+std::optional<Problem> ApplyStyles(QByteArrayView styles, GridModel& grid)
+{
+    JsonScanner scan(styles);
+    scan.Consume('[');
+    scan.SkipSpace();
+    if (scan.Consume(']'))
+        return std::nullopt;
+    std::vector<bool> styled(std::size_t(grid.Rows()) * std::size_t(grid.Cols()));
+    for (;;) {
+        scan.SkipSpace();
+        if (scan.Peek() != '{')
+            return Damaged(QStringLiteral("a style entry has the wrong type"));
+        if (std::optional<Problem> problem = ApplyStyle(ReadStyleFields(scan), styled, grid))
+            return problem;
+        scan.SkipSpace();
+        if (scan.Consume(']'))
+            return std::nullopt;
+        scan.Consume(',');
+    }
 }
 
 // What one pass over a file found: the document without its cells, and
 // where the cells' texts lie in the file.
 struct Scanned {
-    QByteArray rest;  // the document with null in place of "cells"
+    QByteArray rest;  // the document with null in place of "cells" and "styles"
+    QByteArrayView styles;  // the value of "styles", empty when left out
     bool hasCells = false;
     bool cellsShaped = false;            // a list of lists of texts
     std::vector<qsizetype> rowStarts;    // each row's '[' in the file
@@ -264,15 +354,21 @@ std::optional<Problem> Scan(const QByteArray& bytes, qsizetype from, Scanned& ou
             const char* key = scan.Position();
             if (!scan.Text())
                 return damaged();
+            const QByteArray name = NameBytes(key, scan.Position());
             scan.SkipSpace();
             if (!scan.Consume(':'))
                 return fail("':' expected");
             scan.SkipSpace();
-            if (DecodeJsonText(key) == u"cells") {
+            // The two bulky members are read from the file's bytes, not
+            // through a JSON tree.
+            if (name == "cells" || name == "styles") {
                 copy(copied, scan.Offset());
                 out.rest.append("null");
-                if (!ScanCells(scan, from, out))
+                const char* value = scan.Position();
+                if (!(name == "cells" ? ScanCells(scan, from, out) : scan.Value()))
                     return damaged();
+                if (name == "styles")
+                    out.styles = QByteArrayView(value, scan.Position());
                 copied = scan.Offset();
             } else if (!scan.Value()) {
                 return damaged();
@@ -341,8 +437,7 @@ std::optional<Problem> Parse(QByteArray bytes, GridModel& grid)
     const QJsonValue hiddenValue = root.value(QLatin1StringView("hiddenRows"));
     if (!hiddenValue.isUndefined() && !hiddenValue.isArray())
         return Damaged(QStringLiteral("\"hiddenRows\" must be a list of rows"));
-    const QJsonValue stylesValue = root.value(QLatin1StringView("styles"));
-    if (!stylesValue.isUndefined() && !stylesValue.isArray())
+    if (!scanned.styles.isEmpty() && scanned.styles.front() != '[')
         return Damaged(QStringLiteral("\"styles\" must be a list"));
     if (!scanned.hasCells || !scanned.cellsShaped || std::ssize(scanned.rowStarts) != rows
         || (rows > 0 && scanned.textsPerRow != cols))
@@ -366,11 +461,8 @@ std::optional<Problem> Parse(QByteArray bytes, GridModel& grid)
             return Damaged(QStringLiteral("a hidden row lies outside the grid"));
         loaded.SetRowHidden(*row, true);
     }
-    std::vector<bool> styled(std::size_t(rows) * std::size_t(cols));
-    for (const QJsonValue& entry : stylesValue.toArray()) {
-        if (std::optional<Problem> styleProblem = ApplyStyle(entry, styled, loaded))
-            return styleProblem;
-    }
+    if (std::optional<Problem> styleProblem = ApplyStyles(scanned.styles, loaded))
+        return styleProblem;
     // Set last: a style applied after it would fill the rows it touches.
     if (rows > 0 && cols > 0) {
         auto texts = std::make_shared<const CellTexts>(CellTexts{std::move(bytes), std::move(scanned.rowStarts)});

@@ -144,6 +144,17 @@ void GridModel::SetCheck(const GridRange& range, CellCheck check)
     EditRange(range, [&](GridCell& cell) { cell.check = check; });
 }
 
+void GridModel::SetStyle(const GridRange& range, const GridCell& style)
+{
+    EditRange(range, [&](GridCell& cell) {
+        cell.background = style.background;
+        cell.foreground = style.foreground;
+        cell.bold = style.bold;
+        cell.align = style.align;
+        cell.check = style.check;
+    });
+}
+
 int GridModel::ColumnWidth(int col) const
 {
     return col >= 0 && col < data.cols ? data.columnWidths[std::size_t(col)] : 0;

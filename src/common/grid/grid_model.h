@@ -135,6 +135,8 @@ public:
     void SetAlign(const GridRange& range, CellAlign align);
     void SetCheck(int row, int col, CellCheck check) { SetCheck(GridRange::Cell(row, col), check); }
     void SetCheck(const GridRange& range, CellCheck check);
+    // Every style of style (its text is not used) at once, for each cell of range.
+    void SetStyle(const GridRange& range, const GridCell& style);
 
     // Column width in device-independent pixels (0 to kGridMaxColumnWidth);
     // 0 hides the column. 0 outside the grid.

@@ -1,5 +1,7 @@
 #include "common/grid/json_scan.h"
 
+#include <array>
+
 namespace {
 
 // Deeper nesting is refused rather than risking the stack.
@@ -9,6 +11,15 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+// Characters a text holds as they are: printable ASCII but the quote and
+// the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[std::size_t(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 int HexDigit(char c)
 {
@@ -28,20 +39,6 @@ JsonScanner::JsonScanner(QByteArrayView bytes)
 {
 }
 
-void JsonScanner::SkipSpace()
-{
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
-        ++p_;
-}
-
-bool JsonScanner::Consume(char c)
-{
-    if (p_ < end_ && *p_ == c) {
-        ++p_;
-        return true;
-    }
-    return false;
-}
 
 bool JsonScanner::Fail(const char* what)
 {
@@ -193,9 +190,12 @@ bool JsonScanner::Text()
 {
     ++p_;  // the opening quote
     for (;;) {
-        // The common case first: plain characters.
-        while (p_ < end_ && uchar(*p_) >= 0x20 && uchar(*p_) < 0x80 && *p_ != '"' && *p_ != '\\')
-            ++p_;
+        // The common case first: plain characters (a local pointer, as a
+        // char store could change any member).
+        const char* p = p_;
+        while (p < end_ && kPlain[uchar(*p)])
+            ++p;
+        p_ = p;
         if (p_ == end_)
             return Fail("a text that is not closed");
         const auto c = uchar(*p_);

@@ -23,9 +23,22 @@ public:
     char Peek() const { return p_ < end_ ? *p_ : '\0'; }
 
     // Spaces, tabs and line breaks.
-    void SkipSpace();
+    void SkipSpace()
+    {
+        const char* p = p_;
+        while (p < end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+        p_ = p;
+    }
     // Steps over c when it comes next (no space skipped).
-    bool Consume(char c);
+    bool Consume(char c)
+    {
+        if (p_ < end_ && *p_ == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
 
     // Each checks one value from the position (spaces before it skipped)
     // and steps past it; false, with the error set, when it is not valid.
