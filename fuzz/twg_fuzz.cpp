@@ -1,6 +1,9 @@
 #include "common/grid/grid_file.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.message.isEmpty() || grid.Rows() != 2 || grid.Cols() != 2 || grid.Text(1, 1) != u"before")
             __builtin_trap();
         return 0;
+    }
+    // The texts as a general JSON reader reads the same file.
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    const QJsonArray rows = document.object().value(QLatin1StringView("cells")).toArray();
+    if (rows.size() != grid.Rows())
+        __builtin_trap();
+    for (int r = 0; r < grid.Rows(); ++r) {
+        const QJsonArray texts = rows.at(r).toArray();
+        if (texts.size() != grid.Cols())
+            __builtin_trap();
+        for (int c = 0; c < grid.Cols(); ++c) {
+            if (texts.at(c).toString() != grid.Text(r, c))
+                __builtin_trap();
+        }
     }
     // Compared as saved bytes: texts with lone surrogates cannot survive UTF-8
     // unchanged, but one save must settle them.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -37,15 +38,17 @@ Problem Damaged(const QString& detail)
     return {QStringLiteral("The grid file is damaged: %1.").arg(detail)};
 }
 
-// A whole number in [min, max], or nothing.
-std::optional<int> WholeNumber(const QJsonValue& value, int min, int max)
+// number when it is a whole number in [min, max], or nothing.
+std::optional<int> WholeNumber(double number, int min, int max)
 {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
     if (!std::isfinite(number) || number != std::floor(number) || number < min || number > max)
         return std::nullopt;
     return int(number);
+}
+
+std::optional<int> WholeNumber(const QJsonValue& value, int min, int max)
+{
+    return value.isDouble() ? WholeNumber(value.toDouble(), min, max) : std::nullopt;
 }
 
 // The whole number under key, fallback when the key is missing; a problem
@@ -66,15 +69,28 @@ int ReadCount(const QJsonObject& root, QLatin1StringView key, int min, int max, 
     return *number;
 }
 
+// A member of a style entry as the file gives it.
+struct StyleValue {
+    enum class Kind : quint8 { LeftOut, Number, Text, True, False, Other };
+    Kind kind = Kind::LeftOut;
+    double number = 0;  // a Number
+    QByteArray text;    // a Text, UTF-8 with its escapes decoded
+};
+
+// The members of one style entry that mean something (others are ignored).
+struct StyleFields {
+    StyleValue row, col, rows, cols, background, foreground, bold, align, check;
+};
+
 // "#rrggbb" (either case), or nothing.
-std::optional<CellColor> ParseColor(const QJsonValue& value)
+std::optional<CellColor> ParseColor(const StyleValue& value)
 {
-    const QString text = value.toString();
-    if (!value.isString() || text.size() != 7 || text[0] != u'#')
+    const QByteArray& text = value.text;
+    if (value.kind != StyleValue::Kind::Text || text.size() != 7 || text[0] != '#')
         return std::nullopt;
     quint32 rgb = 0;
     for (int i = 1; i < 7; ++i) {
-        const int digit = QStringView(u"0123456789abcdef").indexOf(text[i].toLower());
+        const auto digit = QByteArrayView("0123456789abcdef").indexOf(char(std::tolower(uchar(text[i]))));
         if (digit < 0)
             return std::nullopt;
         rgb = rgb * 16 + quint32(digit);
@@ -82,61 +98,63 @@ std::optional<CellColor> ParseColor(const QJsonValue& value)
     return CellColor::FromRgb(rgb);
 }
 
-template <std::size_t N> std::optional<int> ParseName(const QJsonValue& value, const char* const (&names)[N])
+template <std::size_t N> std::optional<int> ParseName(const StyleValue& value, const char* const (&names)[N])
 {
-    if (!value.isString())
+    if (value.kind != StyleValue::Kind::Text)
         return std::nullopt;
-    const QString text = value.toString();
     for (std::size_t i = 0; i < N; ++i) {
-        if (text == QLatin1StringView(names[i]))
+        if (value.text == names[i])
             return int(i);
     }
     return std::nullopt;
 }
 
-// The members of one style entry that mean something (others are ignored);
-// undefined when left out, null when of a kind no member takes.
-struct StyleFields {
-    static constexpr QJsonValue::Type kLeftOut = QJsonValue::Undefined;
-    QJsonValue row{kLeftOut}, col{kLeftOut}, rows{kLeftOut}, cols{kLeftOut};
-    QJsonValue background{kLeftOut}, foreground{kLeftOut}, bold{kLeftOut}, align{kLeftOut}, check{kLeftOut};
-};
+std::optional<int> WholeNumber(const StyleValue& value, int min, int max)
+{
+    return value.kind == StyleValue::Kind::Number ? WholeNumber(value.number, min, max) : std::nullopt;
+}
 
-// A member name as bytes, its escapes decoded only where it has any.
-QByteArray NameBytes(const char* quote, const char* after)
+// The text (checked already) whose opening quote is at quote and which ends
+// just before after, as UTF-8; escapes are decoded where there are any.
+QByteArray TextBytes(const char* quote, const char* after)
 {
     const QByteArrayView raw(quote + 1, after - quote - 2);
     return raw.contains('\\') ? DecodeJsonText(quote).toUtf8() : raw.toByteArray();
 }
 
-// The value at the scan's position (checked already) as a number, text or
-// true/false; lists, objects and null read as null.
-QJsonValue ReadScalar(JsonScanner& scan)
+// Reads the value at the scan's position (checked already) into value.
+void ReadValue(JsonScanner& scan, StyleValue& value)
 {
     const char* start = scan.Position();
     const char first = scan.Peek();
     scan.Value();
-    if (first == '"')
-        return DecodeJsonText(start);
-    if (first == 't' || first == 'f')
-        return first == 't';
-    if (first == '-' || (first >= '0' && first <= '9')) {
-        double number = 0;
-        if (std::from_chars(start, scan.Position(), number).ec == std::errc())
-            return number;
+    using Kind = StyleValue::Kind;
+    value.kind = Kind::Other;
+    if (first == '"') {
+        value.kind = Kind::Text;
+        value.text = TextBytes(start, scan.Position());
+    } else if (first == 't' || first == 'f') {
+        value.kind = first == 't' ? Kind::True : Kind::False;
+    } else if (first == '-' || (first >= '0' && first <= '9')) {
+        // Beyond a double's range is no whole number that fits: Other.
+        if (std::from_chars(start, scan.Position(), value.number).ec == std::errc())
+            value.kind = Kind::Number;
     }
-    return QJsonValue(QJsonValue::Null);
 }
 
 // Reads the style entry (an object, checked already) at the scan's position.
 StyleFields ReadStyleFields(JsonScanner& scan)
 {
     StyleFields fields;
-    const std::pair<const char*, QJsonValue StyleFields::*> members[] = {
-        {"row", &StyleFields::row},       {"col", &StyleFields::col},
-        {"rows", &StyleFields::rows},     {"cols", &StyleFields::cols},
-        {"background", &StyleFields::background}, {"foreground", &StyleFields::foreground},
-        {"bold", &StyleFields::bold},     {"align", &StyleFields::align},
+    const std::pair<QByteArrayView, StyleValue StyleFields::*> members[] = {
+        {"row", &StyleFields::row},
+        {"col", &StyleFields::col},
+        {"rows", &StyleFields::rows},
+        {"cols", &StyleFields::cols},
+        {"background", &StyleFields::background},
+        {"foreground", &StyleFields::foreground},
+        {"bold", &StyleFields::bold},
+        {"align", &StyleFields::align},
         {"check", &StyleFields::check},
     };
     scan.Consume('{');
@@ -147,17 +165,21 @@ StyleFields ReadStyleFields(JsonScanner& scan)
         scan.SkipSpace();
         const char* quote = scan.Position();
         scan.Text();
-        const QByteArray name = NameBytes(quote, scan.Position());
+        const char* after = scan.Position();
+        // Names are compared as written; one with escapes is decoded first.
+        const QByteArrayView raw(quote + 1, after - quote - 2);
+        const QByteArray decoded = raw.contains('\\') ? TextBytes(quote, after) : QByteArray();
+        const QByteArrayView name = decoded.isNull() ? raw : QByteArrayView(decoded);
         scan.SkipSpace();
         scan.Consume(':');
         scan.SkipSpace();
-        QJsonValue StyleFields::*member = nullptr;
+        StyleValue StyleFields::*member = nullptr;
         for (const auto& [key, field] : members) {
             if (name == key)
                 member = field;
         }
         if (member)
-            fields.*member = ReadScalar(scan);
+            ReadValue(scan, fields.*member);
         else
             scan.Value();
         scan.SkipSpace();
@@ -178,8 +200,11 @@ std::optional<Problem> ApplyStyle(const StyleFields& style, std::vector<bool>& s
     const std::optional<int> col = WholeNumber(style.col, 0, grid.Cols() - 1);
     if (!row || !col)
         return bad(QStringLiteral("a cell outside the grid"));
-    const std::optional<int> rows = style.rows.isUndefined() ? 1 : WholeNumber(style.rows, 1, grid.Rows() - *row);
-    const std::optional<int> cols = style.cols.isUndefined() ? 1 : WholeNumber(style.cols, 1, grid.Cols() - *col);
+    const auto span = [](const StyleValue& value, int most) {
+        return value.kind == StyleValue::Kind::LeftOut ? 1 : WholeNumber(value, 1, most);
+    };
+    const std::optional<int> rows = span(style.rows, grid.Rows() - *row);
+    const std::optional<int> cols = span(style.cols, grid.Cols() - *col);
     if (!rows || !cols)
         return bad(QStringLiteral("a block that leaves the grid"));
     for (int r = *row; r < *row + *rows; ++r) {
@@ -193,25 +218,26 @@ std::optional<Problem> ApplyStyle(const StyleFields& style, std::vector<bool>& s
 
     GridCell cell;
     for (const auto& [value, color] : {std::pair{&style.background, &cell.background}, {&style.foreground, &cell.foreground}}) {
-        if (value->isUndefined())
+        if (value->kind == StyleValue::Kind::LeftOut)
             continue;
         const std::optional<CellColor> parsed = ParseColor(*value);
         if (!parsed)
             return bad(QStringLiteral("a colour that is not \"#rrggbb\""));
         *color = *parsed;
     }
-    if (!style.bold.isUndefined()) {
-        if (!style.bold.isBool())
+    using Kind = StyleValue::Kind;
+    if (style.bold.kind != Kind::LeftOut) {
+        if (style.bold.kind != Kind::True && style.bold.kind != Kind::False)
             return bad(QStringLiteral("a \"bold\" that is not true or false"));
-        cell.bold = style.bold.toBool();
+        cell.bold = style.bold.kind == Kind::True;
     }
-    if (!style.align.isUndefined()) {
+    if (style.align.kind != Kind::LeftOut) {
         const std::optional<int> index = ParseName(style.align, kAlignNames);
         if (!index)
             return bad(QStringLiteral("an unknown alignment"));
         cell.align = CellAlign(*index);
     }
-    if (!style.check.isUndefined()) {
+    if (style.check.kind != Kind::LeftOut) {
         const std::optional<int> index = ParseName(style.check, kCheckNames);
         if (!index)
             return bad(QStringLiteral("an unknown check state"));
@@ -354,7 +380,7 @@ std::optional<Problem> Scan(const QByteArray& bytes, qsizetype from, Scanned& ou
             const char* key = scan.Position();
             if (!scan.Text())
                 return damaged();
-            const QByteArray name = NameBytes(key, scan.Position());
+            const QByteArray name = TextBytes(key, scan.Position());
             scan.SkipSpace();
             if (!scan.Consume(':'))
                 return fail("':' expected");

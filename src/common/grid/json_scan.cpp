@@ -248,6 +248,11 @@ QString DecodeJsonText(const char* quote, const char** after)
     for (;;) {
         while (*p != '"' && *p != '\\')
             ++p;
+        // fromUtf8 would drop a byte order mark that starts its input.
+        if (p - start >= 3 && QByteArrayView(start, 3) == "\xEF\xBB\xBF") {
+            text += QChar(0xFEFF);
+            start += 3;
+        }
         if (p > start)
             text += QString::fromUtf8(start, p - start);
         if (*p == '"')

@@ -41,6 +41,7 @@ GridModel SampleGrid()
     grid.SetText(1, 2, QString::fromUtf8("€ ü 日本 😀"));
     grid.SetText(2, 0, "  blanks kept  ");
     grid.SetText(2, 1, QString(QChar(1)) + QChar(0x1f) + QChar(0x7f));
+    grid.SetText(3, 1, QChar(0xFEFF) + QString("byte order mark\n") + QChar(0xFEFF));
     grid.SetText(3, 2, "-1,000.00");
     grid.SetAlign(grid.RowRange(0), CellAlign::Center);
     grid.SetBold(grid.RowRange(0), true);
