@@ -103,19 +103,28 @@ void BM_AddToSummaryOf250(benchmark::State& state)
 }
 UI_BENCHMARK(BM_AddToSummaryOf250);
 
-// Open of a saved report of 255 cases of 361 flows, the report page in front.
+// Open of a saved report of 255 cases of 361 flows, the report page in front,
+// replacing a report as large whose every cell has been read (its texts are
+// strings of their own, all to be freed).
 void BM_OpenReportOf255(benchmark::State& state)
 {
     ReportBenchApp& app = AppFor("open", [](ReportBenchApp& app) {
         app.FillReport(255);
         SaveGridFile(app.context->dataFolder + QStringLiteral("/Reports/Cases.twg"), app.Report());
-        app.Report() = EmptyReport();
         app.tabs.tabInvst->setCurrentIndex(1);
     });
     const QString path = app.context->dataFolder + QStringLiteral("/Reports/Cases.twg");
     QAction* open = app.investment->Report().Panel().openItem;
-    TimeFrames(
-        state, app, [&] { app.services.openFileNames.enqueue(path); }, [&] { open->trigger(); });
+    const auto replaceWithReadReport = [&] {
+        GridModel report;
+        if (!LoadGridFile(path, report).ok)
+            state.SkipWithError("cannot read the report");
+        for (int row = 0; row < report.Rows(); ++row)
+            benchmark::DoNotOptimize(report.Cell(row, 0));
+        app.Report() = std::move(report);
+        app.services.openFileNames.enqueue(path);
+    };
+    TimeFrames(state, app, replaceWithReadReport, [&] { open->trigger(); });
 }
 UI_BENCHMARK(BM_OpenReportOf255);
 

@@ -217,7 +217,9 @@ std::optional<Problem> ApplyStyle(const StyleFields& style, std::vector<bool>& s
     }
 
     GridCell cell;
-    for (const auto& [value, color] : {std::pair{&style.background, &cell.background}, {&style.foreground, &cell.foreground}}) {
+    const std::pair<const StyleValue*, CellColor*> colors[] = {{&style.background, &cell.background},
+                                                                {&style.foreground, &cell.foreground}};
+    for (const auto& [value, color] : colors) {
         if (value->kind == StyleValue::Kind::LeftOut)
             continue;
         const std::optional<CellColor> parsed = ParseColor(*value);
@@ -269,8 +271,8 @@ std::optional<Problem> ApplyStyles(QByteArrayView styles, GridModel& grid)
     }
 }
 
-// What one pass over a file found: the document without its cells, and
-// where the cells' texts lie in the file.
+// What one pass over a file found: the document without its two bulky
+// members, where the cells' texts lie and the styles' entries.
 struct Scanned {
     QByteArray rest;  // the document with null in place of "cells" and "styles"
     QByteArrayView styles;  // the value of "styles", empty when left out
@@ -300,13 +302,14 @@ bool ScanCells(JsonScanner& scan, qsizetype from, Scanned& out)
     scan.SkipSpace();
     if (scan.Consume(']'))
         return true;
-    const auto separator = [&](char close) {
+    // After an element: 1 at the list's end, 0 before the next, -1 when neither.
+    const auto separator = [&] {
         scan.SkipSpace();
-        if (scan.Consume(close))
+        if (scan.Consume(']'))
             return 1;
         if (scan.Consume(','))
             return 0;
-        scan.Fail(scan.AtEnd() ? "unexpected end of file" : close == ']' ? "',' or ']' expected" : "',' expected");
+        scan.Fail(scan.AtEnd() ? "unexpected end of file" : "',' or ']' expected");
         return -1;
     };
     for (;;) {
@@ -328,7 +331,7 @@ bool ScanCells(JsonScanner& scan, qsizetype from, Scanned& out)
                     if (!scan.Value())
                         return false;
                 }
-                end = separator(']');
+                end = separator();
                 if (end < 0)
                     return false;
             }
@@ -339,7 +342,7 @@ bool ScanCells(JsonScanner& scan, qsizetype from, Scanned& out)
             if (!scan.Value())
                 return false;
         }
-        const int end = separator(']');
+        const int end = separator();
         if (end != 0)
             return end > 0;
     }
@@ -368,7 +371,9 @@ std::optional<Problem> Scan(const QByteArray& bytes, qsizetype from, Scanned& ou
             return fail("text after the end");
         return Problem{QStringLiteral("The file is not a grid file.")};
     }
-    const auto copy = [&](qsizetype begin, qsizetype end) { out.rest.append(bytes.constData() + from + begin, end - begin); };
+    const auto copy = [&](qsizetype begin, qsizetype end) {
+        out.rest.append(bytes.constData() + from + begin, end - begin);
+    };
     qsizetype copied = scan.Offset();
     scan.Consume('{');
     scan.SkipSpace();

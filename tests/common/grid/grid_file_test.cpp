@@ -295,8 +295,8 @@ TEST(GridFileTest, DamagedOrHostileFilesAreRefusedAndLeaveTheGridAlone)
         {"cells row left open", Doc(R"("rows": 1, "cols": 1, "cells": [["a" "b"]])"), "',' or ']' expected"},
         {"number with a leading zero", Doc(R"("rows": 01, "cols": 1, "cells": [["a"]])"), "leading zero"},
         {"text after the end", Doc(R"("rows": 0, "cols": 0, "cells": [])") + " {}", "text after the end"},
-        {"lists nested without end", Doc(R"("rows": 0, "cols": 0, "cells": [], "x": )").chopped(1) + QByteArray(100000, '['),
-         "nested too deeply"},
+        {"lists nested without end",
+         Doc(R"("rows": 0, "cols": 0, "cells": [], "x": )").chopped(1) + QByteArray(100000, '['), "nested too deeply"},
         {"larger than the limit", QByteArray(kGridFileMaxBytes + 1, ' '), "larger than 64 MiB"},
     };
     for (const Case& c : cases) {
