@@ -4,17 +4,23 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <vector>
 
 // The grid as Qt's item model: model row r is grid row r + HeaderRows(),
 // model column c is grid column c + HeaderCols(). Every answer is read from
@@ -247,6 +253,104 @@ private:
     int fixedWidth_ = 0;
 };
 
+// Draws plain one-line texts the way the style's item delegate does, from
+// laid-out texts it keeps: the style lays a text out two or three times for
+// every cell on every paint, which made a screenful of a report take
+// milliseconds. Cells the style draws differently (check boxes, focus,
+// editing, texts that are cut off or run over several lines) go to it.
+class GridItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const auto special = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+                           | QStyleOptionViewItem::WrapText;
+        // Centred texts too: the style's half pixels round in ways a static
+        // text does not always meet.
+        if ((opt.features & special) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+            || opt.direction != Qt::LeftToRight || (opt.displayAlignment & Qt::AlignHCenter) || !Plain(opt.text)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        const QStaticText* text = opt.text.isEmpty() ? nullptr : Laid(opt.text, opt.font);
+        if (text && text->size().width() > textRect.width()) {
+            QStyledItemDelegate::paint(painter, option, index);  // cut off with an ellipsis
+            return;
+        }
+
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        if (text) {
+            QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                           : QPalette::Text));
+            painter->setFont(opt.font);
+            // Placed as the style places a one-line layout of the cell's width.
+            const QFontMetricsF metrics(opt.font);
+            const int height = qRound(metrics.ascent() + metrics.descent());
+            const QRect line = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                                   QSize(textRect.width(), height), textRect);
+            qreal x = line.left();
+            if (opt.displayAlignment & Qt::AlignRight)
+                x += textRect.width() - text->size().width();
+            painter->drawStaticText(QPointF(x, line.top()), *text);
+        }
+        painter->restore();
+    }
+
+private:
+    // One line of printable characters: what a static text lays out as the
+    // style would. (The delegate shows a line break as U+2028.)
+    static bool Plain(const QString& text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
+        });
+    }
+
+    // The laid-out text, kept per font. The store is emptied when it grows
+    // large; a screenful holds a few hundred texts.
+    const QStaticText* Laid(const QString& text, const QFont& font) const
+    {
+        Store* store = nullptr;
+        for (Store& kept : stores_) {
+            if (kept.font == font)
+                store = &kept;
+        }
+        if (!store) {
+            if (stores_.size() >= 4)
+                stores_.clear();
+            store = &stores_.emplace_back(Store{font, {}});
+        }
+        if (store->texts.size() >= 8192)
+            store->texts.clear();
+        auto found = store->texts.find(text);
+        if (found == store->texts.end()) {
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            found = store->texts.insert(text, laid);
+        }
+        return &found.value();
+    }
+
+    struct Store {
+        QFont font;
+        QHash<QString, QStaticText> texts;
+    };
+    mutable std::vector<Store> stores_;
+};
+
 } // namespace
 
 GridView::GridView(QWidget* parent) : QTableView(parent)
@@ -261,6 +365,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
             corner_->update();
     };
     setModel(model_.get());
+    setItemDelegate(new GridItemDelegate(this));
 
     // Fixed row heights: no row is ever measured, whatever the row count.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

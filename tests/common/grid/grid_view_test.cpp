@@ -5,6 +5,8 @@
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
+#include <QImage>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
@@ -218,6 +220,53 @@ TEST_F(GridViewTest, StylesReachThePainter)
     EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(model->headerData(4, Qt::Vertical, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
               int(Qt::AlignLeft));
+}
+
+// The view draws plain texts itself; every cell must look as the style's own
+// item delegate draws it: alignments, bold, colours, numbers, highlighted
+// cells, the current cell, texts cut off, several lines, check boxes.
+TEST(GridViewPaintTest, CellsLookAsTheStyleDrawsThem)
+{
+    GridModel grid(9, 5);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    const char* texts[] = {"Case 1", "-1,234.56", "12.50%", "N/A", "", "a rather long text that is cut off",
+                           "two\nlines", "tab\there", "€ ü 日本", "0.00", "Yearly", "(1,000.00)"};
+    int next = 0;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid.SetText(r, c, QString::fromUtf8(texts[next++ % std::size(texts)]));
+    }
+    grid.SetAlign(GridRange{1, 1, 8, 1}, CellAlign::Right);
+    grid.SetAlign(GridRange{1, 2, 8, 2}, CellAlign::Center);
+    grid.SetAlign(GridRange{1, 3, 4, 3}, CellAlign::Left);
+    grid.SetBold(grid.RowRange(2), true);
+    grid.SetBackground(GridRange{1, 2, 8, 2}, CellColor::FromRgb(0xf9, 0xfd, 0xbd));
+    grid.SetForeground(GridRange{3, 1, 5, 4}, CellColor::FromRgb(0, 0, 255));
+    grid.SetCheck(7, 4, CellCheck::Checked);
+
+    // One view painted with its own delegate, then with the style's.
+    GridView view;
+    view.resize(420, 260);
+    view.Grid() = grid;
+    view.setColumnWidth(1, 90);
+    view.setColumnWidth(2, 70);
+    view.SelectRange(GridRange{5, 1, 6, 3});
+    view.show();
+    QApplication::processEvents();
+    QAbstractItemDelegate* own = view.itemDelegate();
+    QStyledItemDelegate styled;
+    view.setItemDelegate(&styled);
+    const QImage expected = view.grab().toImage();
+    view.setItemDelegate(own);
+    const QImage actual = view.grab().toImage();
+    ASSERT_EQ(actual.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x)
+            differing += actual.pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(GridViewTest, DragReportsTheHighlightOnceTheButtonIsUp)
