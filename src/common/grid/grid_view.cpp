@@ -246,10 +246,55 @@ public:
     {
         if (orientation() == Qt::Vertical && fixedWidth_ > 0)
             return {fixedWidth_, defaultSectionSize()};
+        if (orientation() == Qt::Horizontal && model())
+            return MeasuredByKind();
         return QHeaderView::sizeHint();
     }
 
 private:
+    // QHeaderView's hint (the largest of the first and last hundred visible
+    // sections) measuring one section of each kind: a section's height
+    // depends on its font, its number of lines and whether it has an icon,
+    // and measuring texts is what costs. The width is that of the sections
+    // measured; a view takes only a column header's height.
+    QSize MeasuredByKind() const
+    {
+        struct Kind {
+            QFont font;
+            qsizetype lines;
+            bool icon;
+            bool operator==(const Kind&) const = default;
+        };
+        std::vector<Kind> measured;
+        QSize hint(0, 0);
+        const auto consider = [&](int section) {
+            const QVariant font = model()->headerData(section, orientation(), Qt::FontRole);
+            const QString text = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+            const Kind kind{font.canConvert<QFont>() ? qvariant_cast<QFont>(font) : this->font(),
+                            text.isEmpty() ? 0 : text.count(u'\n') + 1,
+                            model()->headerData(section, orientation(), Qt::DecorationRole).isValid()};
+            if (std::find(measured.begin(), measured.end(), kind) != measured.end())
+                return;
+            measured.push_back(kind);
+            hint = hint.expandedTo(sectionSizeFromContents(section));
+        };
+        const int sections = count();
+        int first = 0;
+        for (int checked = 0; checked < 100 && first < sections; ++first) {
+            if (!isSectionHidden(first)) {
+                consider(first);
+                ++checked;
+            }
+        }
+        for (int last = sections - 1, checked = 0; last >= std::max(first, sections - 100) && checked < 100; --last) {
+            if (!isSectionHidden(last)) {
+                consider(last);
+                ++checked;
+            }
+        }
+        return hint;
+    }
+
     int fixedWidth_ = 0;
 };
 

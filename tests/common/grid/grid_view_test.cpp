@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -267,6 +268,33 @@ TEST(GridViewPaintTest, CellsLookAsTheStyleDrawsThem)
             differing += actual.pixel(x, y) != expected.pixel(x, y);
     }
     EXPECT_EQ(differing, 0);
+}
+
+TEST(GridViewHeaderTest, ColumnHeaderIsAsTallAsQtMakesIt)
+{
+    // Header texts of one, two and no lines, some bold: the view's header
+    // measures one of each kind; Qt's own measures them all.
+    struct Case {
+        const char* what;
+        std::function<void(GridModel&)> set;
+    };
+    const Case cases[] = {
+        {"one line", [](GridModel&) {}},
+        {"bold", [](GridModel& grid) { grid.SetBold(0, 7, true); }},
+        {"two lines", [](GridModel& grid) { grid.SetText(0, 150, "Case\n150"); }},
+        {"empty", [](GridModel& grid) {
+             for (int c = 0; c < grid.Cols(); ++c)
+                 grid.SetText(0, c, QString());
+         }},
+    };
+    for (const Case& c : cases) {
+        GridView view;
+        view.Grid() = Lettered(3, 220);
+        c.set(view.Grid());
+        QHeaderView qts(Qt::Horizontal);
+        qts.setModel(view.model());
+        EXPECT_EQ(view.horizontalHeader()->sizeHint().height(), qts.sizeHint().height()) << c.what;
+    }
 }
 
 TEST_F(GridViewTest, DragReportsTheHighlightOnceTheButtonIsUp)
