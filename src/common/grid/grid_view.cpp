@@ -377,7 +377,7 @@ private:
                 stores_.clear();
             store = &stores_.emplace_back(Store{font, {}});
         }
-        if (store->texts.size() >= 8192)
+        if (store->texts.size() >= 4096)
             store->texts.clear();
         auto found = store->texts.find(text);
         if (found == store->texts.end()) {
