@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QStyleOptionHeader>
@@ -313,6 +315,10 @@ public:
         initStyleOption(&opt, index);
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
+        if (LoneCheckBox(opt)) {
+            PaintLoneCheckBox(painter, opt, style);
+            return;
+        }
         const auto special = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
                            | QStyleOptionViewItem::WrapText;
         // Centred texts too: the style's half pixels round in ways a static
@@ -353,7 +359,85 @@ public:
         painter->restore();
     }
 
+    // Ticks and unticks a lone check box where it is drawn (the style's
+    // delegate looks for it at the cell's left).
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!LoneCheckBox(opt))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) || !(opt.state & QStyle::State_Enabled))
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+            if (mouse->button() != Qt::LeftButton || !CheckRect(opt, style).contains(mouse->position().toPoint()))
+                return false;
+            if (event->type() != QEvent::MouseButtonRelease)
+                return true;  // the release ticks; the press and double click are taken
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select)
+                return false;
+            break;
+        }
+        default: return false;
+        }
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
 private:
+    // A check box without text in a cell aligned centre or right: drawn
+    // where the alignment puts it (the style puts it at the left always).
+    static bool LoneCheckBox(const QStyleOptionViewItem& opt)
+    {
+        return (opt.features & QStyleOptionViewItem::HasCheckIndicator) && opt.text.isEmpty()
+            && !(opt.features & QStyleOptionViewItem::HasDecoration)
+            && (opt.displayAlignment & (Qt::AlignHCenter | Qt::AlignRight));
+    }
+
+    static QRect CheckRect(const QStyleOptionViewItem& opt, const QStyle* style)
+    {
+        const QSize size = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget).size();
+        return QStyle::alignedRect(opt.direction, opt.displayAlignment, size, opt.rect);
+    }
+
+    // Background, box and focus frame as the style draws them, the box moved.
+    static void PaintLoneCheckBox(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style)
+    {
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+        QStyleOptionViewItem box(opt);
+        box.rect = CheckRect(opt, style);
+        box.state &= ~QStyle::State_HasFocus;
+        box.state |= opt.checkState == Qt::Checked          ? QStyle::State_On
+                     : opt.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                              : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, opt.widget);
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, opt.widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup group =
+                opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            focus.backgroundColor =
+                opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, opt.widget);
+        }
+        painter->restore();
+    }
+
     // One line of printable characters: what a static text lays out as the
     // style would. (The delegate shows a line break as U+2028.)
     static bool Plain(const QString& text)

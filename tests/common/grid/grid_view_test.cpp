@@ -194,6 +194,45 @@ TEST_F(GridViewTest, CheckBoxesTickOnlyWhereEditable)
     EXPECT_TRUE(model->flags(view->IndexOf(4, 1)) & Qt::ItemIsEditable);
 }
 
+TEST_F(GridViewTest, ACentredCheckBoxIsDrawnAndTickedInTheMiddle)
+{
+    GridModel& grid = view->Grid();
+    grid.SetText(3, 1, QString());
+    grid.SetCheck(3, 1, CellCheck::Checked);
+    grid.SetAlign(3, 1, CellAlign::Center);
+    grid.SetBackground(3, 1, CellColor::FromRgb(0xcf, 0xe2, 0xf3));
+    view->SetEditRule([](int row, int col) { return row == 3 && col == 1; });
+    view->setColumnWidth(0, 120);
+    QApplication::processEvents();
+    const QRect cell = view->CellRect(3, 1);
+
+    // The box's pixels lie around the cell's middle.
+    const QImage image = view->viewport()->grab().toImage();
+    const QRgb background = image.pixel(cell.left() + 2, cell.top() + 2);
+    int left = cell.right();
+    int right = cell.left();
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+        for (int x = cell.left() + 1; x < cell.right(); ++x) {
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_LT(left, right) << "no box drawn";
+    EXPECT_NEAR((left + right) / 2.0, cell.center().x(), 2.0);
+
+    // A click at the left, where a box normally sits, ticks nothing; one in the middle does.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 6, cell.center().y()));
+    EXPECT_EQ(grid.Cell(3, 1).check, CellCheck::Checked);
+    QSignalSpy edited(view.get(), &GridView::CellEdited);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(grid.Cell(3, 1).check, CellCheck::Unchecked);
+    EXPECT_EQ(edited.count(), 1);
+    QTest::keyClick(view->viewport(), Qt::Key_Space);
+    EXPECT_EQ(grid.Cell(3, 1).check, CellCheck::Checked);
+}
+
 TEST_F(GridViewTest, StylesReachThePainter)
 {
     GridModel& grid = view->Grid();
