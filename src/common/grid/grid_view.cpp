@@ -224,10 +224,11 @@ private:
 
 namespace {
 
-// A header that does not measure its sections when the measure is not
-// used: the view takes a vertical header's width from its size hint, and a
-// row header of fixed width would read and measure the first and last
-// hundred rows on every reset only to be cut to that width.
+// A header that measures no more than it must. The view takes a row
+// header's width from its size hint: one of fixed width needs no measure
+// (measuring read the first and last hundred rows on every reset, only to be
+// cut to that width). A column header's height comes from one section of
+// each kind.
 class GridHeaderView final : public QHeaderView {
 public:
     explicit GridHeaderView(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
@@ -303,8 +304,10 @@ private:
 // Draws plain one-line texts the way the style's item delegate does, from
 // laid-out texts it keeps: the style lays a text out two or three times for
 // every cell on every paint, which made a screenful of a report take
-// milliseconds. Cells the style draws differently (check boxes, focus,
-// editing, texts that are cut off or run over several lines) go to it.
+// milliseconds. Cells the style draws differently (check boxes with text,
+// focus, editing, centred texts, texts cut off or on several lines) go to
+// it; a check box alone in a centred or right-aligned cell is drawn where
+// the alignment puts it.
 class GridItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
