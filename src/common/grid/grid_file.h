@@ -38,12 +38,16 @@ struct GridFileResult {
 };
 
 // Reads a grid from the bytes of a file. On any failure grid is left as it was.
+// The whole file is checked first; the cells' texts are then decoded row by
+// row as the rows are first read, from a copy of the bytes the grid keeps
+// until every row has been read.
 GridFileResult ParseGrid(const QByteArray& bytes, GridModel& grid);
 
 // The bytes of the file that holds grid (UTF-8 JSON, one line per grid row).
 QByteArray SerializeGrid(const GridModel& grid);
 
-// Loads the file at path into grid; on any failure grid is left as it was.
+// Loads the file at path into grid as ParseGrid does; on any failure grid is
+// left as it was.
 GridFileResult LoadGridFile(const QString& path, GridModel& grid);
 
 // Saves grid to path atomically: a failed save leaves an existing file as it was.
