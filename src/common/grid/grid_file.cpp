@@ -115,11 +115,15 @@ std::optional<int> WholeNumber(const StyleValue& value, int min, int max)
 }
 
 // The text (checked already) whose opening quote is at quote and which ends
-// just before after, as UTF-8; escapes are decoded where there are any.
-QByteArray TextBytes(const char* quote, const char* after)
+// just before after, as UTF-8: the file's own bytes, or decoded (into
+// storage) where the text has escapes.
+QByteArrayView TextView(const char* quote, const char* after, QByteArray& storage)
 {
     const QByteArrayView raw(quote + 1, after - quote - 2);
-    return raw.contains('\\') ? DecodeJsonText(quote).toUtf8() : raw.toByteArray();
+    if (!raw.contains('\\'))
+        return raw;
+    storage = DecodeJsonText(quote).toUtf8();
+    return storage;
 }
 
 // Reads the value at the scan's position (checked already) into value.
@@ -132,7 +136,8 @@ void ReadValue(JsonScanner& scan, StyleValue& value)
     value.kind = Kind::Other;
     if (first == '"') {
         value.kind = Kind::Text;
-        value.text = TextBytes(start, scan.Position());
+        QByteArray decoded;
+        value.text = TextView(start, scan.Position(), decoded).toByteArray();
     } else if (first == 't' || first == 'f') {
         value.kind = first == 't' ? Kind::True : Kind::False;
     } else if (first == '-' || (first >= '0' && first <= '9')) {
@@ -166,10 +171,8 @@ StyleFields ReadStyleFields(JsonScanner& scan)
         const char* quote = scan.Position();
         scan.Text();
         const char* after = scan.Position();
-        // Names are compared as written; one with escapes is decoded first.
-        const QByteArrayView raw(quote + 1, after - quote - 2);
-        const QByteArray decoded = raw.contains('\\') ? TextBytes(quote, after) : QByteArray();
-        const QByteArrayView name = decoded.isNull() ? raw : QByteArrayView(decoded);
+        QByteArray decoded;
+        const QByteArrayView name = TextView(quote, after, decoded);
         scan.SkipSpace();
         scan.Consume(':');
         scan.SkipSpace();
@@ -385,7 +388,8 @@ std::optional<Problem> Scan(const QByteArray& bytes, qsizetype from, Scanned& ou
             const char* key = scan.Position();
             if (!scan.Text())
                 return damaged();
-            const QByteArray name = TextBytes(key, scan.Position());
+            QByteArray decoded;
+            const QByteArrayView name = TextView(key, scan.Position(), decoded);
             scan.SkipSpace();
             if (!scan.Consume(':'))
                 return fail("':' expected");

@@ -47,7 +47,6 @@ public:
 
     // Records the first error (what went wrong, at the position); always false.
     bool Fail(const char* what);
-    bool Failed() const { return error_ != nullptr; }
     // What went wrong ("" when nothing did) and where, counted from the start.
     QString Error() const { return QString::fromLatin1(error_ ? error_ : ""); }
     qsizetype ErrorOffset() const { return errorOffset_; }
