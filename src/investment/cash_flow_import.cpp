@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kMaxImportRow = 1'048'576;
-
 std::optional<int> ColumnOf(QChar letter)
 {
     const QChar upper = letter.toUpper();
@@ -25,7 +23,7 @@ std::optional<int> RowOf(QStringView text)
             return std::nullopt;
     }
     const int row = text.toInt();
-    if (row < 1 || row > kMaxImportRow)
+    if (row < 1 || row > kWorkbookMaxRows)
         return std::nullopt;
     return row;
 }
@@ -54,29 +52,25 @@ FlowRangeCheck ParseFlowRange(const QString& text, FlowLayout layout)
         check.message = ImportMessage::FlowRangeMissingColon();
         return check;
     }
-    const QString start = text.left(colon).trimmed();
-    const QString end = text.mid(colon + 1).trimmed();
-    const std::optional<int> startCol = start.isEmpty() ? std::nullopt : ColumnOf(start.front());
-    const std::optional<int> endCol = end.isEmpty() ? std::nullopt : ColumnOf(end.front());
-    const std::optional<int> startRow = start.isEmpty() ? std::nullopt : RowOf(QStringView(start).mid(1));
-    const std::optional<int> endRow = end.isEmpty() ? std::nullopt : RowOf(QStringView(end).mid(1));
+    const std::optional<ImportCell> start = ParseImportCell(text.left(colon));
+    const std::optional<ImportCell> end = ParseImportCell(text.mid(colon + 1));
 
     if (layout == FlowLayout::RowWise) {
         // One row, two or more columns left to right.
-        if (!startCol || !endCol || !startRow || !endRow || *startRow != *endRow || *endCol <= *startCol) {
+        if (!start || !end || start->row != end->row || end->col <= start->col) {
             check.message = ImportMessage::FlowRangeRowWise();
             return check;
         }
-        check.range = FlowRange{{*startRow, *startCol}, *endCol - *startCol + 1, layout};
+        check.range = FlowRange{*start, end->col - start->col + 1, layout};
         return check;
     }
     // One column, two or more rows top to bottom, no more than the entry sheet holds.
-    if (!startCol || !endCol || *startCol != *endCol || !startRow || !endRow || *endRow <= *startRow
-        || *endRow - *startRow + 1 > kImportMaxFlows) {
+    if (!start || !end || start->col != end->col || end->row <= start->row
+        || end->row - start->row + 1 > kImportMaxFlows) {
         check.message = ImportMessage::FlowRangeColumnWise();
         return check;
     }
-    check.range = FlowRange{{*startRow, *startCol}, *endRow - *startRow + 1, layout};
+    check.range = FlowRange{*start, end->row - start->row + 1, layout};
     return check;
 }
 
@@ -131,6 +125,11 @@ QString SheetRange()
 {
     return QStringLiteral("Invalid sheet range information. Enter valid numbers for both From and To Sheet tab "
                           "number.");
+}
+
+QString Paragraphs(const QString& first, const QString& second)
+{
+    return first + kBreak + second;
 }
 
 }  // namespace ImportMessage

@@ -56,6 +56,8 @@ QString FlowRangeRowWise();
 QString FlowRangeColumnWise();
 QString CannotOpen();
 QString SheetRange();
+// Two messages as paragraphs of one.
+QString Paragraphs(const QString& first, const QString& second);
 }  // namespace ImportMessage
 
 enum class ImportTitle { AutoNumber, SheetName, Cell };

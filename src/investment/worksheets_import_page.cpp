@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,6 +37,8 @@ enum Option {
     SheetTabName = 7,
     TitleFromCell = 8
 };
+
+static_assert(kImportMaxFlows == CashFlowEntryPage::kMaxFlowRow, "an imported set fills the entry sheet at most");
 
 QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent)
 {
@@ -124,14 +127,16 @@ void WorksheetsImportPage::BuildLayout()
     auto* rangeCaption = MakeLabel("lbName(4)", QStringLiteral("Cell Range"), flows);
     makeBox(FlowBox, {}, QStringLiteral("Cell Range"), 9)->setParent(flows);
     rangeCaption->setBuddy(txt_[FlowBox]);
-    rangeHint_ = MakeLabel("lbName(6)", QStringLiteral("e.g. "), flows);
+    // "e.g. " gives way to the example, which says "(e.g. ... )" itself.
+    QLabel* rangeHint = MakeLabel("lbName(6)", QStringLiteral("e.g. "), flows);
+    rangeHint->hide();
     rangeExample_ = MakeLabel("lbName(7)", QStringLiteral("A2:D2"), flows);
     auto* flowGrid = new QGridLayout(flows);
     flowGrid->addWidget(option_[RowWise], 0, 0, 1, 4);
     flowGrid->addWidget(option_[ColumnWise], 1, 0, 1, 4);
     flowGrid->addWidget(rangeCaption, 2, 0);
     flowGrid->addWidget(txt_[FlowBox], 2, 1);
-    flowGrid->addWidget(rangeHint_, 2, 2);
+    flowGrid->addWidget(rangeHint, 2, 2);
     flowGrid->addWidget(rangeExample_, 2, 3);
     flowGrid->setColumnStretch(4, 1);
 
@@ -228,9 +233,8 @@ void WorksheetsImportPage::BuildLayout()
 
 void WorksheetsImportPage::ConnectControls()
 {
-    // The range example follows the layout; the separate "e.g. " gives way to it.
+    // The range example follows the layout.
     const auto showExample = [this] {
-        rangeHint_->hide();
         rangeExample_->setText(option_[RowWise]->isChecked() ? QStringLiteral("(e.g. A2:D2 )")
                                                              : QStringLiteral("(e.g. A2:A8 )"));
     };
@@ -338,11 +342,7 @@ void WorksheetsImportPage::ImportCashFlowSets()
         return;
     }
 
-    importing_ = true;
-    const struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{importing_};
+    const QScopedValueRollback importing(importing_, true);
     const BusyCursor busy(context_.services);
     const std::unique_ptr<ProgressWindow> progress = context_.services.ShowProgress(
         QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName()), ImportMessage::Title());
@@ -352,7 +352,7 @@ void WorksheetsImportPage::ImportCashFlowSets()
     if (opened.cancelled)
         return;
     if (!opened.reader) {
-        context_.services.Warn(ImportMessage::CannotOpen() + QStringLiteral("\r\n\r\n") + opened.problem,
+        context_.services.Warn(ImportMessage::Paragraphs(ImportMessage::CannotOpen(), opened.problem),
                                ImportMessage::Title());
         return;
     }
@@ -367,7 +367,8 @@ void WorksheetsImportPage::ImportCashFlowSets()
         if (plan.lastSheet > sheetCount) {
             const QString count = sheetCount == 1 ? QStringLiteral("1 worksheet")
                                                   : QStringLiteral("%1 worksheets").arg(sheetCount);
-            return RejectBox(ImportMessage::SheetRange() + QStringLiteral("\r\n\r\nThe workbook has %1.").arg(count),
+            return RejectBox(ImportMessage::Paragraphs(ImportMessage::SheetRange(),
+                                                       QStringLiteral("The workbook has %1.").arg(count)),
                              plan.firstSheet > sheetCount ? txt_[FromSheet] : txt_[ToSheet]);
         }
     }

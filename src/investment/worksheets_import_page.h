@@ -49,7 +49,6 @@ private:
     // rate, rate cell, auto number, sheet tab name, title cell.
     std::array<QRadioButton*, 9> option_{};
     QLabel* rangeExample_ = nullptr;  // lbName(7)
-    QLabel* rangeHint_ = nullptr;     // lbName(6)
     QPushButton* cmdBrowse_ = nullptr;
     QPushButton* cmdView_ = nullptr;
     QPushButton* cmdImport_ = nullptr;

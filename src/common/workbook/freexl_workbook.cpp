@@ -1,11 +1,14 @@
 #include "common/workbook/freexl_workbook.h"
 
+#include "common/workbook/xls_dimensions.h"
+
 #include "common/workbook/workbook_format.h"
 
 #include <QFile>
 
 #include <freexl.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -101,13 +104,24 @@ QString ProblemOf(int code)
 
 }  // namespace
 
-WorkbookOpenResult ReadFreeXlWorkbook(const QString& path, const WorkbookProgress& progress)
+WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const QString& path, const WorkbookProgress& progress)
 {
     WorkbookOpenResult result;
+    // FreeXL allocates every cell a sheet declares, even for its metadata
+    // pass: a few bytes could ask for gigabytes.
+    const std::optional<qint64> declared = XlsDeclaredCells(bytes);
+    if (!declared) {
+        result.problem = WorkbookProblem::Damaged();
+        return result;
+    }
+    if (*declared > kWorkbookMaxCells) {
+        result.problem = WorkbookProblem::TooManyCells();
+        return result;
+    }
     const QByteArray localPath = QFile::encodeName(path);
 
-    // The metadata pass first: a few bytes can declare sheets of 65,536 x 256
-    // cells, and the full open would allocate every one of them.
+    // An obfuscated (password-protected) workbook is told apart in FreeXL's
+    // metadata pass; its cells would read as garbage.
     {
         FreeXlHandle info;
         const int code = freexl_open_info(localPath.constData(), info.Out());
@@ -119,21 +133,6 @@ WorkbookOpenResult ReadFreeXlWorkbook(const QString& path, const WorkbookProgres
         if (freexl_get_info(info.Get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK
             && password == FREEXL_BIFF_OBFUSCATED) {
             result.problem = WorkbookProblem::Encrypted();
-            return result;
-        }
-        unsigned count = 0;
-        qint64 declared = 0;
-        if (freexl_get_info(info.Get(), FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK) {
-            for (unsigned sheet = 0; sheet < count && sheet <= unsigned(kWorkbookMaxSheets); ++sheet) {
-                unsigned rows = 0;
-                unsigned short cols = 0;
-                if (freexl_select_active_worksheet(info.Get(), (unsigned short)sheet) == FREEXL_OK
-                    && freexl_worksheet_dimensions(info.Get(), &rows, &cols) == FREEXL_OK)
-                    declared += qint64(rows) * cols;
-            }
-        }
-        if (count > unsigned(kWorkbookMaxSheets) || declared > kWorkbookMaxCells) {
-            result.problem = WorkbookProblem::TooManyCells();
             return result;
         }
     }

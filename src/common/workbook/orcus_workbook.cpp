@@ -27,7 +27,7 @@ namespace {
 // The model keeps a column store for every column of every sheet, so its
 // sheets are 256 columns wide (the old Excel limit; the import reads A-Z);
 // cells beyond read as empty.
-constexpr ss::row_t kSheetRows = 1'048'576;
+constexpr ss::row_t kSheetRows = kWorkbookMaxRows;
 constexpr ss::col_t kSheetCols = 256;
 
 bool Inside(ss::row_t row, ss::col_t col)
@@ -147,7 +147,6 @@ public:
         : inner_(inner), guard_(guard), formula_(inner, strings, guard), index_(index)
     {
     }
-    iface::import_sheet& Inner() const { return inner_; }
     int Index() const { return index_; }
 
     iface::import_formula* get_formula() override { return &formula_; }
@@ -323,7 +322,6 @@ class OrcusWorkbook final : public WorkbookReader {
 public:
     OrcusWorkbook() : document_(ss::range_size_t{kSheetRows, kSheetCols}), factory_(document_) {}
 
-    ss::document& Document() { return document_; }
     ss::import_factory& Factory() { return factory_; }
     void SetSingleSheetName(const QString& name) { singleName_ = name; }
 

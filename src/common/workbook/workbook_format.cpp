@@ -1,5 +1,6 @@
 #include "common/workbook/workbook_format.h"
 
+#include "common/workbook/byte_reading.h"
 #include "common/workbook/workbook_reader.h"
 
 #include <QFileInfo>
@@ -9,18 +10,6 @@
 #include <cstdint>
 
 namespace {
-
-std::uint32_t Le32(const QByteArray& bytes, qsizetype at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-std::uint16_t Le16(const QByteArray& bytes, qsizetype at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-    return std::uint16_t(p[0] | p[1] << 8);
-}
 
 struct ZipContents {
     bool valid = false;
@@ -41,36 +30,36 @@ ZipContents ScanZip(const QByteArray& bytes)
     qsizetype end = -1;
     const qsizetype lowest = std::max<qsizetype>(0, bytes.size() - kEndRecord - 0xFFFF);
     for (qsizetype at = bytes.size() - kEndRecord; at >= lowest; --at) {
-        if (Le32(bytes, at) == 0x06054b50u) {
+        if (ReadLe32(bytes, at) == 0x06054b50u) {
             end = at;
             break;
         }
     }
     if (end < 0)
         return zip;
-    const qsizetype entries = Le16(bytes, end + 10);
-    const qint64 dirSize = Le32(bytes, end + 12);
-    const qint64 dirOffset = Le32(bytes, end + 16);
+    const qsizetype entries = ReadLe16(bytes, end + 10);
+    const qint64 dirSize = ReadLe32(bytes, end + 12);
+    const qint64 dirOffset = ReadLe32(bytes, end + 16);
     if (dirOffset + dirSize > end || entries == 0xFFFF)
         return zip;  // zip64 or inconsistent: not something a workbook needs
     qsizetype at = qsizetype(dirOffset);
     for (qsizetype i = 0; i < entries; ++i) {
-        if (at + 46 > end || Le32(bytes, at) != 0x02014b50u)
+        if (at + 46 > end || ReadLe32(bytes, at) != 0x02014b50u)
             return zip;
-        const std::uint32_t packed = Le32(bytes, at + 20);
-        const std::uint32_t unpacked = Le32(bytes, at + 24);
-        const qsizetype nameLength = Le16(bytes, at + 28);
-        const qsizetype extraLength = Le16(bytes, at + 30);
-        const qsizetype commentLength = Le16(bytes, at + 32);
+        const std::uint32_t packed = ReadLe32(bytes, at + 20);
+        const std::uint32_t unpacked = ReadLe32(bytes, at + 24);
+        const qsizetype nameLength = ReadLe16(bytes, at + 28);
+        const qsizetype extraLength = ReadLe16(bytes, at + 30);
+        const qsizetype commentLength = ReadLe16(bytes, at + 32);
         if (at + 46 + nameLength > end)
             return zip;
         // The unpacker sizes its buffer from the part's own (local) header,
         // which may disagree with the directory: both count.
-        const qsizetype local = qsizetype(Le32(bytes, at + 42));
-        if (local + 30 > bytes.size() || Le32(bytes, local) != 0x04034b50u)
+        const qsizetype local = qsizetype(ReadLe32(bytes, at + 42));
+        if (local + 30 > bytes.size() || ReadLe32(bytes, local) != 0x04034b50u)
             return zip;
-        const std::uint32_t localPacked = Le32(bytes, local + 18);
-        const std::uint32_t localUnpacked = Le32(bytes, local + 22);
+        const std::uint32_t localPacked = ReadLe32(bytes, local + 18);
+        const std::uint32_t localUnpacked = ReadLe32(bytes, local + 22);
         if (unpacked == 0xFFFFFFFFu || localUnpacked == 0xFFFFFFFFu)
             zip.unpacked = kWorkbookMaxUnpackedBytes + 1;
         else if (qint64(localPacked) > bytes.size() || qint64(packed) > bytes.size())

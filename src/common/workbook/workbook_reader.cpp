@@ -3,7 +3,6 @@
 #include "common/workbook/freexl_workbook.h"
 #include "common/workbook/orcus_workbook.h"
 #include "common/workbook/workbook_format.h"
-#include "common/workbook/xls_dimensions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,19 +44,8 @@ WorkbookOpenResult OpenWorkbookBytes(const QByteArray& bytes, const QString& pat
     case WorkbookFormat::Unknown:
         result.problem = WorkbookProblem::Damaged();
         return result;
-    case WorkbookFormat::Xls: {
-        // FreeXL allocates every cell a sheet declares, even for a metadata read.
-        const std::optional<qint64> cells = XlsDeclaredCells(bytes);
-        if (!cells) {
-            result.problem = WorkbookProblem::Damaged();
-            return result;
-        }
-        if (*cells > kWorkbookMaxCells) {
-            result.problem = WorkbookProblem::TooManyCells();
-            return result;
-        }
-        return ReadFreeXlWorkbook(path, progress);
-    }
+    case WorkbookFormat::Xls:
+        return ReadFreeXlWorkbook(bytes, path, progress);
     default:
         return ReadOrcusWorkbook(bytes, format, QFileInfo(path).completeBaseName(), progress);
     }

@@ -33,6 +33,8 @@ inline constexpr qint64 kWorkbookMaxFileBytes = 64LL * 1024 * 1024;
 inline constexpr qint64 kWorkbookMaxUnpackedBytes = 256LL * 1024 * 1024;
 inline constexpr qint64 kWorkbookMaxCells = 4'000'000;
 inline constexpr int kWorkbookMaxSheets = 4096;
+// Rows a sheet may have (those of an xlsx sheet); cells below are not read.
+inline constexpr int kWorkbookMaxRows = 1'048'576;
 
 struct WorkbookOpenResult {
     std::unique_ptr<WorkbookReader> reader;  // set on success

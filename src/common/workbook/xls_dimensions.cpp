@@ -1,5 +1,7 @@
 #include "common/workbook/xls_dimensions.h"
 
+#include "common/workbook/byte_reading.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,20 +11,10 @@ namespace {
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFEu;
 
+// Past the end reads as the end of a sector chain.
 std::uint32_t Le32(const QByteArray& bytes, qsizetype at)
 {
-    if (at < 0 || at + 4 > bytes.size())
-        return kEndOfChain;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-std::uint16_t Le16(const QByteArray& bytes, qsizetype at)
-{
-    if (at < 0 || at + 2 > bytes.size())
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-    return std::uint16_t(p[0] | p[1] << 8);
+    return ReadLe32(bytes, at, kEndOfChain);
 }
 
 // The compound file's sectors and their allocation table.
@@ -32,7 +24,7 @@ public:
 
     bool Load()
     {
-        const int shift = Le16(file_, 0x1E);
+        const int shift = ReadLe16(file_, 0x1E);
         if (shift != 9 && shift != 12)
             return false;
         sectorSize_ = qsizetype(1) << shift;
@@ -77,8 +69,6 @@ public:
         return out;
     }
 
-    qsizetype SectorSize() const { return sectorSize_; }
-
 private:
     qsizetype Offset(std::uint32_t sector) const
     {
@@ -103,7 +93,7 @@ std::optional<QByteArray> WorkbookStream(const QByteArray& file)
         return std::nullopt;
     const std::uint32_t miniCutoff = Le32(file, 0x38);
     for (qsizetype at = 0; at + 128 <= directory->size(); at += 128) {
-        const int nameBytes = Le16(*directory, at + 64);
+        const int nameBytes = ReadLe16(*directory, at + 64);
         if (nameBytes < 2 || nameBytes > 64 || directory->at(at + 66) != 2)
             continue;
         const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(directory->constData() + at),
@@ -143,15 +133,15 @@ std::optional<qint64> XlsDeclaredCells(const QByteArray& file)
         return std::nullopt;
     qint64 cells = 0;
     for (qsizetype at = 0; at + 4 <= stream->size();) {
-        const int type = Le16(*stream, at);
-        const int length = Le16(*stream, at + 2);
+        const int type = ReadLe16(*stream, at);
+        const int length = ReadLe16(*stream, at + 2);
         if (type == 0x0200) {
             // BIFF8: rows as 32 bits; BIFF2-7: 16 bits.
             const qsizetype body = at + 4;
             if (length >= 14)
-                cells += qint64(Le32(*stream, body + 4)) * Le16(*stream, body + 10);
+                cells += qint64(Le32(*stream, body + 4)) * ReadLe16(*stream, body + 10);
             else if (length >= 10)
-                cells += qint64(Le16(*stream, body + 2)) * Le16(*stream, body + 6);
+                cells += qint64(ReadLe16(*stream, body + 2)) * ReadLe16(*stream, body + 6);
         }
         at += 4 + length;
     }
