@@ -230,7 +230,7 @@ int ChartView::RowLabelStep() const
     const int stride = std::max(1, rows / 50);
     for (int row = 0; row < rows; row += stride)
         widest = std::max(widest, metrics.horizontalAdvance(model_.RowLabel(row)));
-    const int room = std::max(width() - 120, 60);
+    const int room = PlotWidth();
     const int fitting = std::max(1, room / (widest + 14));
     const int step = (rows + fitting - 1) / fitting;
     // A round step: labels 1, 50, 100, 150 rather than 1, 42, 83.
@@ -304,12 +304,11 @@ void ChartView::BuildBarsAndLines()
     // than a line of text: as many ticks as the height holds, 2 to 8.
     const int lineHeight = QFontMetrics(rowAxis_->labelsFont()).height();
     const int maxTicks = std::clamp((height() - 110) / (lineHeight * 2), 2, 8);
-    QCategoryAxis* const* axes = valueAxes_;
-    FillValueAxis(axes[0], model_, ChartAxis::Primary, maxTicks);
-    axes[0]->setVisible(true);
+    FillValueAxis(valueAxes_[0], model_, ChartAxis::Primary, maxTicks);
+    valueAxes_[0]->setVisible(true);
     if (model_.UsesSecondaryAxis()) {
-        FillValueAxis(axes[1], model_, ChartAxis::Secondary, maxTicks);
-        axes[1]->setVisible(true);
+        FillValueAxis(valueAxes_[1], model_, ChartAxis::Secondary, maxTicks);
+        valueAxes_[1]->setVisible(true);
     }
 
     // Bars first, so that lines are drawn over them.
@@ -321,14 +320,14 @@ void ChartView::BuildBarsAndLines()
                            || (drawing == SeriesDrawing::AsChart && model_.Type() == ChartType::Bar);
         (asBar ? barSeries : lines).append(s);
     }
-    const double plotWidth = std::max(width() - 120, 60);
+    const int plotWidth = PlotWidth();
     const bool dense = !barSeries.isEmpty() && plotWidth * kBarWidth / (double(rows) * barSeries.size()) < kThinnestBar;
     if (dense)
-        BuildBarOutlines(barSeries, int(plotWidth));
+        BuildBarOutlines(barSeries, plotWidth);
     else
         BuildBars(barSeries);
     for (int s : lines) {
-        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+        const int side = ValueSide(s);
         const QColor color = SeriesColor(s);
         auto* line = new QLineSeries;
         line->setName(model_.SeriesLabel(s));
@@ -346,13 +345,23 @@ void ChartView::BuildBarsAndLines()
             line->setLightMarker(SeriesMarker(s, color));
             line->setMarkerSize(9);
         }
-        chart_->addSeries(line);
-        line->attachAxis(rowAxis_);
-        line->attachAxis(axes[side]);
+        AddOnAxes(line, side);
         // The legend shows a piece of the line with its dashes and marker.
         for (QLegendMarker* marker : chart_->legend()->markers(line))
             marker->setShape(QLegend::MarkerShapeFromSeries);
     }
+}
+
+int ChartView::ValueSide(int s) const
+{
+    return model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+}
+
+void ChartView::AddOnAxes(QAbstractSeries* series, int side)
+{
+    chart_->addSeries(series);
+    series->attachAxis(rowAxis_);
+    series->attachAxis(valueAxes_[side]);
 }
 
 void ChartView::BuildBars(const QList<int>& series)
@@ -360,7 +369,7 @@ void ChartView::BuildBars(const QList<int>& series)
     const int rows = model_.Rows();
     QBarSeries* bars[2] = {nullptr, nullptr};
     for (int s : series) {
-        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+        const int side = ValueSide(s);
         if (!bars[side]) {
             bars[side] = new QBarSeries;
             bars[side]->setBarWidth(kBarWidth);
@@ -379,9 +388,7 @@ void ChartView::BuildBars(const QList<int>& series)
     for (int side = 0; side < 2; ++side) {
         if (!bars[side])
             continue;
-        chart_->addSeries(bars[side]);
-        bars[side]->attachAxis(rowAxis_);
-        bars[side]->attachAxis(valueAxes_[side]);
+        AddOnAxes(bars[side], side);
     }
 }
 
@@ -401,7 +408,7 @@ void ChartView::BuildBarOutlines(const QList<int>& series, int columns)
     };
     std::vector<Edge> edges;
     for (int s : series) {
-        const int side = model_.SeriesAxis(s) == ChartAxis::Secondary ? 1 : 0;
+        const int side = ValueSide(s);
         QList<QPointF> top;
         QList<QPointF> bottom;
         top.reserve(steps * 2);
@@ -430,9 +437,7 @@ void ChartView::BuildBarOutlines(const QList<int>& series, int columns)
         const QColor color = SeriesColor(s);
         area->setBrush(SeriesBrush(s, color));
         area->setPen(Qt::NoPen);
-        chart_->addSeries(area);
-        area->attachAxis(rowAxis_);
-        area->attachAxis(valueAxes_[side]);
+        AddOnAxes(area, side);
         upper->replace(top);
         lower->replace(bottom);
         // A solid edge: the fill's hatching tells the series apart, and a
@@ -447,9 +452,7 @@ void ChartView::BuildBarOutlines(const QList<int>& series, int columns)
         }
     }
     for (const Edge& edge : edges) {
-        chart_->addSeries(edge.line);
-        edge.line->attachAxis(rowAxis_);
-        edge.line->attachAxis(valueAxes_[edge.side]);
+        AddOnAxes(edge.line, edge.side);
         for (QLegendMarker* marker : chart_->legend()->markers(edge.line))
             marker->setVisible(false);
         edge.line->replace(edge.points);

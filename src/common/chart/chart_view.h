@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 class DesktopServices;
+class QAbstractSeries;
 class QCategoryAxis;
 class QChart;
 class QChartView;
@@ -72,6 +75,12 @@ private:
     void BuildBars(const QList<int>& series);
     void BuildBarOutlines(const QList<int>& series, int columns);
     int RowLabelStep() const;
+    // Width of the plot area, guessed from the view's (axes and margins take about 120 px).
+    int PlotWidth() const { return std::max(width() - 120, 60); }
+    // 1 when series s is on the secondary value axis, else 0.
+    int ValueSide(int s) const;
+    // Adds series to the chart on the row axis and value axis side.
+    void AddOnAxes(QAbstractSeries* series, int side);
 
     DesktopServices& services_;
     ChartModel model_;
