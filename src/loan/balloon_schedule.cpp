@@ -63,10 +63,8 @@ int BuildBalloonSchedule(Sheet& schedule, const BalloonScheduleInputs& in)
         schedule.SetNumber(r, Payment, a);
     // One compiled formula per column: every row's formula is the same but
     // for its row numbers.
-    if (rows >= 2) {
-        for (const ColumnFormula& f : kRowFormulas)
-            schedule.FillFormula(f.col, 2, rows, QString::fromUtf16(f.text));
-    }
+    for (const ColumnFormula& f : kRowFormulas)
+        schedule.FillFormula(f.col, 2, rows, QString::fromUtf16(f.text));
     schedule.Select({{1, 1}, {1, 1}});
     schedule.SetActiveCell(1, 1);
     return rows;

@@ -94,6 +94,8 @@ void Sheet::SetFormula(int row, int col, const QString& formula)
 
 void Sheet::FillFormula(int col, int firstRow, int lastRow, const QString& formula)
 {
+    if (lastRow < firstRow)
+        return;
     engine->FillFormula(col, firstRow, lastRow, FormulaBody(formula));
     Changed();
 }

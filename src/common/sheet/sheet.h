@@ -70,7 +70,8 @@ public:
     // firstRow, as a fill down does: each row below gets it with the row
     // numbers of its relative references one further ("=F2-D2" becomes
     // "=F3-D3"). Cells read and show exactly as if each had been given its
-    // own text, at the cost of one formula for the whole run.
+    // own text, at the cost of one formula for the whole run. An empty run
+    // (lastRow < firstRow) changes nothing.
     void FillFormula(int col, int firstRow, int lastRow, const QString& formula);
     // As if the user typed text: "=..." a formula, a number in the sheet's
     // locale (grouping allowed), "8.125%" the number 0.08125, blank clears the
