@@ -29,15 +29,12 @@ constexpr int kAddBackRow = 15;
 constexpr int kCapitalRow = 16;
 constexpr int kCashFlowRow = 17;
 
-// Ticks of the fx lines and the worksheet rows the ticked ones took.
+// The worksheet rows the ticked fx lines took so far. Lines are written in
+// fx-row order and a formula asks only about lines above its own, so a line
+// is ticked exactly when it has taken a row.
 struct Lines {
-    std::map<int, bool> ticked;
     std::map<int, int> sheetRow;
-    bool Ticked(int fxRow) const
-    {
-        const auto found = ticked.find(fxRow);
-        return found != ticked.end() && found->second;
-    }
+    bool Ticked(int fxRow) const { return sheetRow.contains(fxRow); }
 };
 
 QString Ref(const QString& col, int row)
@@ -92,14 +89,6 @@ QString LineFormula(const Lines& lines, int fxRow, const QString& col, int r, co
     }
 }
 
-std::optional<double> ReadRate(QString text)
-{
-    text = text.trimmed();
-    if (text.endsWith(u'%'))
-        text.chop(1);
-    return LocaleNumber(text);
-}
-
 }  // namespace
 
 QString TaxLineLabel(const QString& rateText)
@@ -135,7 +124,7 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
         return out;
     }
     const int n = rounded < 1 ? 1 : int(rounded);
-    const std::optional<double> rate = ReadRate(definition.taxRate);
+    const std::optional<double> rate = PercentNumber(definition.taxRate);
     if (!rate || !std::isfinite(*rate * 100)) {
         out.error = QStringLiteral("The tax rate \"%1\" is not a number.").arg(definition.taxRate);
         return out;
@@ -166,8 +155,6 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
         letters[size_t(col)] = ColumnLetters(col);
 
     Lines lines;
-    for (const ProjectLine& line : definition.lines)
-        lines.ticked[line.fxRow] = line.ticked;
 
     // One row per ticked line, from row 3.
     int r = 3;

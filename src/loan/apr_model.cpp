@@ -38,10 +38,7 @@ QString AsPercent(const QString& text)
 // The value of an entry; a percent entry may end in "%". 0 when it is no number.
 double EntryValue(const QString& text, const QLocale& locale)
 {
-    QString trimmed = text.trimmed();
-    if (trimmed.endsWith(u'%'))
-        trimmed.chop(1);
-    return LocaleNumberOr0(trimmed, locale);
+    return PercentNumber(text, locale).value_or(0.0);
 }
 
 QString Shown(const Sheet& model, int row, int col, QStringView pattern, const QLocale& locale)

@@ -134,6 +134,14 @@ double LocaleNumberOr0(QStringView text, const QLocale& locale)
     return LocaleNumber(text, locale).value_or(0.0);
 }
 
+std::optional<double> PercentNumber(QStringView text, const QLocale& locale)
+{
+    text = text.trimmed();
+    if (text.endsWith(u'%'))
+        text.chop(1);
+    return LocaleNumber(text, locale);
+}
+
 double LeadingNumber(QStringView text)
 {
     return ScanLeadingNumber(text, true);

@@ -16,6 +16,10 @@ std::optional<double> LocaleNumber(QStringView text, const QLocale& locale = QLo
 // LocaleNumber, or 0 when the text does not convert (the rule for typed fields).
 double LocaleNumberOr0(QStringView text, const QLocale& locale = QLocale());
 
+// A percent as typed: LocaleNumber of the text without one "%" at its end
+// ("12.5%" and "12.5" both read 12.5).
+std::optional<double> PercentNumber(QStringView text, const QLocale& locale = QLocale());
+
 // Leading-number rule: the longest number at the start of the text (blanks
 // before it skipped; optional sign, digits, "." as the decimal point, an
 // exponent), no grouping, so "1,560" reads 1 and "N/A" reads 0.

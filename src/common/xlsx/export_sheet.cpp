@@ -1,7 +1,5 @@
 #include "common/xlsx/export_sheet.h"
 
-#include "common/sheet/sheet_types.h"
-
 ExportCell* ExportSheet::Put(int row, int col)
 {
     if (!Contains(row, col))
@@ -62,13 +60,3 @@ void ExportSheet::SetColumnWidth(int col, double characters)
         widths_[col] = characters;
 }
 
-double ExportSheet::ColumnWidth(int col) const
-{
-    const auto found = widths_.find(col);
-    return found == widths_.end() ? 0 : found->second;
-}
-
-QString ExportCellName(int row, int col)
-{
-    return ColumnLetters(col) + QString::number(row);
-}

@@ -59,7 +59,6 @@ public:
 
     // Column width in characters of the default font; 0 leaves the default.
     void SetColumnWidth(int col, double characters);
-    double ColumnWidth(int col) const;
     const std::map<int, double>& ColumnWidths() const { return widths_; }
 
     // The cell the workbook opens with selected (A1 by default).
@@ -83,5 +82,3 @@ private:
     ExportFormat scratch_;
 };
 
-// "B5" for row 5, column 2.
-QString ExportCellName(int row, int col);

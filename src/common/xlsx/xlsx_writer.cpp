@@ -133,6 +133,9 @@ XlsxWriteResult WriteXlsxFile(const ExportSheet& sheet, const QString& path)
         return {Status::Workbook,
                 QStringLiteral("The built workbook could not be read back: %1.").arg(file.errorString())};
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {Status::Workbook,
+                QStringLiteral("The built workbook could not be read back: %1.").arg(file.errorString())};
     const QString saveFailure = WriteFileSafely(path, bytes);
     if (!saveFailure.isEmpty())
         return {Status::File, QStringLiteral("The workbook could not be saved: ") + saveFailure};
