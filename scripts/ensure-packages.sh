@@ -30,8 +30,10 @@ ensure_packages() {
 
 # Needed to build and run the program. Qt Charts' CMake files need Qt OpenGL's,
 # which qt6-charts-dev does not pull in by itself; libixion-dev's headers need
-# Boost's, which it does not pull in either.
+# Boost's, and libxlsxwriter links zlib (-lz), which their -dev packages do not
+# pull in either.
 QUILLMARK_RUNTIME_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core libxlsxwriter-dev
-    liborcus-dev libixion-dev libboost-dev libfreexl-dev)
-# Needed on top of those to build and run the tests and benchmarks.
-QUILLMARK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils unzip)
+    zlib1g-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev)
+# Needed on top of those to build and run the tests and benchmarks. The grid's
+# paint test draws CJK text, which needs a fallback font the cells' font lacks.
+QUILLMARK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils unzip fonts-droid-fallback)

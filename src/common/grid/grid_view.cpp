@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QStaticText>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -306,8 +307,10 @@ private:
 // every cell on every paint, which made a screenful of a report take
 // milliseconds. Cells the style draws differently (check boxes with text,
 // focus, editing, centred texts, texts cut off or on several lines) go to
-// it; a check box alone in a centred or right-aligned cell is drawn where
-// the alignment puts it.
+// it, and so do texts that need another font than the cell's (a fallback
+// font changes the line's height) or that run right to left; a check box
+// alone in a centred or right-aligned cell is drawn where the alignment puts
+// it.
 class GridItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -333,10 +336,13 @@ public:
         }
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-        const QStaticText* text = opt.text.isEmpty() ? nullptr : Laid(opt.text, opt.font);
-        if (text && text->size().width() > textRect.width()) {
-            QStyledItemDelegate::paint(painter, option, index);  // cut off with an ellipsis
-            return;
+        const QStaticText* text = nullptr;
+        if (!opt.text.isEmpty()) {
+            text = Laid(opt.text, opt.font);
+            if (!text || text->size().width() > textRect.width()) {  // or cut off with an ellipsis
+                QStyledItemDelegate::paint(painter, option, index);
+                return;
+            }
         }
 
         painter->save();
@@ -450,8 +456,29 @@ private:
         });
     }
 
-    // The laid-out text, kept per font. The store is emptied when it grows
-    // large; a screenful holds a few hundred texts.
+    // Whether the font itself has every character of the text, so no
+    // fallback font is drawn from, and none runs right to left.
+    static bool OwnGlyphs(const QString& text, const QRawFont& font)
+    {
+        for (auto it = text.cbegin(); it != text.cend(); ++it) {
+            if (it->unicode() < 0x80)
+                continue;
+            char32_t ucs4 = it->unicode();
+            if (it->isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
+                ucs4 = QChar::surrogateToUcs4(*it, *(it + 1));
+                ++it;
+            }
+            const QChar::Direction direction = QChar::direction(ucs4);
+            if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE
+                || direction == QChar::DirRLO || direction == QChar::DirRLI || !font.supportsCharacter(ucs4))
+                return false;
+        }
+        return true;
+    }
+
+    // The laid-out text, kept per font; none for a text the style must
+    // draw. The store is emptied when it grows large; a screenful holds a
+    // few hundred texts.
     const QStaticText* Laid(const QString& text, const QFont& font) const
     {
         Store* store = nullptr;
@@ -462,12 +489,14 @@ private:
         if (!store) {
             if (stores_.size() >= 4)
                 stores_.clear();
-            store = &stores_.emplace_back(Store{font, {}});
+            store = &stores_.emplace_back(Store{font, QRawFont::fromFont(font), {}});
         }
         if (store->texts.size() >= 4096)
             store->texts.clear();
         auto found = store->texts.find(text);
         if (found == store->texts.end()) {
+            if (!OwnGlyphs(text, store->raw))
+                return nullptr;
             QStaticText laid(text);
             laid.setTextFormat(Qt::PlainText);
             laid.prepare(QTransform(), font);
@@ -478,6 +507,7 @@ private:
 
     struct Store {
         QFont font;
+        QRawFont raw;  // the font's own glyphs, without fallbacks
         QHash<QString, QStaticText> texts;
     };
     mutable std::vector<Store> stores_;

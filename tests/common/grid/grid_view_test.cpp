@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QImage>
 #include <QStyledItemDelegate>
@@ -264,14 +265,19 @@ TEST_F(GridViewTest, StylesReachThePainter)
 
 // The view draws plain texts itself; every cell must look as the style's own
 // item delegate draws it: alignments, bold, colours, numbers, highlighted
-// cells, the current cell, texts cut off, several lines, check boxes.
+// cells, the current cell, texts cut off, several lines, check boxes, and
+// texts drawn partly from a fallback font (CJK from fonts-droid-fallback, an
+// emoji no installed font has) or right to left.
 TEST(GridViewPaintTest, CellsLookAsTheStyleDrawsThem)
 {
-    GridModel grid(9, 5);
+    ASSERT_TRUE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).size() > 0)
+        << "a CJK font is needed (fonts-droid-fallback, installed by test.sh)";
+    GridModel grid(11, 5);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
     const char* texts[] = {"Case 1", "-1,234.56", "12.50%", "N/A", "", "a rather long text that is cut off",
-                           "two\nlines", "tab\there", "€ ü 日本", "0.00", "Yearly", "(1,000.00)"};
+                           "two\nlines", "tab\there", "€ ü 日本", "0.00", "Yearly", "(1,000.00)",
+                           "Zins 日本 5", "שלום 12", "مرحبا", "cafe\u0301", "😀 1", "Ünïcödé"};
     int next = 0;
     for (int r = 0; r < grid.Rows(); ++r) {
         for (int c = 0; c < grid.Cols(); ++c)
@@ -287,7 +293,7 @@ TEST(GridViewPaintTest, CellsLookAsTheStyleDrawsThem)
 
     // One view painted with its own delegate, then with the style's.
     GridView view;
-    view.resize(420, 260);
+    view.resize(420, 330);
     view.Grid() = grid;
     view.setColumnWidth(1, 90);
     view.setColumnWidth(2, 70);
