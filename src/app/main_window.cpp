@@ -27,6 +27,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Settings value of the visible-flag of tabs 1..4.
@@ -58,6 +60,7 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     context_->setReportFileName = [this](const QString& name) { SetCurrentCFFileName(name); };
     context_->showLinksWindow = [this] { ShowLinksWindow(); };
     context_->printSheet = [this](const PrintRequest& request) { ShowPrintSetup(request); };
+    context_->addExitCheck = [this](std::function<bool()> mayEnd) { exitChecks_.push_back(std::move(mayEnd)); };
     BuildCalculators();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -289,9 +292,14 @@ QString MainWindow::StatusTip() const
     return statusBar()->currentMessage();
 }
 
+bool MainWindow::MayEnd()
+{
+    return std::all_of(exitChecks_.begin(), exitChecks_.end(), [](const auto& mayEnd) { return mayEnd(); });
+}
+
 void MainWindow::ExitProgram()
 {
-    if (ending_)
+    if (ending_ || !MayEnd())
         return;
     ending_ = true;
     SaveWindowPosition(*this, settings_, SettingsStore::Root);
@@ -312,7 +320,10 @@ void MainWindow::SwitchOff()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     ExitProgram();
-    event->accept();
+    if (ending_)
+        event->accept();
+    else
+        event->ignore();  // the user kept an unsaved document open
 }
 
 void MainWindow::ShowLinksWindow()

@@ -10,7 +10,9 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class AnnuityTab;
 class DepreciationTab;
@@ -91,6 +93,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks about every unsaved document; false when the program must go on.
+    bool MayEnd();
     void ToggleTab(int tab, bool show);
     void UpdateCaption();
     void BuildCalculators();
@@ -120,4 +124,6 @@ private:
     QString currentInfFileName_;
     QString currentCFFileName_;
     bool ending_ = false;
+    // Run before the program ends; each asks about a calculator's unsaved documents.
+    std::vector<std::function<bool()>> exitChecks_;
 };

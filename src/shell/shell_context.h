@@ -41,4 +41,8 @@ struct ShellContext {
     std::function<QString()> inflationFilePath = {};
     std::function<void(const QString& path)> setInflationFile = {};
     std::function<void(const QString& fileName)> setReportFileName = {};
+    // Adds a check the shell runs before the program ends: it asks about the
+    // calculator's unsaved documents and returns false to keep the program
+    // running (the user cancelled, or a save failed).
+    std::function<void(std::function<bool()> mayEnd)> addExitCheck = {};
 };
