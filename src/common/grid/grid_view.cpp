@@ -336,10 +336,10 @@ public:
         }
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-        const QStaticText* text = nullptr;
+        const LaidText* text = nullptr;
         if (!opt.text.isEmpty()) {
             text = Laid(opt.text, opt.font);
-            if (!text || text->size().width() > textRect.width()) {  // or cut off with an ellipsis
+            if (!text || text->width > textRect.width()) {  // or cut off with an ellipsis
                 QStyledItemDelegate::paint(painter, option, index);
                 return;
             }
@@ -362,8 +362,8 @@ public:
                                                    QSize(textRect.width(), height), textRect);
             qreal x = line.left();
             if (opt.displayAlignment & Qt::AlignRight)
-                x += textRect.width() - text->size().width();
-            painter->drawStaticText(QPointF(x, line.top()), *text);
+                x += textRect.width() - text->width;
+            painter->drawStaticText(QPointF(x, line.top()), text->text);
         }
         painter->restore();
     }
@@ -479,7 +479,14 @@ private:
     // The laid-out text, kept per font; none for a text the style must
     // draw. The store is emptied when it grows large; a screenful holds a
     // few hundred texts.
-    const QStaticText* Laid(const QString& text, const QFont& font) const
+    // A static text with its advance, kerning included, as the style's
+    // layout measures it (the static text's own size can be a pixel off).
+    struct LaidText {
+        QStaticText text;
+        qreal width = 0;
+    };
+
+    const LaidText* Laid(const QString& text, const QFont& font) const
     {
         Store* store = nullptr;
         for (Store& kept : stores_) {
@@ -497,9 +504,9 @@ private:
         if (found == store->texts.end()) {
             if (!OwnGlyphs(text, store->raw))
                 return nullptr;
-            QStaticText laid(text);
-            laid.setTextFormat(Qt::PlainText);
-            laid.prepare(QTransform(), font);
+            LaidText laid{QStaticText(text), QFontMetricsF(font).horizontalAdvance(text)};
+            laid.text.setTextFormat(Qt::PlainText);
+            laid.text.prepare(QTransform(), font);
             found = store->texts.insert(text, laid);
         }
         return &found.value();
@@ -508,7 +515,7 @@ private:
     struct Store {
         QFont font;
         QRawFont raw;  // the font's own glyphs, without fallbacks
-        QHash<QString, QStaticText> texts;
+        QHash<QString, LaidText> texts;
     };
     mutable std::vector<Store> stores_;
 };
