@@ -126,7 +126,7 @@ void SetLocked(QLineEdit* field, bool locked)
         field->setPalette(QPalette());
 }
 
-double FieldNumber(const QLineEdit* field)
+double FieldNumber(const QLineEdit* field, NumberKind kind)
 {
-    return LocaleNumberOr0(field->text());
+    return TypedNumber(field->text(), kind).value.value_or(0.0);
 }

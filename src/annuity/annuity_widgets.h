@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/numbers/number_reading.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -58,8 +60,9 @@ QHBoxLayout* AnnuityButtonRow(ButtonDispatch& buttons, int calc, QPushButton* cl
 void MarkCalculated(QLineEdit* field);
 void SetLocked(QLineEdit* field, bool locked);
 
-// The number a field holds by the locale's conversion, 0 when it does not convert.
-double FieldNumber(const QLineEdit* field);
+// The number typed into a field, read as kind; 0 when it is empty or cannot
+// be read (a calculation marks such fields first and computes nothing).
+double FieldNumber(const QLineEdit* field, NumberKind kind);
 
 // The text shown in a calculated field that has no value.
 inline QString NotAvailable()

@@ -5,6 +5,7 @@
 #include "annuity/annuity_schedule_page.h"
 #include "annuity/annuity_widgets.h"
 #include "common/format/number_format.h"
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/shell_context.h"
@@ -115,7 +116,7 @@ DistributionsPage::Calculated DistributionsPage::CalculatedField() const
 
 double DistributionsPage::PresentValue() const
 {
-    return FieldNumber(txtPV_d_);
+    return FieldNumber(txtPV_d_, NumberKind::Money);
 }
 
 bool DistributionsPage::HasChartFields() const
@@ -141,6 +142,20 @@ void DistributionsPage::CalcDistributions()
 {
     BusyCursor busy(context_.services);
     schedule_.Show(schedule_.PayoutLayout(1));
+    // Nothing is computed from a misread number: the result and the
+    // schedule show nothing until the field is mended.
+    QLineEdit* calculated = CalculatedField() == Calculated::Years ? txtNumYears_d_ : txtEachDep_d_;
+    const std::pair<QLineEdit*, NumberKind> inputs[] = {{txtPV_d_, NumberKind::Money},
+                                                        {txtInstRate_d_, NumberKind::Rate},
+                                                        {txtEachDep_d_, NumberKind::Money},
+                                                        {txtNumYears_d_, NumberKind::Plain}};
+    QList<std::pair<QLineEdit*, QString>> marks;
+    for (const auto& [input, kind] : inputs)
+        marks.append({input, input == calculated ? QString() : TypedNumber(input->text(), kind).problem});
+    if (!MarkUnreadableFields(marks)) {
+        calculated->clear();
+        return;
+    }
     if (CalculatedField() == Calculated::Years)
         CalcPayoutTime();
     else
@@ -156,8 +171,8 @@ void DistributionsPage::CalcPayoutTime()
     if (txtEachDep_d_->text().isEmpty() && txtInstRate_d_->text().isEmpty() && txtPV_d_->text().isEmpty())
         return;
     const int m = payPerYear_;
-    const double i = FieldNumber(txtInstRate_d_) / 100.0 / m;
-    const PayoutTime time = PayoutTimeFor(FieldNumber(txtPV_d_), FieldNumber(txtEachDep_d_), i, m);
+    const double i = FieldNumber(txtInstRate_d_, NumberKind::Rate) / 100.0 / m;
+    const PayoutTime time = PayoutTimeFor(FieldNumber(txtPV_d_, NumberKind::Money), FieldNumber(txtEachDep_d_, NumberKind::Money), i, m);
     txtNumYears_d_->setText(time.years ? FormatNumber(*time.years, u"###.000") : NotAvailable());
     schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(time.rows));
 }
@@ -167,8 +182,8 @@ void DistributionsPage::CalcPayoutAmount()
     if (txtNumYears_d_->text().isEmpty())
         return;
     const int m = payPerYear_;
-    const double i = FieldNumber(txtInstRate_d_) / 100.0 / m;
-    const PayoutAmount amount = PayoutAmountFor(FieldNumber(txtPV_d_), i, m, FieldNumber(txtNumYears_d_));
+    const double i = FieldNumber(txtInstRate_d_, NumberKind::Rate) / 100.0 / m;
+    const PayoutAmount amount = PayoutAmountFor(FieldNumber(txtPV_d_, NumberKind::Money), i, m, FieldNumber(txtNumYears_d_, NumberKind::Plain));
     txtEachDep_d_->setText(amount.payout ? FormatNumber(*amount.payout, kMoney) : NotAvailable());
     schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(amount.rows));
 }

@@ -7,6 +7,7 @@
 #include "common/format/number_format.h"
 #include "common/grid/grid_view.h"
 #include "common/numbers/number_reading.h"
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/shell_context.h"
@@ -33,7 +34,7 @@ constexpr char16_t kFutureValue[] = u"#,###.00";
 // years of a number, nothing for a text that is none.
 QString WholeYearsText(const QString& text)
 {
-    const std::optional<double> years = LocaleNumber(text);
+    const std::optional<double> years = TypedNumber(text, NumberKind::Plain).value;
     if (!years || std::abs(*years) > 1e15)
         return {};
     return QString::number(std::floor(*years), 'f', 0);
@@ -44,7 +45,7 @@ QString WholeYearsText(const QString& text)
 // the 16-bit bound.
 std::optional<int> ScheduleYears(const QString& text)
 {
-    const std::optional<double> years = LocaleNumber(text);
+    const std::optional<double> years = TypedNumber(text, NumberKind::Plain).value;
     if (!years)
         return 0;
     const double rounded = std::nearbyint(*years);
@@ -77,7 +78,7 @@ SavingsPage::SavingsPage(ShellContext& context, AnnuitySchedulePage& schedule, Q
         });
     for (QLineEdit* field : {txtPV_, txtFV_, txtEachDep_})
         connect(field, &QLineEdit::editingFinished, this, [field] {
-            if (const std::optional<double> value = LocaleNumber(field->text()))
+            if (const std::optional<double> value = TypedNumber(field->text(), NumberKind::Money).value)
                 field->setText(FormatNumber(*value, kEnteredMoney));
         });
     // The future value goes on to the distributions page once it is complete:
@@ -212,6 +213,19 @@ void SavingsPage::CalcSavings()
 {
     BusyCursor busy(context_.services);
     const Calculated field = CalculatedField();
+    if (InputsReadable(field))
+        Calculate(field);
+    // A field that shows "N/A" has nothing to give back when the calculated
+    // field changes.
+    auto remembered = [](const QLineEdit* edit) { return edit->text() == NotAvailable() ? QString() : edit->text(); };
+    lastFV_ = remembered(txtFV_);
+    lastNumYears_ = remembered(txtNumYears_);
+    lastEachDep_ = remembered(txtEachDep_);
+    schedule_.SetTitles(QStringLiteral("Savings"), txtNumYears_->text());
+}
+
+void SavingsPage::Calculate(Calculated field)
+{
     const int m = depPerYear_;
     const auto timing = DepositTiming(cboBegEndPeriod_->currentIndex() == 0 ? 0 : 1);
 
@@ -219,7 +233,7 @@ void SavingsPage::CalcSavings()
     int n = 0;
     bool periodsInRange = true;
     if (field != Calculated::Years) {
-        if (const std::optional<double> years = LocaleNumber(txtNumYears_->text())) {
+        if (const std::optional<double> years = TypedNumber(txtNumYears_->text(), NumberKind::Plain).value) {
             const double whole = std::floor(*years);
             if (std::abs(whole * m) <= kAnnuityMaxPeriods) {
                 n = int(whole) * m;
@@ -230,9 +244,9 @@ void SavingsPage::CalcSavings()
         }
     }
 
-    const double P = FieldNumber(txtPV_);
-    const double FV = FieldNumber(txtFV_);
-    const double i = FieldNumber(txtInstRate_) / 100.0 / m;
+    const double P = FieldNumber(txtPV_, NumberKind::Money);
+    const double FV = FieldNumber(txtFV_, NumberKind::Money);
+    const double i = FieldNumber(txtInstRate_, NumberKind::Rate) / 100.0 / m;
 
     switch (field) {
     case Calculated::Deposit: {
@@ -247,7 +261,7 @@ void SavingsPage::CalcSavings()
     case Calculated::Years: {
         if (txtEachDep_->text().isEmpty())
             txtEachDep_->setText(QStringLiteral("0"));
-        const double A = FieldNumber(txtEachDep_);
+        const double A = FieldNumber(txtEachDep_, NumberKind::Money);
         if (const std::optional<double> periods = PeriodsFor(FV, i, P, A, timing))
             txtNumYears_->setText(FormatNumber(*periods / m, u"###.00"));
         else
@@ -259,29 +273,21 @@ void SavingsPage::CalcSavings()
         ShowSchedule(cboDepositType_->currentIndex() != Level && optIncrease_[1]->isChecked());
         break;
     }
-
-    // A field that shows "N/A" has nothing to give back when the calculated
-    // field changes.
-    auto remembered = [](const QLineEdit* edit) { return edit->text() == NotAvailable() ? QString() : edit->text(); };
-    lastFV_ = remembered(txtFV_);
-    lastNumYears_ = remembered(txtNumYears_);
-    lastEachDep_ = remembered(txtEachDep_);
-    schedule_.SetTitles(QStringLiteral("Savings"), txtNumYears_->text());
 }
 
 void SavingsPage::ShowSchedule(bool increasePerYear)
 {
     const bool futureValueCalculated = CalculatedField() == Calculated::FutureValue;
     SavingsPlan plan;
-    plan.presentValue = FieldNumber(txtPV_);
-    plan.deposit = FieldNumber(txtEachDep_);
+    plan.presentValue = FieldNumber(txtPV_, NumberKind::Money);
+    plan.deposit = FieldNumber(txtEachDep_, NumberKind::Money);
     plan.perYear = depPerYear_;
-    plan.rate = FieldNumber(txtInstRate_) / 100.0 / depPerYear_;
+    plan.rate = FieldNumber(txtInstRate_, NumberKind::Rate) / 100.0 / depPerYear_;
     plan.timing = DepositTiming(cboBegEndPeriod_->currentIndex() == 0 ? 0 : 1);
     plan.increasePerYear = increasePerYear;
     switch (cboDepositType_->currentIndex()) {
-    case Percentage: incRate_ = FieldNumber(txtIncreaseRate_) / 100.0; incAmount_ = 0.0; break;
-    case Dollars: incRate_ = 0.0; incAmount_ = FieldNumber(txtIncreaseAmount_); break;
+    case Percentage: incRate_ = FieldNumber(txtIncreaseRate_, NumberKind::Rate) / 100.0; incAmount_ = 0.0; break;
+    case Dollars: incRate_ = 0.0; incAmount_ = FieldNumber(txtIncreaseAmount_, NumberKind::Money); break;
     default: incRate_ = 0.0; incAmount_ = 0.0; break;
     }
     plan.growth = incRate_;
@@ -302,6 +308,32 @@ void SavingsPage::ShowSchedule(bool increasePerYear)
         const std::optional<double> value = rows->empty() ? std::optional(plan.presentValue) : rows->back().value;
         txtFV_->setText(value ? FormatNumber(*value, kFutureValue) : NotAvailable());
     }
+}
+
+bool SavingsPage::InputsReadable(Calculated field)
+{
+    QLineEdit* calculated = field == Calculated::Deposit ? txtEachDep_
+                          : field == Calculated::Years   ? txtNumYears_
+                                                         : txtFV_;
+    const int type = cboDepositType_->currentIndex();
+    const std::pair<QLineEdit*, NumberKind> inputs[] = {
+        {txtPV_, NumberKind::Money},           {txtFV_, NumberKind::Money},
+        {txtEachDep_, NumberKind::Money},      {txtNumYears_, NumberKind::Plain},
+        {txtInstRate_, NumberKind::Rate},      {txtIncreaseRate_, NumberKind::Rate},
+        {txtIncreaseAmount_, NumberKind::Money}};
+    QList<std::pair<QLineEdit*, QString>> marks;
+    for (const auto& [input, kind] : inputs) {
+        const bool used = input != calculated && (input != txtIncreaseRate_ || type == Percentage)
+                       && (input != txtIncreaseAmount_ || type == Dollars);
+        marks.append({input, used ? TypedNumber(input->text(), kind).problem : QString()});
+    }
+    if (MarkUnreadableFields(marks))
+        return true;
+    // Nothing is computed from a misread number: the result and the
+    // schedule show nothing until the field is mended.
+    calculated->clear();
+    schedule_.Show(schedule_.SavingsLayout(1));
+    return false;
 }
 
 bool SavingsPage::AnyInput(const QLineEdit* calculated) const
@@ -338,7 +370,7 @@ void SavingsPage::OnDepositType()
     txtIncreaseAmount_->setVisible(type == Dollars);
     if (type == Dollars) {
         lblIncreaseType_->setBuddy(txtIncreaseAmount_);
-        if (const std::optional<double> value = LocaleNumber(txtIncreaseAmount_->text()))
+        if (const std::optional<double> value = TypedNumber(txtIncreaseAmount_->text(), NumberKind::Money).value)
             txtIncreaseAmount_->setText(FormatNumber(*value, kEnteredMoney));
     } else {
         lblIncreaseType_->setBuddy(txtIncreaseRate_);

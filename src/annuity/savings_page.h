@@ -66,6 +66,11 @@ private:
     // typed, so that no earlier result stays standing.
     void ShowUnavailable(QLineEdit* field);
     bool AnyInput(const QLineEdit* calculated) const;
+    // Marks the inputs of a calculation of field whose text cannot be read;
+    // with any, empties the result and the schedule and returns false.
+    bool InputsReadable(Calculated field);
+    // Computes field from inputs that were all read.
+    void Calculate(Calculated field);
     void UpdateCalcTip();
 
     ShellContext& context_;

@@ -13,7 +13,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool IsZero(const QString& text, const QLocale& locale)
 {
-    return LocaleNumberOr0(text, locale) == 0.0;
+    const TypedReading reading = TypedNumber(text, NumberKind::Money, locale);
+    return reading.problem.isEmpty() && reading.value.value_or(0.0) == 0.0;
 }
 
 }  // namespace
@@ -66,11 +67,12 @@ BalloonReading ReadBalloonFields(const BalloonFieldTexts& texts, bool termInYear
                                  const QLocale& locale)
 {
     BalloonReading in;
-    in.amount = LocaleNumberOr0(texts.amount, locale);
-    in.ratePerPeriod = LocaleNumberOr0(texts.rate, locale) / periodsPerYear / 100.0;
-    in.periods = TermPeriods(texts.term, termInYears, periodsPerYear);
-    in.payment = LocaleNumberOr0(texts.payment, locale);
-    in.balloon = LocaleNumberOr0(texts.balloon, locale);
+    in.amount = TypedValue(texts.amount, NumberKind::Money, in.problems[0], locale);
+    in.ratePerPeriod = TypedValue(texts.rate, NumberKind::Rate, in.problems[1], locale) / periodsPerYear / 100.0;
+    TypedValue(texts.term, NumberKind::Plain, in.problems[2], locale);
+    in.periods = TermPeriods(texts.term, termInYears, periodsPerYear, locale);
+    in.payment = TypedValue(texts.payment, NumberKind::Money, in.problems[3], locale);
+    in.balloon = TypedValue(texts.balloon, NumberKind::Money, in.problems[4], locale);
     return in;
 }
 

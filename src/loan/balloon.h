@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <array>
+
 // Which balloon field a calculation run solves (codes as stored); any other
 // value computes nothing.
 enum class BalloonField : quint8 { None = 0, Amount = 1, Payment = 4, Balloon = 5 };
@@ -31,17 +33,21 @@ struct BalloonChoice {
 
 // Picks the field to calculate from the texts; previous is kept while all
 // five fields hold text, when the term is empty, or when amount, payment and
-// balloon are all zero. "Zero" is a value of 0 or an empty text.
+// balloon are all zero. "Zero" is a value of 0 or an empty text; a text
+// that cannot be read is not zero, so it is never chosen to be overwritten.
 BalloonChoice ChooseBalloonField(const BalloonFieldTexts& texts, BalloonField previous,
                                  const QLocale& locale = QLocale());
 
 // The five values a calculation run reads.
 struct BalloonReading {
-    double amount = 0.0;         // P, locale number (0 when it does not convert)
+    double amount = 0.0;         // P, typed number (0 when empty or unreadable)
     double ratePerPeriod = 0.0;  // i = annual percent / periodsPerYear / 100
     double periods = 0.0;        // n, whole: floor(term x periodsPerYear) in years, else floor(term)
     double payment = 0.0;        // A, locale number
     double balloon = 0.0;        // B, locale number
+    // Why each text cannot be read, in the order of BalloonFieldTexts
+    // (amount, rate, term, payment, balloon); empty where it can.
+    std::array<QString, 5> problems;
 };
 
 BalloonReading ReadBalloonFields(const BalloonFieldTexts& texts, bool termInYears, double periodsPerYear,

@@ -1,5 +1,6 @@
 #include "loan/balloon_page.h"
 
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "loan/loan_solver.h"
 #include "loan/loan_widgets.h"
@@ -265,6 +266,21 @@ void BalloonPage::CalcBalloon()
 
     BusyCursor busy(context_.services);
     const BalloonReading reading = ReadBalloonFields(choice.texts, TermInYears(), periodsPerYear_);
+    // The calculated field holds the last result, not an input.
+    const std::array<QLineEdit*, 5> fields{txtP2_, txtI2_, txtN2_, txtA2_, txtB_};
+    QList<std::pair<QLineEdit*, QString>> marks;
+    for (size_t k = 0; k < fields.size(); ++k)
+        marks.append({fields[k], fields[k] == Field(field_) ? QString() : reading.problems[k]});
+    if (!MarkUnreadableFields(marks)) {
+        // Nothing is computed from a misread number: the result and the
+        // schedule show nothing until the field is mended.
+        if (QLineEdit* field = Field(field_))
+            field->clear();
+        lblN4_->clear();
+        lblN5_->clear();
+        emit BalloonCalculated(BalloonScheduleInputs{});
+        return;
+    }
     const BalloonSolution solution = SolveBalloon(field_, reading);
     if (QLineEdit* field = Field(field_)) {
         field->setText(solution.fieldText);
@@ -294,8 +310,10 @@ void BalloonPage::ClearBalloonFields()
         return;
     for (BalloonField field : {BalloonField::Amount, BalloonField::Payment, BalloonField::Balloon})
         Paint(Field(field), QPalette::Base, kWhite);
-    for (QLineEdit* field : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_})
+    for (QLineEdit* field : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}) {
         field->clear();
+        MarkUnreadable(field, QString());
+    }
 }
 
 void BalloonPage::FillTermUnits()

@@ -2,6 +2,7 @@
 
 #include "common/format/number_format.h"
 #include "common/numbers/number_reading.h"
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
@@ -265,8 +266,19 @@ void LoanEntryPage::CalcLoan()
     BusyCursor busy(context_.services);
     const double periodsPerYear = state_.periodsPerYear;
     const bool inYears = TermInYears();
-    const LoanReading reading = ReadLoanFields(texts, inYears, periodsPerYear);
+    LoanReading reading = ReadLoanFields(texts, inYears, periodsPerYear);
     state_.calculationFixed = true;
+    if (!ShowProblems(reading.problems)) {
+        // Nothing is computed from a misread number: the result, the
+        // tables and the schedule show nothing until the field is mended.
+        Field(state_.calculatedField)->clear();
+        lblN0_->clear();
+        LoanRun run;
+        run.state = state_;
+        run.available = false;
+        emit LoanCalculated(run);
+        return;
+    }
 
     const LoanSolution solution = SolveLoan(state_.calculatedField, reading, inYears, periodsPerYear);
     state_.amount = solution.values.amount;
@@ -293,6 +305,19 @@ void LoanEntryPage::CalcLoan()
     emit LoanCalculated(run);
 }
 
+bool LoanEntryPage::ShowProblems(LoanFieldProblems problems)
+{
+    // The calculated field holds the last result, not an input.
+    const std::pair<CalculatedField, QString*> fields[] = {{CalculatedField::Amount, &problems.amount},
+                                                           {CalculatedField::Rate, &problems.rate},
+                                                           {CalculatedField::Term, &problems.term},
+                                                           {CalculatedField::Payment, &problems.payment}};
+    QList<std::pair<QLineEdit*, QString>> marks;
+    for (const auto& [field, problem] : fields)
+        marks.append({Field(field), field == state_.calculatedField ? QString() : *problem});
+    return MarkUnreadableFields(marks);
+}
+
 void LoanEntryPage::ClearLoanFields()
 {
     const LoanFieldTexts texts = Texts();
@@ -300,8 +325,10 @@ void LoanEntryPage::ClearLoanFields()
         return;
     if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
         return;
-    for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
+    for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_}) {
         field->clear();
+        MarkUnreadable(field, QString());
+    }
     for (CalculatedField field :
          {CalculatedField::Amount, CalculatedField::Term, CalculatedField::Rate, CalculatedField::Payment}) {
         Field(field)->setReadOnly(false);

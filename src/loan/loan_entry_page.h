@@ -61,6 +61,9 @@ private:
     void BuildControls();
     void OnFieldChanged();
     void MarkCalculated(CalculatedField field);
+    // Marks the input fields whose text cannot be read and says why in the
+    // status bar; true when every input was read.
+    bool ShowProblems(LoanFieldProblems problems);
     void FillTermUnits();
     void ApplyTermUnitRule();
     void ReformatMoney(QLineEdit* field);

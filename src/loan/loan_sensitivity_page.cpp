@@ -1,10 +1,12 @@
 #include "loan/loan_sensitivity_page.h"
 
 #include "common/numbers/number_reading.h"
+#include "common/numbers/typed_field.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "loan/loan_sensitivity.h"
 #include "loan/loan_widgets.h"
+#include "shell/key_filter.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
 
@@ -144,8 +146,8 @@ QComboBox* LoanSensitivityPage::StepBox(const QString& name, bool term)
                                                                           : AmountSteps();
     box->addItems(list.items);
     box->setEditText(list.initialText);
-    box->lineEdit()->installEventFilter(new KeyFilter(DigitsAnd(term ? QStringLiteral(",") : QStringLiteral(".,")),
-                                                      context_.services, box, [this, box] { UseStep(box); }));
+    InstallKeyFilter(box, DigitsAnd(term ? QStringLiteral(",") : QStringLiteral(".,")), context_.services,
+                     [this, box] { UseStep(box); });
     connect(box, &QComboBox::activated, this, [this, box] { UseStep(box); });
     return box;
 }
@@ -166,8 +168,15 @@ void LoanSensitivityPage::Rebuild()
 {
     if (!loan_.valid)
         return;
-    const double rowStep = LocaleNumberOr0(rowSteps_->currentText());
-    const double columnStep = LocaleNumberOr0(columnSteps_->currentText());
+    const TypedReading row = TypedNumber(rowSteps_->currentText(), NumberKind::Plain);
+    const TypedReading column = TypedNumber(columnSteps_->currentText(), NumberKind::Plain);
+    if (!MarkUnreadableFields({{rowSteps_->lineEdit(), row.problem}, {columnSteps_->lineEdit(), column.problem}})) {
+        // A misread step would fill the table with wrong rows: it stays empty until mended.
+        table_.Clear({{1, 1}, {kSensitivityRows, kSensitivityCols}}, Sheet::ClearWhat::Contents);
+        return;
+    }
+    const double rowStep = row.value.value_or(0.0);
+    const double columnStep = column.value.value_or(0.0);
     const QString format = SensitivityPaymentFormat(Decimals(moneyFormat_));
     const double annualPercent = loan_.periodsPerYear * loan_.ratePerPeriod * 100.0;
     switch (kind_) {

@@ -33,11 +33,15 @@ bool LoanInputsIncomplete(const LoanFieldTexts& texts)
     return empty >= 2;
 }
 
-CalculatedField ChooseCalculatedField(const LoanFieldTexts& texts)
+CalculatedField ChooseCalculatedField(const LoanFieldTexts& texts, const QLocale& locale)
 {
-    const bool amount = LeadingNumber(texts.amount) != 0.0;
-    const bool term = LeadingNumber(texts.term) != 0.0;
-    const bool payment = LeadingNumber(texts.payment) != 0.0;
+    const auto given = [&](const QString& text, NumberKind kind) {
+        const TypedReading reading = TypedNumber(text, kind, locale);
+        return !reading.problem.isEmpty() || reading.value.value_or(0.0) != 0.0;
+    };
+    const bool amount = given(texts.amount, NumberKind::Money);
+    const bool term = given(texts.term, NumberKind::Plain);
+    const bool payment = given(texts.payment, NumberKind::Money);
     const bool rate = !texts.rate.isEmpty();
     if (amount && term && rate)
         return CalculatedField::Payment;
@@ -50,19 +54,20 @@ CalculatedField ChooseCalculatedField(const LoanFieldTexts& texts)
     return CalculatedField::None;
 }
 
-double TermPeriods(QStringView termText, bool termInYears, double periodsPerYear)
+double TermPeriods(QStringView termText, bool termInYears, double periodsPerYear, const QLocale& locale)
 {
-    const double term = LeadingNumber(termText);
+    const double term = TypedNumber(termText, NumberKind::Plain, locale).value.value_or(0.0);
     return std::floor(termInYears ? term * periodsPerYear : term);
 }
 
 LoanReading ReadLoanFields(const LoanFieldTexts& texts, bool termInYears, double periodsPerYear, const QLocale& locale)
 {
     LoanReading in;
-    in.amount = LocaleNumberOr0(texts.amount, locale);
-    in.payment = LocaleNumberOr0(texts.payment, locale);
-    in.ratePerPeriod = LocaleNumberOr0(texts.rate, locale) / periodsPerYear / 100.0;
-    in.periods = TermPeriods(texts.term, termInYears, periodsPerYear);
+    in.amount = TypedValue(texts.amount, NumberKind::Money, in.problems.amount, locale);
+    in.payment = TypedValue(texts.payment, NumberKind::Money, in.problems.payment, locale);
+    in.ratePerPeriod = TypedValue(texts.rate, NumberKind::Rate, in.problems.rate, locale) / periodsPerYear / 100.0;
+    TypedValue(texts.term, NumberKind::Plain, in.problems.term, locale);
+    in.periods = TermPeriods(texts.term, termInYears, periodsPerYear, locale);
     return in;
 }
 

@@ -32,21 +32,34 @@ struct LoanFieldTexts {
 bool LoanInputsIncomplete(const LoanFieldTexts& texts);
 
 // The field the given values leave to be calculated, by the first matching
-// rule (payment, rate, term, amount); None when no rule matches. Values are
-// read by the leading-number rule; the rate counts as given when its text is
-// not empty, the others when their value is not zero.
-CalculatedField ChooseCalculatedField(const LoanFieldTexts& texts);
+// rule (payment, rate, term, amount); None when no rule matches. The rate
+// counts as given when its text is not empty, the others when their value is
+// not zero or their text cannot be read (so a mistyped field is never the
+// one overwritten by a result).
+CalculatedField ChooseCalculatedField(const LoanFieldTexts& texts, const QLocale& locale = QLocale());
 
-// Number of periods n of a term text (leading-number rule, so "1,560" is 1):
-// floor(term x periodsPerYear) in years, else floor(term). May be 0 or huge.
-double TermPeriods(QStringView termText, bool termInYears, double periodsPerYear);
+// Number of periods n of a term text (a typed number, so "1,560" is 1560
+// where the comma groups): floor(term x periodsPerYear) in years, else
+// floor(term); 0 when the text is empty or cannot be read. May be huge.
+double TermPeriods(QStringView termText, bool termInYears, double periodsPerYear, const QLocale& locale = QLocale());
+
+// Why a loan field's text cannot be read; empty where it can (or is empty).
+struct LoanFieldProblems {
+    QString amount;
+    QString rate;
+    QString term;
+    QString payment;
+
+    bool Any() const { return !amount.isEmpty() || !rate.isEmpty() || !term.isEmpty() || !payment.isEmpty(); }
+};
 
 // The four values a calculation run reads from the fields.
 struct LoanReading {
-    double amount = 0.0;         // locale number, 0 when it does not convert
+    double amount = 0.0;         // 0 when empty or unreadable
     double ratePerPeriod = 0.0;  // fraction per period
     double periods = 0.0;        // n, see TermPeriods
-    double payment = 0.0;        // locale number, 0 when it does not convert
+    double payment = 0.0;        // 0 when empty or unreadable
+    LoanFieldProblems problems;  // a run with any problem computes nothing
 };
 
 LoanReading ReadLoanFields(const LoanFieldTexts& texts, bool termInYears, double periodsPerYear,

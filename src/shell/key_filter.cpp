@@ -92,11 +92,12 @@ std::function<bool(QChar)> DigitsAnd(const QString& extra)
 KeyFilter* InstallKeyFilter(QWidget* field, std::function<bool(QChar)> accepts, DesktopServices& services,
                             std::function<void()> onEnter)
 {
-    QWidget* target = field;
-    if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
-        target = box->lineEdit();
     auto* filter = new KeyFilter(std::move(accepts), services, field, std::move(onEnter));
-    target->installEventFilter(filter);
+    field->installEventFilter(filter);
+    // An editable combo box hands the keys it gets to its line edit
+    // directly, past the line edit's filters: both are filtered.
+    if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
+        box->lineEdit()->installEventFilter(filter);
     return filter;
 }
 
@@ -120,13 +121,14 @@ struct KeyRule {
 };
 
 constexpr KeyRule kKeyRules[] = {
-    {"txtP", ".,"},
-    {"txtI", ".,"},
-    {"txtA", ".,"},
-    {"txtP2", ".,"},
-    {"txtI2", ".,"},
-    {"txtA2", ".,"},
-    {"txtB", ".,"},
+    // Rates take "%" and amounts a currency sign, as people write them.
+    {"txtP", ".,$€£"},
+    {"txtI", ".,%"},
+    {"txtA", ".,$€£"},
+    {"txtP2", ".,$€£"},
+    {"txtI2", ".,%"},
+    {"txtA2", ".,$€£"},
+    {"txtB", ".,$€£"},
     {"txtYear1", ".,"},
     {"txtYear2", ".,"},
     {"txtDiscRate", ".,", true},
@@ -157,7 +159,7 @@ constexpr KeyRule kKeyRules[] = {
 
 std::function<bool(QChar)> RuleAccepts(const KeyRule& rule, QWidget* field)
 {
-    auto accepts = DigitsAnd(QString::fromLatin1(rule.extra));
+    auto accepts = DigitsAnd(QString::fromUtf8(rule.extra));
     if (!rule.yearsUnit)
         return accepts;
     const QString unitName = QString::fromLatin1(rule.yearsUnit);

@@ -38,8 +38,8 @@ private:
 // "1.000" in a locale that writes 1.000,5, and "10.5" in one that writes 1,000.5.
 std::function<bool(QChar)> DigitsAnd(const QString& extra);
 
-// Filters field (for an editable combo box, its line edit) with accepts; the
-// filter belongs to field. One call per field.
+// Filters field (for an editable combo box, the box and its line edit) with
+// accepts; the filter belongs to field. One call per field.
 KeyFilter* InstallKeyFilter(QWidget* field, std::function<bool(QChar)> accepts, DesktopServices& services,
                             std::function<void()> onEnter = {});
 

@@ -1,6 +1,7 @@
 #include "annuity/distributions_page.h"
 
 #include "annuity_fixture.h"
+#include "common/numbers/typed_field.h"
 
 #include <array>
 
@@ -71,6 +72,28 @@ TEST_F(DistributionsPageTest, PayoutOverFractionalYears)
     Fill("12,000", "", "6", "1e308");
     ClickCalc(16);
     EXPECT_EQ(Text("txtEachDep_d"), QStringLiteral("N/A"));
+    EXPECT_EQ(Rows(), 1);
+}
+
+// A payout from "$100,000" at "6%" over 8 years reads as 100,000 at 6 %
+// (1,307.60 a month, as above); a rate that cannot be read marks its field
+// and shows no payout and no schedule.
+TEST_F(DistributionsPageTest, TypedNumbersReadAsMeantOrMarked)
+{
+    Click("optCalculated_dd(0)");
+    Choose("cboDepPerYear_d", QStringLiteral("Monthly (12)"));
+    Find<QLineEdit>("txtPV_d")->setText(QStringLiteral("$100,000"));
+    Find<QLineEdit>("txtInstRate_d")->setText(QStringLiteral("6%"));
+    Find<QLineEdit>("txtNumYears_d")->setText(QStringLiteral("8"));
+    ClickCalc(16);
+    EXPECT_EQ(Text("txtEachDep_d"), QStringLiteral("1,307.60"));
+    EXPECT_EQ(Rows(), 9);
+
+    Find<QLineEdit>("txtInstRate_d")->setText(QStringLiteral("6 percent"));
+    ClickCalc(16);
+    EXPECT_TRUE(IsMarkedUnreadable(Find<QLineEdit>("txtInstRate_d")));
+    EXPECT_FALSE(IsMarkedUnreadable(Find<QLineEdit>("txtPV_d")));
+    EXPECT_EQ(Text("txtEachDep_d"), QString());
     EXPECT_EQ(Rows(), 1);
 }
 

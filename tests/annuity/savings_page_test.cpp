@@ -1,6 +1,7 @@
 #include "annuity/savings_page.h"
 
 #include "annuity_fixture.h"
+#include "common/numbers/typed_field.h"
 
 namespace {
 
@@ -213,7 +214,8 @@ TEST_F(SavingsPageTest, SwitchingTheCalculatedFieldPutsTextsBack)
     EXPECT_EQ(Text("txtNumYears"), QStringLiteral("ten"));
     Click("optCalculated(0)");
     EXPECT_EQ(Text("txtNumYears"), QString());
-    EXPECT_EQ(Text("txtEachDep"), QStringLiteral("N/A"));  // no years, no deposit
+    EXPECT_EQ(Text("txtEachDep"), QString());  // no years, no deposit
+    EXPECT_FALSE(IsMarkedUnreadable(Find<QLineEdit>("txtNumYears")));  // its text went
     // An "N/A" does not stay in a field that becomes an entry: for the time
     // an empty deposit counts as 0.
     Click("optCalculated(1)");
@@ -282,6 +284,47 @@ TEST_F(SavingsPageTest, ClearAsksThenResetsThePage)
     Type("txtNumYears", QStringLiteral("1"));
     ClickCalc(13);
     EXPECT_EQ(Text("txtFV"), QStringLiteral("1,200.00"));
+}
+
+// Amounts and rates as people type them, in a full-stop and a comma locale:
+// 1,000 opening and 100 a month at 6 % for 30 years grow to 106,474.08
+// (100,451.50 from the deposits and 1,000 x 1.005^360). A text that cannot
+// be read marks its field, and neither a future value nor a schedule shows.
+TEST_F(SavingsPageTest, TypedNumbersReadAsMeantOrMarked)
+{
+    struct Case {
+        QLocale locale;
+        const char* pv;
+        const char* rate;
+        const char* fv;      // empty: nothing shown
+        const char* marked;  // the field marked, or none
+    };
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const Case cases[] = {
+        {us, "$1,000", "6%", "106,474.08", nullptr},
+        {us, "1000", "6,0", "106,474.08", nullptr},
+        {de, "1.000 €", "6 %", "106.474,08", nullptr},
+        {de, "1000", "6.0", "106.474,08", nullptr},
+        {us, "1,000", "six", "", "txtInstRate"},
+        {de, "1,000", "6", "", "txtPV"},  // 1 or 1,000?
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale.name().toStdString() << ' ' << c.pv << ' ' << c.rate);
+        QLocale::setDefault(c.locale);
+        Choose("cboBegEndPeriod", QStringLiteral("End of Period"));
+        Click("optCalculated(2)");
+        Find<QLineEdit>("txtPV")->setText(QString::fromUtf8(c.pv));
+        Find<QLineEdit>("txtEachDep")->setText(QStringLiteral("100"));
+        Find<QLineEdit>("txtInstRate")->setText(QString::fromUtf8(c.rate));
+        Find<QLineEdit>("txtNumYears")->setText(QStringLiteral("30"));
+        ClickCalc(13);
+        EXPECT_EQ(Text("txtFV"), QString::fromUtf8(c.fv));
+        EXPECT_EQ(Rows(), c.marked ? 1 : 31);
+        for (const char* name : {"txtPV", "txtEachDep", "txtInstRate", "txtNumYears"})
+            EXPECT_EQ(IsMarkedUnreadable(Find<QLineEdit>(name)), c.marked && QByteArray(name) == c.marked) << name;
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(SavingsPageTest, AbsurdInputsShowNoNaN)

@@ -1,5 +1,6 @@
 #include "loan/balloon_page.h"
 
+#include "common/numbers/typed_field.h"
 #include "loan/balloon_schedule.h"
 #include "loan_tab_fixture.h"
 
@@ -180,6 +181,21 @@ TEST_F(BalloonPageTest, BadInput)
     Type("txtB", QStringLiteral("x"));
     Type("txtN2", QStringLiteral("."));
     EXPECT_EQ(harness->services.beeps, beeps + 2);
+
+    // A pasted balloon that cannot be read is marked, never taken as 0:
+    // no payment and no schedule until it is mended.
+    SetUp();
+    Balloon("100000", "6", "5", {}, "50000");
+    Set("txtB", QStringLiteral("50.000,00x"));
+    ClickButton(18);
+    EXPECT_TRUE(IsMarkedUnreadable(Find<QLineEdit>("txtB")));
+    EXPECT_EQ(Text("txtA2"), QString());
+    EXPECT_EQ(Schedule().MaxRow(), 0);
+    Set("txtB", QStringLiteral("$50,000"));
+    ClickButton(18);
+    EXPECT_FALSE(IsMarkedUnreadable(Find<QLineEdit>("txtB")));
+    EXPECT_EQ(Text("txtA2"), QStringLiteral("1,216.64"));
+    EXPECT_EQ(Schedule().MaxRow(), 60);
 }
 
 TEST_F(BalloonPageTest, CalculatedFieldFollowsTheChoice)

@@ -32,7 +32,9 @@ TEST_F(LoanSolverTest, ChoosesTheFieldTheOthersLeave)
         {{"", "7.5", "30", "1,398.43"}, CalculatedField::Amount},
         {{"200,000", "0", "30", ""}, CalculatedField::Payment},  // a rate of 0 is given
         {{"200,000", "", "0", "1,398.43"}, CalculatedField::None},  // a zero term is not
-        {{"200,000", "7.5", "N/A", ""}, CalculatedField::None},
+        // A term that cannot be read counts as given: the run marks it, and it is never overwritten.
+        {{"200,000", "7.5", "N/A", ""}, CalculatedField::Payment},
+        {{"200,000", "7.5", "", "abc"}, CalculatedField::Term},
         {{"0", "7.5", "30", "100"}, CalculatedField::Amount},
         {{"200,000", "7.5", "30", "1,398.43"}, CalculatedField::Payment},  // first rule wins
     };
@@ -58,8 +60,8 @@ TEST_F(LoanSolverTest, TermTextGivesWholePeriods)
         double expected;
     };
     const Case cases[] = {
-        {"30", true, 12, 360}, {"2.5", true, 12, 30},  {"7.9", false, 12, 7},   {"1,560", false, 12, 1},
-        {"1,560", true, 12, 12}, {"N/A", true, 12, 0}, {"", false, 12, 0},      {"0.05", true, 12, 0},
+        {"30", true, 12, 360}, {"2.5", true, 12, 30},  {"7.9", false, 12, 7},   {"1,560", false, 12, 1560},
+        {"2,5", true, 12, 30},  {"N/A", true, 12, 0}, {"", false, 12, 0},      {"0.05", true, 12, 0},
         {"30", true, 26, 780},   {"1.5", true, 52, 78},
     };
     for (const Case& c : cases)

@@ -1,5 +1,6 @@
 #include "loan/loan_tab.h"
 
+#include "common/numbers/typed_field.h"
 #include "loan/loan_entry_page.h"
 #include "loan_tab_fixture.h"
 
@@ -109,7 +110,8 @@ TEST_F(LoanTabTest, EachFieldSolved)
         {"term: P < A", "100", "5", {}, "1000", "txtN", "N/A"},
         {"term: P x i = A", "200000", "12", {}, "2000", "txtN", "N/A"},
         {"term floors to 0 periods", "1000", "5", "0.05", {}, "txtA", "N/A"},
-        {"amount with two points", "200.000.5", "7.5", "30", {}, "txtA", "N/A"},
+        // A text that is no amount is marked, not taken as 0: no payment at all.
+        {"amount with two points", "200.000.5", "7.5", "30", {}, "txtA", ""},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -141,10 +143,65 @@ TEST_F(LoanTabTest, TermUnitsAndPeriodCounts)
     EXPECT_EQ(harness->services.beeps, beeps + 1);
     EXPECT_EQ(Text("txtN"), QStringLiteral("7.9"));
 
-    // A grouping comma ends the term: "1,560" is 1.
+    // A grouped term reads whole: "1,560" is 1,560 months.
     Find<QLineEdit>("txtN")->setText(QStringLiteral("1,560"));
     Calc();
-    EXPECT_EQ(SheetOf(4).MaxRow(), 1);
+    EXPECT_EQ(SheetOf(4).MaxRow(), 1560);
+}
+
+// Amounts and rates as people type them, in a full-stop and a comma locale:
+// each is read as meant, or its field is marked and no payment, table or
+// schedule is shown until it is mended.
+TEST_F(LoanTabTest, TypedNumbersReadAsMeantOrMarked)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    struct Case {
+        const QLocale* locale;
+        const char* amount;
+        const char* rate;
+        const char* payment;  // empty: nothing shown
+        const char* marked;   // the field marked, or none
+    };
+    const Case cases[] = {
+        {&us, "200,000", "7.5", "1,398.43", nullptr},
+        {&us, "$200,000", "7,5", "1,398.43", nullptr},
+        {&us, "200000", "7.5%", "1,398.43", nullptr},
+        {&de, "200.000", "7.5", "1.398,43", nullptr},
+        {&de, "200000 €", "7,5 %", "1.398,43", nullptr},
+        {&de, "200,000", "7,5", "", "txtP"},  // 200 or 200,000?
+        {&us, "200000", "abc", "", "txtI"},
+        {&us, "200000", "7,500", "", "txtI"},  // 7.5 % or 7,500 %?
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale->name().toStdString() << ' ' << c.amount << ' ' << c.rate);
+        SetUp();
+        QLocale::setDefault(*c.locale);
+        Set("txtP", QString::fromUtf8(c.amount));
+        Set("txtI", QString::fromUtf8(c.rate));
+        Set("txtN", QStringLiteral("30"));
+        Calc();
+        EXPECT_EQ(Text("txtA"), QString::fromUtf8(c.payment));
+        EXPECT_EQ(SheetOf(4).MaxRow(), c.marked ? 0 : 360);
+        for (const char* name : {"txtP", "txtI", "txtN", "txtA"}) {
+            const bool marked = c.marked && QByteArray(name) == c.marked;
+            EXPECT_EQ(IsMarkedUnreadable(Find<QLineEdit>(name)), marked) << name;
+            if (marked) {
+                EXPECT_TRUE(Find<QLineEdit>(name)->statusTip().contains(QString::fromUtf8(name == QByteArray("txtP") ? c.amount : c.rate)));
+            }
+        }
+        if (c.marked) {
+            // Mended, the mark goes and the loan is computed.
+            Set(c.marked, QStringLiteral("200000"));
+            if (QByteArray(c.marked) == "txtI")
+                Set("txtI", QStringLiteral("7"));
+            Calc();
+            EXPECT_FALSE(IsMarkedUnreadable(Find<QLineEdit>(c.marked)));
+            EXPECT_FALSE(Text("txtA").isEmpty());
+            EXPECT_EQ(SheetOf(4).MaxRow(), 360);
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(LoanTabTest, SolvedTermRoundsTheSchedule)
@@ -398,6 +455,26 @@ TEST_F(LoanTabTest, TwinStepListsMirrorWithoutRecomputing)
     EXPECT_EQ(amounts->currentText(), QStringLiteral("2,000"));
     EXPECT_EQ(SheetOf(7).ShownText(2, 1), QStringLiteral("$188,000"));
     EXPECT_EQ(Find<QComboBox>("cboLoanIncr")->currentText(), QStringLiteral("2,000"));
+
+    // Keys typed at the box itself, where the focus is, meet the filter too.
+    const int beeps = harness->services.beeps;
+    amounts->setEditText(QString());
+    amounts->setFocus();
+    QTest::keyClicks(amounts, QStringLiteral("abc3,000"));
+    EXPECT_EQ(amounts->currentText(), QStringLiteral("3,000"));
+    EXPECT_EQ(harness->services.beeps, beeps + 3);
+    QTest::keyClick(amounts, Qt::Key_Return);
+    EXPECT_EQ(SheetOf(7).ShownText(2, 1), QStringLiteral("$182,000"));
+
+    // A pasted step that cannot be read leaves the table empty and the box marked.
+    amounts->setEditText(QStringLiteral("abc"));
+    QTest::keyClick(amounts, Qt::Key_Return);
+    EXPECT_TRUE(IsMarkedUnreadable(amounts->lineEdit()));
+    EXPECT_EQ(SheetOf(7).ShownText(2, 1), QString());
+    amounts->setEditText(QStringLiteral("1,000"));
+    QTest::keyClick(amounts, Qt::Key_Return);
+    EXPECT_FALSE(IsMarkedUnreadable(amounts->lineEdit()));
+    EXPECT_EQ(SheetOf(7).ShownText(2, 1), QStringLiteral("$194,000"));
 }
 
 TEST_F(LoanTabTest, ClearAsksAndBlocksCalc)

@@ -2,6 +2,9 @@
 
 #include "common/format/number_format.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -159,4 +162,151 @@ double DeprNumber(QStringView text, const QLocale& locale)
         return rounded;
     }
     return ScanLeadingNumber(text, false);
+}
+
+namespace {
+
+bool IsSpaceGroup(QChar c)
+{
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007);
+}
+
+bool IsApostropheGroup(QChar c)
+{
+    return c == u'\'' || c == QChar(0x2019);
+}
+
+// The currency signs a money field takes besides the locale's own.
+bool StripCurrency(QString& text, const QLocale& locale)
+{
+    QStringList signs{QStringLiteral("$"), QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("¥")};
+    for (const auto format : {QLocale::CurrencySymbol, QLocale::CurrencyIsoCode}) {
+        const QString sign = locale.currencySymbol(format);
+        if (!sign.isEmpty() && !signs.contains(sign))
+            signs.append(sign);
+    }
+    // Longest first, so "US$" goes before "$".
+    std::sort(signs.begin(), signs.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QString sign;
+    QString body = text;
+    if (body.startsWith(u'-') || body.startsWith(u'+')) {
+        sign = body.left(1);
+        body = body.mid(1).trimmed();
+    }
+    for (const QString& currency : signs) {
+        if (body.startsWith(currency)) {
+            body = body.mid(currency.size()).trimmed();
+            if (sign.isEmpty() && (body.startsWith(u'-') || body.startsWith(u'+'))) {
+                sign = body.left(1);
+                body = body.mid(1).trimmed();
+            }
+            text = sign + body;
+            return true;
+        }
+        if (body.endsWith(currency)) {
+            text = sign + body.chopped(currency.size()).trimmed();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text with the grouping typed as the user can type it on a keyboard
+// written as the locale writes it.
+QString LocaleGrouping(const QString& text, const QLocale& locale)
+{
+    const QString group = locale.groupSeparator();
+    if (group.size() != 1)
+        return text;
+    const bool space = IsSpaceGroup(group[0]);
+    const bool apostrophe = IsApostropheGroup(group[0]);
+    if (!space && !apostrophe)
+        return text;
+    QString result = text;
+    for (QChar& c : result) {
+        if ((space && IsSpaceGroup(c)) || (apostrophe && IsApostropheGroup(c)))
+            c = group[0];
+    }
+    return result;
+}
+
+// The two common ways of writing a number: 1,000.5 and 1.000,5.
+const QLocale& PointForm()
+{
+    static const QLocale form(QLocale::English, QLocale::UnitedStates);
+    return form;
+}
+
+const QLocale& CommaForm()
+{
+    static const QLocale form(QLocale::German, QLocale::Germany);
+    return form;
+}
+
+QString Plain(double value)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return c.toString(value, 'g', 15);
+}
+
+}  // namespace
+
+TypedReading TypedNumber(QStringView typed, NumberKind kind, const QLocale& locale)
+{
+    TypedReading reading;
+    QString text = typed.trimmed().toString();
+    if (text.isEmpty()) {
+        reading.empty = true;
+        return reading;
+    }
+    const QString shown = text;
+    if (kind == NumberKind::Rate && text.endsWith(u'%'))
+        text = text.chopped(1).trimmed();
+    if (kind == NumberKind::Money)
+        StripCurrency(text, locale);
+    if (text.isEmpty()) {
+        reading.problem = QStringLiteral("\"%1\" has no number.").arg(shown);
+        return reading;
+    }
+
+    const std::optional<double> own = LocaleNumber(LocaleGrouping(text, locale), locale);
+    const std::optional<double> point = LocaleNumber(text, PointForm());
+    const std::optional<double> comma = LocaleNumber(text, CommaForm());
+    // Readings a thousand times apart: one mark with three digits after it.
+    // Money is more often grouped and a rate more often has three decimals,
+    // so the locale's reading is in doubt only where it makes money smaller
+    // or a rate larger; without a reading of the locale's, two others are
+    // both in doubt.
+    const auto thousandfold = [](double large, double small) {
+        return small != 0.0 && std::abs(large - small * 1000.0) <= 1e-9 * std::abs(large);
+    };
+    const auto apart = [&](std::optional<double> other) {
+        return own && other
+            && ((kind == NumberKind::Money && thousandfold(*other, *own))
+                || (kind == NumberKind::Rate && thousandfold(*own, *other)));
+    };
+    if (apart(point) || apart(comma) || (!own && point && comma && *point != *comma)) {
+        const double one = own ? *own : *point;
+        const double two = own ? (apart(point) ? *point : *comma) : *comma;
+        reading.problem = QStringLiteral("\"%1\" could be %2 or %3: type it without grouping marks.")
+                              .arg(shown, Plain(std::min(one, two)), Plain(std::max(one, two)));
+        return reading;
+    }
+    reading.value = own ? own : point ? point : comma;
+    if (!reading.value) {
+        switch (kind) {
+        case NumberKind::Rate: reading.problem = QStringLiteral("\"%1\" is not a rate.").arg(shown); break;
+        case NumberKind::Money: reading.problem = QStringLiteral("\"%1\" is not an amount.").arg(shown); break;
+        case NumberKind::Plain: reading.problem = QStringLiteral("\"%1\" is not a number.").arg(shown); break;
+        }
+    }
+    return reading;
+}
+
+double TypedValue(QStringView text, NumberKind kind, QString& problem, const QLocale& locale)
+{
+    TypedReading reading = TypedNumber(text, kind, locale);
+    problem = std::move(reading.problem);
+    return reading.value.value_or(0.0);
 }

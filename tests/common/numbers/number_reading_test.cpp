@@ -155,3 +155,74 @@ TEST(DeprNumberTest, ShownMoneyReadsExactly)
 }
 
 }  // namespace
+
+namespace {
+
+const QLocale kFr(QLocale::French, QLocale::France);
+const QLocale kCh(QLocale::German, QLocale::Switzerland);
+
+struct TypedCase {
+    const char* text;
+    NumberKind kind;
+    std::optional<double> us, de, fr, ch;  // nothing: refused with a reason
+};
+
+}  // namespace
+
+// The one reader of typed numbers over the locales users type in, with the
+// habits of the other ones: "%" after a rate, a currency sign with money,
+// the grouping typed as a plain space or apostrophe.
+TEST(TypedNumberTest, ReadsWhatUsersTypeInEveryLocale)
+{
+    using K = NumberKind;
+    const std::nullopt_t no = std::nullopt;
+    const TypedCase cases[] = {
+        {"7.5", K::Rate, 7.5, 7.5, 7.5, 7.5},
+        {"7,5", K::Rate, 7.5, 7.5, 7.5, 7.5},
+        {"6%", K::Rate, 6.0, 6.0, 6.0, 6.0},
+        {" 6.25 % ", K::Rate, 6.25, 6.25, 6.25, 6.25},
+        {"7.125", K::Rate, 7.125, no, no, 7.125},
+        {"7,125", K::Rate, no, 7.125, 7.125, no},
+        {"$1,000", K::Money, 1000.0, no, no, no},
+        {"-$1,000.50", K::Money, -1000.5, -1000.5, -1000.5, -1000.5},
+        {"1.000,50", K::Money, 1000.5, 1000.5, 1000.5, 1000.5},
+        {"1.000,50 €", K::Money, 1000.5, 1000.5, 1000.5, 1000.5},
+        {"200,000", K::Money, 200000.0, no, no, no},
+        {"1,234", K::Money, 1234.0, no, no, no},
+        {"200.000", K::Money, no, 200000.0, no, no},
+        {"1 000,50", K::Money, no, no, 1000.5, no},
+        {"1'000.50", K::Money, no, no, no, 1000.5},
+        {"1000", K::Plain, 1000.0, 1000.0, 1000.0, 1000.0},
+        {"abc", K::Plain, no, no, no, no},
+        {"6%", K::Money, no, no, no, no},
+        {"$6", K::Rate, no, no, no, no},
+        {"%", K::Rate, no, no, no, no},
+    };
+    const std::pair<const QLocale*, std::optional<double> TypedCase::*> locales[] = {
+        {&kUs, &TypedCase::us}, {&kDe, &TypedCase::de}, {&kFr, &TypedCase::fr}, {&kCh, &TypedCase::ch}};
+    for (const TypedCase& c : cases) {
+        for (const auto& [locale, expected] : locales) {
+            SCOPED_TRACE(testing::Message() << '"' << c.text << "\" " << locale->name().toStdString());
+            const TypedReading reading = TypedNumber(QString::fromUtf8(c.text), c.kind, *locale);
+            EXPECT_FALSE(reading.empty);
+            ASSERT_EQ(reading.value.has_value(), (c.*expected).has_value()) << reading.problem.toStdString();
+            if (reading.value) {
+                EXPECT_DOUBLE_EQ(*reading.value, *(c.*expected));
+                EXPECT_TRUE(reading.problem.isEmpty());
+            } else {
+                EXPECT_TRUE(reading.problem.contains(QString::fromUtf8(c.text).trimmed()))
+                    << reading.problem.toStdString();
+            }
+        }
+    }
+}
+
+TEST(TypedNumberTest, EmptyTextIsEmptyNotZero)
+{
+    for (const char* text : {"", "   ", "\t"}) {
+        const TypedReading reading = TypedNumber(QString::fromUtf8(text), NumberKind::Money, kUs);
+        EXPECT_TRUE(reading.empty) << text;
+        EXPECT_FALSE(reading.value.has_value()) << text;
+        EXPECT_TRUE(reading.problem.isEmpty()) << text;
+    }
+}
