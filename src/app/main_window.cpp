@@ -18,6 +18,7 @@
 #include "shell/print_request.h"
 #include "shell/shell_tools.h"
 #include "shell/status_tips.h"
+#include "shell/unsaved_changes.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -116,6 +117,7 @@ void MainWindow::BuildCalculators()
     connect(this, &MainWindow::DecimalPlacesChanged, loan_, &LoanTab::OnDecimalPlacesChanged);
     // The inflation table keeps its own rate format whatever the decimal places.
     inflation_ = new InflationPage(*context_, tabs_.inflationPage);
+    connect(inflation_, &InflationPage::DocumentChanged, this, [this] { UpdateCaption(); });
     annuity_ = new AnnuityTab(tabs_, *context_, this);
 }
 
@@ -184,7 +186,6 @@ void MainWindow::LoadMainWindow()
 void MainWindow::SetCurrentInfFile(const QString& path)
 {
     currentInfFilePath_ = path;
-    currentInfFileName_ = StripFilename(path);
     UpdateCaption();
 }
 
@@ -243,8 +244,9 @@ void MainWindow::OnMainTabChange()
 void MainWindow::UpdateCaption()
 {
     const int tab = tabs_.tabMain->currentIndex();
-    if (tab == MainTabs::Inflation)
-        setWindowTitle(AppTitle() + QStringLiteral(" [") + currentInfFileName_ + QLatin1Char(']'));
+    if (tab == MainTabs::Inflation && inflation_)
+        setWindowTitle(AppTitle() + QStringLiteral(" [")
+                       + DocumentCaption(inflation_->DocumentName(), inflation_->IsModified()) + QLatin1Char(']'));
     else if (tab == MainTabs::Investment && !currentCFFileName_.isEmpty())
         setWindowTitle(AppTitle() + QStringLiteral(" [") + currentCFFileName_ + QLatin1Char(']'));
     else
@@ -294,6 +296,8 @@ QString MainWindow::StatusTip() const
 
 bool MainWindow::MayEnd()
 {
+    if (links_ && !links_->MayClose())
+        return false;
     return std::all_of(exitChecks_.begin(), exitChecks_.end(), [](const auto& mayEnd) { return mayEnd(); });
 }
 
