@@ -6,6 +6,7 @@
 #include "common/workbook/workbook_format.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 WorkbookOpenResult OpenWorkbook(const QString& path, const WorkbookProgress& progress)
 {
