@@ -308,6 +308,8 @@ TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
     EXPECT_EQ(Text("txtYear1"), QStringLiteral("100"));  // typed by the user: it stays
     Replace("txtInfRate", "2.5");
     Type("txtYear2", "50");  // no result is marked: no amount goes
+    // A new table that is not saved is asked about before the next replaces it.
+    harness->services.answers.enqueue(Answer::Discard);
     Apply(QStringLiteral("1801"), QStringLiteral("2000"));
     EXPECT_EQ(Text("txtYear2"), QStringLiteral("50"));
     EXPECT_EQ(TableSheet().MaxRow(), 200);
@@ -322,6 +324,7 @@ TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
     Click("chkDefault");
     EXPECT_FALSE(Field("txtInfRate")->isEnabled());
     EXPECT_EQ(Field("txtInfRate")->palette().color(QPalette::Base), QColor(192, 192, 192));
+    harness->services.answers.enqueue(Answer::Discard);
     Apply(QStringLiteral("1990"), QStringLiteral("1992"));
     EXPECT_EQ(Years("cmboYear1"), (QStringList{"1990", "1991", "1992"}));
     EXPECT_EQ(TableSheet().Number(1, 1), 7.0);
@@ -336,6 +339,7 @@ TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
     EXPECT_EQ(harness->services.messages.front().text, QStringLiteral("Invalid Default Inf Value data input."));
     EXPECT_EQ(TableSheet().Number(1, 1), 7.0);
     Field("txtInfRate")->clear();
+    harness->services.answers.enqueue(Answer::Discard);
     Click("cmdApply");
     EXPECT_TRUE(TableSheet().Value(1, 1).IsEmpty());
 

@@ -218,8 +218,9 @@ TEST(GridFileTest, EveryOptionalMemberMayBeLeftOut)
         const GridFileResult result = ParseGrid(Doc(members), grid);
         EXPECT_TRUE(result.ok) << members << ": " << result.message.toStdString();
         EXPECT_FALSE(result.cut) << members;
-        EXPECT_EQ(grid.Text(1, 0), QStringLiteral("a")) << members;
-        EXPECT_EQ(grid.Cell(1, 0), (GridCell{QStringLiteral("a")})) << members;
+        GridCell plain;
+        plain.text = QStringLiteral("a");
+        EXPECT_EQ(grid.Cell(1, 0), plain) << members;
     }
 }
 
@@ -247,7 +248,8 @@ TEST(GridFileTest, OverlongCellTextsAreCutAndSaidSo)
     for (const Case& c : cases) {
         GridModel grid;
         const GridFileResult result =
-            ParseGrid(Doc(R"("rows": 2, "cols": 2, "cells": [["Title", "Address"], ["short", )") + c.cell + "]]",
+            ParseGrid(Doc((R"("rows": 2, "cols": 2, "cells": [["Title", "Address"], ["short", )" + c.cell + "]]")
+                              .constData()),
                       grid);
         ASSERT_TRUE(result.ok) << c.name << ": " << result.message.toStdString();
         EXPECT_EQ(result.cut, c.cut) << c.name;
