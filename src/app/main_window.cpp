@@ -6,7 +6,6 @@
 #include "common/sheet/sheet_view.h"
 #include "depreciation/depreciation_tab.h"
 #include "inflation/inflation_page.h"
-#include "inflation/inflation_table.h"
 #include "investment/investment_tab.h"
 #include "links/links_window.h"
 #include "loan/loan_tab.h"

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -309,6 +311,23 @@ TEST_F(MainWindowTest, InflationCaptionNamesOnlyATableReadAndMarksEdits)
     QFile file(rates);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
+}
+
+// A named pipe as the stored table (or any file that is not a regular one)
+// is refused at once: start-up goes on to the built-in table.
+TEST_F(MainWindowTest, StartUpDoesNotWaitOnANamedPipe)
+{
+    const QString pipe = dir.filePath(QStringLiteral("Rates.inf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Store(QStringLiteral("INFLATION_FILE"), pipe);
+    Store(QStringLiteral("TAB"), QStringLiteral("3"));
+    MainWindow& w = Start();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("It is not a regular file")));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmboYear2"))->count(), 13);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Untitled]"));
+    Exit();
+    EXPECT_EQ(Stored(QStringLiteral("INFLATION_FILE")), pipe);
 }
 
 // The links window is the main window's: an edited list is asked about when
