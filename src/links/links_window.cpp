@@ -1,7 +1,7 @@
 #include "links/links_window.h"
 
-#include "common/grid/grid_file.h"
 #include "common/files/cell_text_limit.h"
+#include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "links/link_address.h"
@@ -350,7 +350,8 @@ void LinksWindow::SetModified(bool modified)
 
 bool LinksWindow::MayClose()
 {
-    return !modified_ || MayDiscardChanges(services_, QStringLiteral("the links list \"Links.twg\""), [this] { return Save(); });
+    return !modified_
+        || MayDiscardChanges(services_, QStringLiteral("the links list \"Links.twg\""), [this] { return Save(); });
 }
 
 void LinksWindow::closeEvent(QCloseEvent* event)

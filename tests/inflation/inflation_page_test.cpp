@@ -47,7 +47,9 @@ protected:
         QDir().mkpath(harness->context->dataFolder);
         harness->context->showLinksWindow = [this] { ++harness->linksShown; };
         exitChecks.clear();
-        harness->context->addExitCheck = [this](std::function<bool()> check) { exitChecks.push_back(std::move(check)); };
+        harness->context->addExitCheck = [this](std::function<bool()> check) {
+            exitChecks.push_back(std::move(check));
+        };
     }
 
     // Starts the tab with the table file the shell remembers (none: a path that does not exist).
@@ -430,8 +432,8 @@ TEST_F(InflationPageTest, StartUpNeverSavesOverARefusedOrCutFile)
         const char* name;      // as the caption shows it
     };
     const Case cases[] = {
-        {"a rate with a decimal comma", Table({{1990, "2"}, {1991, "2,5"}}), 13, "The file \"", DesktopServices::Icon::Warning,
-         "Untitled"},
+        {"a rate with a decimal comma", Table({{1990, "2"}, {1991, "2,5"}}), 13, "The file \"",
+         DesktopServices::Icon::Warning, "Untitled"},
         {"300 years", Table(centuries), 200,
          "The file \"Default.inf\" holds more than 200 years; only 1800 to 1999 were read.",
          DesktopServices::Icon::Information, "Default.inf"},
