@@ -38,6 +38,8 @@ const QString kTableTip = QStringLiteral("Current Inflation Data Table. Edit the
 const QColor kResultColour(255, 255, 0);
 const QColor kDisabledRateColour(192, 192, 192);
 const QString kUntitled = QStringLiteral("Untitled");
+const QString kOverwrite = QStringLiteral("File already exists. Overwrite anyway?");
+const QString kFileSave = QStringLiteral("File Save");
 
 // Told when a file holds more years than a table: what was read, and that
 // the rest of the file is safe from Save.
@@ -370,7 +372,8 @@ void InflationPage::Load()
     // leaves it too, and is then no file to save to unasked.
     bool mayOverwrite = true;
     InflationFileResult read;
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
+    const bool exists = !path.isEmpty() && QFileInfo::exists(path);
+    if (exists) {
         read = LoadInflationFile(path);
         if (read)
             FillInflationSheet(table_, read.rows);
@@ -380,6 +383,7 @@ void InflationPage::Load()
     FillYearLists();
     SelectFirstAndLastYears();
     TableMatchesFile(mayOverwrite);
+    createsFile_ = !path.isEmpty() && !exists;
     if (refused_)
         context_.services.Warn(read.message
                                + QStringLiteral(" The built-in table is shown instead; Save asks for a file name, so "
@@ -413,6 +417,7 @@ void InflationPage::TableMatchesFile(bool mayOverwrite)
 {
     savedRows_ = ReadInflationSheet(table_);
     saveAsks_ = !mayOverwrite;
+    createsFile_ = false;
     modified_ = false;
     emit DocumentChanged();
 }
@@ -614,6 +619,8 @@ bool InflationPage::SaveInf()
     const QString path = context_.inflationFilePath ? context_.inflationFilePath() : QString();
     if (saveAsks_ || path.isEmpty())
         return SaveAsInf();
+    if (createsFile_ && QFileInfo::exists(path) && !context_.services.AskYes(kOverwrite, kFileSave))
+        return false;
     if (!WriteTable(path))
         return false;
     TableMatchesFile(true);
@@ -626,8 +633,7 @@ bool InflationPage::SaveAsInf()
     const QString path = context_.services.SaveFileName(dialog);
     if (Cancelled(path))
         return false;
-    if (QFileInfo::exists(path)
-        && !context_.services.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+    if (QFileInfo::exists(path) && !context_.services.AskYes(kOverwrite, kFileSave))
         return false;
     // After a failed save the table stays tied to the file it came from.
     if (!WriteTable(path))

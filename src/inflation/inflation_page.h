@@ -107,6 +107,8 @@ private:
     // The shell's file was refused (the table is not from it) or cut.
     bool refused_ = false;
     bool saveAsks_ = false;
+    // The shell's file did not exist when read: one there now is not ours.
+    bool createsFile_ = false;
 
     QComboBox* cmboYear1_ = nullptr;
     QComboBox* cmboYear2_ = nullptr;

@@ -154,6 +154,7 @@ void LinksWindow::LoadList()
 {
     const QString path = LinksFilePath();
     if (!QFileInfo::exists(path)) {
+        createsFile_ = true;
         services_.Warn(QStringLiteral("File 'Links.twg' not found in the '%1' directory. You may not view the web sites "
                                       "links book. You need to restore the file or reinstall the program.")
                            .arg(dataFolder_));
@@ -333,11 +334,15 @@ bool LinksWindow::Save()
                                  .arg(path),
                              QStringLiteral("File Save")))
         return false;
+    if (createsFile_ && QFileInfo::exists(path)
+        && !services_.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+        return false;
     if (const GridFileResult result = SaveGridFile(path, fd_->Grid()); !result) {
         services_.Warn(result.message, kCaption);
         return false;
     }
     saveAsks_ = false;
+    createsFile_ = false;
     SetModified(false);
     return true;
 }

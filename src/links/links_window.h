@@ -80,4 +80,6 @@ private:
     bool modified_ = false;
     // The file was refused or cut when read: Save asks before replacing it.
     bool saveAsks_ = false;
+    // There was no file when the window opened: one there now is not ours.
+    bool createsFile_ = false;
 };

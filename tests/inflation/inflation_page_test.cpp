@@ -482,6 +482,34 @@ TEST_F(InflationPageTest, StartUpNeverSavesOverARefusedOrCutFile)
     }
 }
 
+// Without a file at start-up Save creates it; a file put there since is
+// someone else's and is replaced only on Yes.
+TEST_F(InflationPageTest, SaveAsksAboutAFileThatAppearedSinceStartUp)
+{
+    Start();
+    const QString path = harness->inflationFile;
+    EditRate(1, QStringLiteral("4"));
+    const QByteArray theirs = Table({{1990, "1"}});
+    ASSERT_TRUE(Write(path, theirs));
+    for (Answer answer : {Answer::No, Answer::Cancel}) {
+        harness->services.answers.enqueue(answer);
+        Click("cmdSaveInf");
+        EXPECT_EQ(ReadAll(path), theirs);
+        EXPECT_TRUE(page->IsModified());
+    }
+    ASSERT_FALSE(harness->services.messages.isEmpty());
+    EXPECT_EQ(harness->services.messages.back().text, QStringLiteral("File already exists. Overwrite anyway?"));
+    harness->services.answers.enqueue(Answer::Yes);
+    Click("cmdSaveInf");
+    EXPECT_TRUE(ReadAll(path).startsWith("Year,Inf %\n1988,4\n"));
+    // Then it is the table's file: Save writes it as it is.
+    const int shown = harness->services.messages.size();
+    EditRate(1, QStringLiteral("5"));
+    Click("cmdSaveInf");
+    EXPECT_TRUE(ReadAll(path).startsWith("Year,Inf %\n1988,5\n"));
+    EXPECT_EQ(harness->services.messages.size(), shown);
+}
+
 // An edited table carries the mark and is asked about before the program
 // ends, Open replaces it or Apply makes a new one: Cancel keeps it as it is,
 // Discard lets it go, Save writes it first. Saving or opening clears the mark.

@@ -348,8 +348,9 @@ TEST_F(LinksWindowTest, SaveAsksBeforeReplacingAFileNotReadWhole)
             << services.messages[0].text.toStdString();
         EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("Save asks before it replaces the file")));
         ASSERT_EQ(Titles().size(), c.links);
-        if (c.links > 0)
+        if (c.links > 0) {
             EXPECT_EQ(Titles()[0].size(), 32767);
+        }
 
         for (Answer answer : {Answer::No, Answer::Cancel}) {
             services.answers.enqueue(answer);
@@ -394,6 +395,15 @@ TEST_F(LinksWindowTest, MissingFileStartsAnEmptyListThatSaveCreates)
     EXPECT_EQ(Titles(), QStringList{QStringLiteral("Social Security")});
     EXPECT_EQ(w.CurrentRow(), 1);
     EXPECT_FALSE(QFile::exists(LinksFile()));
+    // A file put there since the window opened is replaced only on Yes.
+    ShipLinks();
+    services.answers.enqueue(Answer::No);
+    Button(6)->click();
+    EXPECT_EQ(services.messages.last().text, QStringLiteral("File already exists. Overwrite anyway?"));
+    GridModel shipped;
+    ASSERT_TRUE(LoadGridFile(LinksFile(), shipped));
+    EXPECT_EQ(shipped.Rows(), 9);
+    services.answers.enqueue(Answer::Yes);
     Button(6)->click();
     Open();
     EXPECT_EQ(Titles(), QStringList{QStringLiteral("Social Security")});
