@@ -1,5 +1,7 @@
 #include "app/data_folder.h"
 
+#include "common/files/regular_file.h"
+#include "common/files/safe_save.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -37,24 +39,19 @@ QStringList CopyMissingDataFiles(const QString& shippedFolder, const QString& da
         const QString target = dataFolder + QLatin1Char('/') + relative;
         if (QFileInfo::exists(target))
             continue;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        // Folders and files are made as any new file of the user's, so
+        // the umask decides who may read them (a copy would keep the
+        // installed file's mode). The save is atomic: an interrupted copy
+        // never leaves a half file that later starts would take for the
+        // user's own.
+        QFile file;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !OpenRegularFile(file, source).isEmpty()) {
             failed.append(relative);
             continue;
         }
-        // Copy beside the target and rename, so an interrupted copy never
-        // leaves a half file that later starts would take for the user's own.
-        const QString partial = target + QStringLiteral(".part");
-        QFile::remove(partial);
-        if (!QFile::copy(source, partial)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError || !WriteFileSafely(target, bytes).isEmpty())
             failed.append(relative);
-            continue;
-        }
-        // Installed files are read-only; the user's copies must be writable.
-        QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        if (!QFile::rename(partial, target)) {
-            QFile::remove(partial);
-            failed.append(relative);
-        }
     }
     return failed;
 }

@@ -6,7 +6,6 @@
 #include "common/sheet/sheet_view.h"
 #include "depreciation/depreciation_tab.h"
 #include "inflation/inflation_page.h"
-#include "inflation/inflation_table.h"
 #include "investment/investment_tab.h"
 #include "links/links_window.h"
 #include "loan/loan_tab.h"
@@ -18,6 +17,7 @@
 #include "shell/print_request.h"
 #include "shell/shell_tools.h"
 #include "shell/status_tips.h"
+#include "shell/unsaved_changes.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -116,6 +116,7 @@ void MainWindow::BuildCalculators()
     connect(this, &MainWindow::DecimalPlacesChanged, loan_, &LoanTab::OnDecimalPlacesChanged);
     // The inflation table keeps its own rate format whatever the decimal places.
     inflation_ = new InflationPage(*context_, tabs_.inflationPage);
+    connect(inflation_, &InflationPage::DocumentChanged, this, [this] { UpdateCaption(); });
     annuity_ = new AnnuityTab(tabs_, *context_, this);
 }
 
@@ -184,7 +185,6 @@ void MainWindow::LoadMainWindow()
 void MainWindow::SetCurrentInfFile(const QString& path)
 {
     currentInfFilePath_ = path;
-    currentInfFileName_ = StripFilename(path);
     UpdateCaption();
 }
 
@@ -243,8 +243,9 @@ void MainWindow::OnMainTabChange()
 void MainWindow::UpdateCaption()
 {
     const int tab = tabs_.tabMain->currentIndex();
-    if (tab == MainTabs::Inflation)
-        setWindowTitle(AppTitle() + QStringLiteral(" [") + currentInfFileName_ + QLatin1Char(']'));
+    if (tab == MainTabs::Inflation && inflation_)
+        setWindowTitle(AppTitle() + QStringLiteral(" [")
+                       + DocumentCaption(inflation_->DocumentName(), inflation_->IsModified()) + QLatin1Char(']'));
     else if (tab == MainTabs::Investment && !currentCFFileName_.isEmpty())
         setWindowTitle(AppTitle() + QStringLiteral(" [") + currentCFFileName_ + QLatin1Char(']'));
     else
@@ -294,6 +295,8 @@ QString MainWindow::StatusTip() const
 
 bool MainWindow::MayEnd()
 {
+    if (links_ && !links_->MayClose())
+        return false;
     return std::all_of(exitChecks_.begin(), exitChecks_.end(), [](const auto& mayEnd) { return mayEnd(); });
 }
 

@@ -121,7 +121,6 @@ private:
     QString sFormat_ = QStringLiteral("##,##0.00");
     int activeSheet_ = 0;
     QString currentInfFilePath_;
-    QString currentInfFileName_;
     QString currentCFFileName_;
     bool ending_ = false;
     // Run before the program ends; each asks about a calculator's unsaved documents.

@@ -1,9 +1,9 @@
 #include "inflation/inflation_file.h"
 
+#include "common/files/regular_file.h"
 #include "common/files/safe_save.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 
@@ -141,14 +141,9 @@ InflationFileResult LoadInflationFile(const QString& path)
     const auto fail = [&](const QString& why) {
         return Fail(QStringLiteral("The file \"%1\" cannot be opened as an inflation table. %2").arg(path, why));
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("It does not exist."));
-    if (info.isDir())
-        return fail(QStringLiteral("It is a folder."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString() + u'.');
+    QFile file;
+    if (const QString refusal = OpenRegularFile(file, path); !refusal.isEmpty())
+        return fail(refusal);
     // One byte more than the limit tells whether the file goes on.
     QByteArray bytes = file.read(kInflationFileMaxBytes + 1);
     if (file.error() != QFileDevice::NoError)

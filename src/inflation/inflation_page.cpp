@@ -2,12 +2,14 @@
 
 #include "common/numbers/number_reading.h"
 #include "common/services/desktop_services.h"
+#include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "inflation/inflation_file.h"
 #include "shell/button_dispatch.h"
 #include "shell/key_filter.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
+#include "shell/unsaved_changes.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -35,6 +37,20 @@ const QString kInvalidYears = QStringLiteral("Invalid Start Year or End Year dat
 const QString kTableTip = QStringLiteral("Current Inflation Data Table. Edit the cell data then press Enter key.");
 const QColor kResultColour(255, 255, 0);
 const QColor kDisabledRateColour(192, 192, 192);
+const QString kUntitled = QStringLiteral("Untitled");
+const QString kOverwrite = QStringLiteral("File already exists. Overwrite anyway?");
+const QString kFileSave = QStringLiteral("File Save");
+
+// Told when a file holds more years than a table: what was read, and that
+// the rest of the file is safe from Save.
+QString CutMessage(const QString& path, const InflationRows& rows)
+{
+    return QStringLiteral("The file \"%1\" holds more than %2 years; only %3 to %4 were read. Save asks for a file "
+                          "name, so the later years stay in the file.")
+        .arg(StripFilename(path))
+        .arg(kInflationMaxYears)
+        .arg(rows.front().year, rows.back().year);
+}
 
 // Draws the "Year" title in the sheet's top-left corner, above the years.
 class CornerTitle : public QObject {
@@ -123,6 +139,12 @@ InflationPage::InflationPage(ShellContext& context, QWidget* page)
     BuildControls();
     FillYearLists();
     SelectFirstAndLastYears();
+    savedRows_ = ReadInflationSheet(table_);
+    // Every change of the table (typing, pasting, a new table) passes the model.
+    connect(&f1Book8_->Model(), &QAbstractItemModel::dataChanged, this, [this] { CheckModified(); });
+    connect(&f1Book8_->Model(), &QAbstractItemModel::modelReset, this, [this] { CheckModified(); });
+    if (context_.addExitCheck)
+        context_.addExitCheck([this] { return MayDiscardTable(); });
 
     context_.buttons.Register(9, [this] { InfConvertLeft(); });
     context_.buttons.Register(10, [this] { InfConvertRight(); });
@@ -346,16 +368,66 @@ QLayout* InflationPage::BuildNewTableFrame()
 void InflationPage::Load()
 {
     const QString path = context_.inflationFilePath ? context_.inflationFilePath() : QString();
-    // Without a file the built-in table stays; a file that cannot be read leaves it too.
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        const InflationFileResult read = LoadInflationFile(path);
+    // Without a file the built-in table stays; a file that cannot be read
+    // leaves it too, and is then no file to save to unasked.
+    bool mayOverwrite = true;
+    InflationFileResult read;
+    const bool exists = !path.isEmpty() && QFileInfo::exists(path);
+    if (exists) {
+        read = LoadInflationFile(path);
         if (read)
             FillInflationSheet(table_, read.rows);
-        else
-            context_.services.Warn(read.message);
+        refused_ = !read;
+        mayOverwrite = read && !read.cut;
     }
     FillYearLists();
     SelectFirstAndLastYears();
+    TableMatchesFile(mayOverwrite);
+    createsFile_ = !path.isEmpty() && !exists;
+    if (refused_)
+        context_.services.Warn(read.message
+                               + QStringLiteral(" The built-in table is shown instead; Save asks for a file name, so "
+                                                "the file is not replaced."));
+    else if (read.cut)
+        context_.services.Inform(CutMessage(path, read.rows));
+}
+
+QString InflationPage::DocumentName() const
+{
+    if (refused_ || !context_.inflationFilePath)
+        return kUntitled;
+    return StripFilename(context_.inflationFilePath());
+}
+
+bool InflationPage::IsModified() const
+{
+    return modified_;
+}
+
+void InflationPage::CheckModified()
+{
+    const bool modified = ReadInflationSheet(table_) != savedRows_;
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    emit DocumentChanged();
+}
+
+void InflationPage::TableMatchesFile(bool mayOverwrite)
+{
+    savedRows_ = ReadInflationSheet(table_);
+    saveAsks_ = !mayOverwrite;
+    createsFile_ = false;
+    modified_ = false;
+    emit DocumentChanged();
+}
+
+bool InflationPage::MayDiscardTable()
+{
+    if (!IsModified())
+        return true;
+    return MayDiscardChanges(context_.services, QStringLiteral("the inflation table \"%1\"").arg(DocumentName()),
+                             [this] { return SaveInf(); });
 }
 
 InflationConvention InflationPage::Convention() const
@@ -506,6 +578,9 @@ void InflationPage::ApplyNewTable()
             defaultRate = number;
         }
     }
+    // The new table replaces the one shown.
+    if (!MayDiscardTable())
+        return;
     ApplyYearRange(table_, reading.range, defaultRate);
     FillYearLists();
     SelectFirstAndLastYears();
@@ -514,6 +589,8 @@ void InflationPage::ApplyNewTable()
 
 void InflationPage::OpenInfFile()
 {
+    if (!MayDiscardTable())
+        return;
     const auto dialog = TableFileDialog(QStringLiteral("Open"), QStringLiteral("Inflation Data file"), context_.dataFolder);
     const QString path = context_.services.OpenFileName(dialog);
     if (Cancelled(path))
@@ -528,32 +605,44 @@ void InflationPage::OpenInfFile()
     FillYearLists();
     SelectFirstAndLastYears();
     EmptyResultField();
+    refused_ = false;
     if (context_.setInflationFile)
         context_.setInflationFile(path);
+    // A cut file keeps its later years: Save asks for a name.
+    TableMatchesFile(!read.cut);
     if (read.cut)
-        context_.services.Inform(QStringLiteral("The file holds more than %1 years; only %2 to %3 were read.")
-                                     .arg(kInflationMaxYears)
-                                     .arg(read.rows.front().year, read.rows.back().year));
+        context_.services.Inform(CutMessage(path, read.rows));
 }
 
-void InflationPage::SaveInf()
+bool InflationPage::SaveInf()
 {
-    if (context_.inflationFilePath)
-        WriteTable(context_.inflationFilePath());
+    const QString path = context_.inflationFilePath ? context_.inflationFilePath() : QString();
+    if (saveAsks_ || path.isEmpty())
+        return SaveAsInf();
+    if (createsFile_ && QFileInfo::exists(path) && !context_.services.AskYes(kOverwrite, kFileSave))
+        return false;
+    if (!WriteTable(path))
+        return false;
+    TableMatchesFile(true);
+    return true;
 }
 
-void InflationPage::SaveAsInf()
+bool InflationPage::SaveAsInf()
 {
     const auto dialog = TableFileDialog(QStringLiteral("Save As"), QStringLiteral("Inflation file"), context_.dataFolder);
     const QString path = context_.services.SaveFileName(dialog);
     if (Cancelled(path))
-        return;
-    if (QFileInfo::exists(path)
-        && !context_.services.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
-        return;
+        return false;
+    if (QFileInfo::exists(path) && !context_.services.AskYes(kOverwrite, kFileSave))
+        return false;
     // After a failed save the table stays tied to the file it came from.
-    if (WriteTable(path) && context_.setInflationFile)
+    if (!WriteTable(path))
+        return false;
+    refused_ = false;
+    if (context_.setInflationFile)
         context_.setInflationFile(path);
+    TableMatchesFile(true);
+    return true;
 }
 
 bool InflationPage::WriteTable(const QString& path)

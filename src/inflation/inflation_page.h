@@ -21,15 +21,20 @@ struct ShellContext;
 // between two years of it (cmd(9) right to left, cmd(10) left to right) by
 // the mid-year or the beginning-year convention, a new table over a range of
 // years, and the table files (*.inf). The path of the table in use is the
-// shell's (inflationFilePath, setInflationFile); the caption follows it. The
-// context must outlive the page.
+// shell's (inflationFilePath, setInflationFile); the caption follows it. A
+// file that was refused or cut when read is not saved over unasked: Save
+// then asks for a file name. An edited table is asked about (Save, Discard,
+// Cancel) before it is replaced or the program ends. The context must
+// outlive the page.
 class InflationPage : public QWidget {
     Q_OBJECT
 public:
     InflationPage(ShellContext& context, QWidget* page);
 
     // Start-up: reads the table file the shell remembers; without one the
-    // built-in table (1988 to 2000 at 3 %) stays. Fills the year lists.
+    // built-in table (1988 to 2000 at 3 %) stays. Fills the year lists. A
+    // file that cannot be read, or holds more years than a table, is named
+    // in a message.
     void Load();
 
     // Computes txtYear1 from txtYear2 (RightToLeft) or txtYear2 from txtYear1
@@ -48,12 +53,25 @@ public:
     void CancelNewTable();
     void ApplyNewTable();
     void OpenInfFile();
-    void SaveInf();
-    void SaveAsInf();
+    // Both say whether the table was saved.
+    bool SaveInf();
+    bool SaveAsInf();
+
+    // The name the caption shows for the table: its file's, or "Untitled"
+    // while the table is not what the shell's file holds (it was refused).
+    QString DocumentName() const;
+    // True while the table differs from what was last read or saved.
+    bool IsModified() const;
+    // Asks about an edited table before it goes; true when it may go.
+    bool MayDiscardTable();
 
     Sheet& Table() { return table_; }
     // True while field holds a computed result (shown yellow).
     bool HoldsResult(const QLineEdit* field) const;
+
+signals:
+    // The document name or the modified mark changed.
+    void DocumentChanged();
 
 private:
     void BuildControls();
@@ -70,6 +88,10 @@ private:
     InflationConvention Convention() const;
     // Saves the table to path; a failure is shown and gives false.
     bool WriteTable(const QString& path);
+    // The table now matches the shell's file as read or saved;
+    // mayOverwrite false when Save must not write that file unasked.
+    void TableMatchesFile(bool mayOverwrite);
+    void CheckModified();
 
     ShellContext& context_;
     Sheet table_;
@@ -79,6 +101,14 @@ private:
     bool result1_ = false;
     bool result2_ = false;
     QPalette amountPalette_;
+    // The table as last read or saved; the mark shows while it differs.
+    InflationRows savedRows_;
+    bool modified_ = false;
+    // The shell's file was refused (the table is not from it) or cut.
+    bool refused_ = false;
+    bool saveAsks_ = false;
+    // The shell's file did not exist when read: one there now is not ours.
+    bool createsFile_ = false;
 
     QComboBox* cmboYear1_ = nullptr;
     QComboBox* cmboYear2_ = nullptr;

@@ -1,5 +1,6 @@
 #include "links/links_window.h"
 
+#include "common/files/cell_text_limit.h"
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
@@ -7,6 +8,7 @@
 #include "links/url_dialog.h"
 #include "settings/settings_store.h"
 #include "settings/window_geometry.h"
+#include "shell/unsaved_changes.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr QStringView kSubKey = u"frmLinks";
+const QString kCaption = QStringLiteral("My Financial Links");
 // Column widths of a list that starts without a file, in pixels.
 constexpr int kTitleWidth = 260;
 constexpr int kAddressWidth = 250;
@@ -68,7 +71,7 @@ LinksWindow::LinksWindow(SettingsStore& settings, DesktopServices& services, QSt
     : QWidget(parent, Qt::Window), settings_(settings), services_(services), dataFolder_(std::move(dataFolder))
 {
     setObjectName(QStringLiteral("frmLinks"));
-    setWindowTitle(QStringLiteral("My Financial Links"));
+    setWindowTitle(kCaption);
     setMinimumSize(TwipsToPixels(3000), TwipsToPixels(3500));
     runDialog = [](UrlDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     BuildControls();
@@ -151,6 +154,7 @@ void LinksWindow::LoadList()
 {
     const QString path = LinksFilePath();
     if (!QFileInfo::exists(path)) {
+        createsFile_ = true;
         services_.Warn(QStringLiteral("File 'Links.twg' not found in the '%1' directory. You may not view the web sites "
                                       "links book. You need to restore the file or reinstall the program.")
                            .arg(dataFolder_));
@@ -161,11 +165,17 @@ void LinksWindow::LoadList()
     const GridFileResult result = LoadGridFile(path, grid);
     if (!result || grid.Rows() < 1 || grid.Cols() < 2) {
         const QString why = result ? QStringLiteral("It holds no list of titles and addresses.") : result.message;
-        services_.Warn(QStringLiteral("The links book '%1' cannot be read. %2 The list starts empty; Save replaces the "
-                                      "file.")
+        services_.Warn(QStringLiteral("The links book '%1' cannot be read. %2 The list starts empty; Save asks before "
+                                      "it replaces the file.")
                            .arg(path, why));
+        saveAsks_ = true;
         ShowList();
         return;
+    }
+    if (result.cut) {
+        services_.Inform(QStringLiteral("In the links book '%1': %2 Save asks before it replaces the file.")
+                             .arg(path, CellTextCutMessage()));
+        saveAsks_ = true;
     }
     // One heading row; titles and addresses without control characters.
     grid.SetFixedRows(1);
@@ -240,7 +250,7 @@ void LinksWindow::OpenLink()
         return;
     const std::optional<QUrl> url = WebAddress(text);
     if (!url) {
-        services_.Warn(NotWebAddressMessage(text), windowTitle());
+        services_.Warn(NotWebAddressMessage(text), kCaption);
         return;
     }
     services_.OpenUrl(*url);
@@ -256,6 +266,7 @@ void LinksWindow::EditLink()
         return;
     fd_->Grid().SetText(row, 0, dialog.Title());
     fd_->Grid().SetText(row, 1, dialog.Url());
+    SetModified(true);
     ShowCurrentAddress();
 }
 
@@ -271,6 +282,7 @@ void LinksWindow::AddLink()
     grid.InsertRows(row);
     grid.SetText(row, 0, dialog.Title());
     grid.SetText(row, 1, dialog.Url());
+    SetModified(true);
     SelectRow(row);
     ShowCurrentAddress();
 }
@@ -282,6 +294,7 @@ void LinksWindow::RemoveLink()
         return;
     GridModel& grid = fd_->Grid();
     grid.RemoveRows(row);
+    SetModified(true);
     if (grid.Rows() > 1)
         SelectRow(std::min(row, grid.Rows() - 1));
     ShowCurrentAddress();
@@ -293,6 +306,7 @@ void LinksWindow::MoveUp()
     if (row < 2)
         return;
     fd_->Grid().SwapRows(row, row - 1);
+    SetModified(true);
     SelectRow(row - 1);
 }
 
@@ -302,17 +316,55 @@ void LinksWindow::MoveDown()
     if (row == 0 || row >= fd_->Grid().Rows() - 1)
         return;
     fd_->Grid().SwapRows(row, row + 1);
+    SetModified(true);
     SelectRow(row + 1);
 }
 
 void LinksWindow::SaveLinks()
 {
-    if (const GridFileResult result = SaveGridFile(LinksFilePath(), fd_->Grid()); !result)
-        services_.Warn(result.message, windowTitle());
+    Save();
+}
+
+bool LinksWindow::Save()
+{
+    const QString path = LinksFilePath();
+    if (saveAsks_ && QFileInfo::exists(path)
+        && !services_.AskYes(QStringLiteral("The file '%1' was not read whole when this window opened, so this list "
+                                            "may lack some of it. Replace the file with this list anyway?")
+                                 .arg(path),
+                             QStringLiteral("File Save")))
+        return false;
+    if (createsFile_ && QFileInfo::exists(path)
+        && !services_.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+        return false;
+    if (const GridFileResult result = SaveGridFile(path, fd_->Grid()); !result) {
+        services_.Warn(result.message, kCaption);
+        return false;
+    }
+    saveAsks_ = false;
+    createsFile_ = false;
+    SetModified(false);
+    return true;
+}
+
+void LinksWindow::SetModified(bool modified)
+{
+    modified_ = modified;
+    setWindowTitle(DocumentCaption(kCaption, modified));
+}
+
+bool LinksWindow::MayClose()
+{
+    return !modified_
+        || MayDiscardChanges(services_, QStringLiteral("the links list \"Links.twg\""), [this] { return Save(); });
 }
 
 void LinksWindow::closeEvent(QCloseEvent* event)
 {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     SaveWindowGeometry(*this, settings_, kSubKey);
     event->accept();
 }

@@ -17,8 +17,10 @@ class UrlDialog;
 // frmLinks, "My Financial Links": a book of financial web sites kept in
 // Links.twg of the data folder. A link opens in the browser (web addresses
 // only); links are added above the current one, edited, removed, moved and
-// saved back to the file. Unsaved changes go with the window when it closes;
-// its place and size are kept in "\frmLinks".
+// saved back to the file. An edited list shows an asterisk in the caption and
+// is asked about (Save, Discard, Cancel) before the window closes; a file that
+// was not read whole is replaced only when the user says so. The window's
+// place and size are kept in "\frmLinks".
 class LinksWindow : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,11 @@ public:
     void MoveDown();
     void SaveLinks();
 
+    // True while the list has changes that are not saved.
+    bool IsModified() const { return modified_; }
+    // Asks about unsaved changes; true when the window may close and drop them.
+    bool MayClose();
+
     // How the add and edit dialog is shown; tests answer it in place. The
     // default runs it modally and reports whether OK closed it.
     std::function<bool(UrlDialog&)> runDialog;
@@ -57,6 +64,9 @@ private:
     void UpdateMenu();
     QString Address(int row) const;
     QString Title(int row) const;
+    // Saves the list; false when the user declined or the save failed.
+    bool Save();
+    void SetModified(bool modified);
 
     SettingsStore& settings_;
     DesktopServices& services_;
@@ -67,4 +77,9 @@ private:
     QMenu* popupMenu_ = nullptr;
     QAction* mnuOpen_ = nullptr;
     QAction* mnuDelete_ = nullptr;
+    bool modified_ = false;
+    // The file was refused or cut when read: Save asks before replacing it.
+    bool saveAsks_ = false;
+    // There was no file when the window opened: one there now is not ours.
+    bool createsFile_ = false;
 };

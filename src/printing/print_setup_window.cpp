@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -419,6 +420,11 @@ void PrintSetupWindow::SavePdf()
     dialog.defaultSuffix = QStringLiteral("pdf");
     const QString path = services_.SaveFileName(dialog);
     if (path.isEmpty())
+        return;
+    // As every other save: an existing file is replaced only on Yes, and
+    // the window stays open for another name.
+    if (QFileInfo::exists(path)
+        && !services_.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
         return;
     QByteArray pdf;
     {

@@ -1,5 +1,6 @@
 #include "shell/edit_commands.h"
 
+#include "common/files/cell_text_limit.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_view.h"
 #include "shell/active_sheet.h"
@@ -111,10 +112,15 @@ void EditCommands::PasteTranspose()
         return;
     ::Sheet& sheet = entry->GetSheet();
     const CellAddress active = sheet.ActiveCell();
-    const QStringList pieces = PasteTransposePieces(services_.ClipboardText());
-    ::Sheet::Batch batch(sheet);
-    for (int k = 0; k < pieces.size() && active.row + k <= sheet.MaxRow(); ++k)
-        sheet.EnterTyped(active.row + k, active.col, pieces[k]);
+    bool cut = false;
+    const QStringList pieces = PasteTransposePieces(services_.ClipboardText(), &cut);
+    {
+        ::Sheet::Batch batch(sheet);
+        for (int k = 0; k < pieces.size() && active.row + k <= sheet.MaxRow(); ++k)
+            sheet.EnterTyped(active.row + k, active.col, pieces[k]);
+    }
+    if (cut)
+        services_.Inform(CellTextCutMessage());
 }
 
 void EditCommands::MenuOpening()

@@ -1,6 +1,8 @@
 #include "shell/paste_transpose.h"
 
-QStringList PasteTransposePieces(const QString& clipboard)
+#include "common/files/cell_text_limit.h"
+
+QStringList PasteTransposePieces(const QString& clipboard, bool* cut)
 {
     constexpr int kMaxPieces = 9001;
     // An empty clipboard, or one holding no text, has nothing to paste: no
@@ -16,14 +18,20 @@ QStringList PasteTransposePieces(const QString& clipboard)
     }
     const QStringView line = QStringView(clipboard).left(end);
     QStringList pieces;
+    const auto add = [&](QStringView piece) {
+        piece = piece.trimmed();
+        if (piece.size() > kMaxCellChars && cut)
+            *cut = true;
+        pieces << CapCellText(piece).toString();
+    };
     qsizetype start = 0;
     while (pieces.size() < kMaxPieces) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
         if (tab < 0) {
-            pieces << line.mid(start).trimmed().toString();
+            add(line.mid(start));
             break;
         }
-        pieces << line.mid(start, tab - start).trimmed().toString();
+        add(line.mid(start, tab - start));
         start = tab + 1;
     }
     return pieces;

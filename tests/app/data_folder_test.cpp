@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -64,6 +66,40 @@ TEST(DataFolderTest, CopiesMissingFilesAndNeverReplacesTheUsersOwn)
     WriteFile(user + QStringLiteral("/Reports/Report.twg"), "edited report");
     EXPECT_TRUE(CopyMissingDataFiles(shipped, user).isEmpty());
     EXPECT_EQ(ReadFile(user + QStringLiteral("/Reports/Report.twg")), QByteArray("edited report"));
+}
+
+// The data folder and its copies are made as the user's own new files: the
+// umask decides who may read them, whatever mode the installed files have.
+TEST(DataFolderTest, CopiesAndFoldersFollowTheUsersUmask)
+{
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath(QStringLiteral("shipped"));
+    WriteFile(shipped + QStringLiteral("/Links.twg"), "links");
+    WriteFile(shipped + QStringLiteral("/Reports/Report.twg"), "report");
+    for (const QString& file : {QStringLiteral("/Links.twg"), QStringLiteral("/Reports/Report.twg")})
+        ASSERT_EQ(::chmod(QFile::encodeName(shipped + file).constData(), 0644), 0);
+    struct Case {
+        mode_t umask;
+        mode_t folder;
+        mode_t file;
+    };
+    for (const Case c : {Case{077, 0700, 0600}, Case{027, 0750, 0640}, Case{022, 0755, 0644}}) {
+        const QString user = dir.filePath(QStringLiteral("user%1").arg(c.umask, 3, 8, QLatin1Char('0')));
+        const mode_t before = ::umask(c.umask);
+        const QStringList failed = CopyMissingDataFiles(shipped, user);
+        ::umask(before);
+        EXPECT_TRUE(failed.isEmpty());
+        const auto mode = [](const QString& path) {
+            struct stat info {};
+            EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+            return info.st_mode & 0777;
+        };
+        EXPECT_EQ(mode(user), c.folder) << std::oct << c.umask;
+        EXPECT_EQ(mode(user + QStringLiteral("/Reports")), c.folder) << std::oct << c.umask;
+        EXPECT_EQ(mode(user + QStringLiteral("/Links.twg")), c.file) << std::oct << c.umask;
+        EXPECT_EQ(mode(user + QStringLiteral("/Reports/Report.twg")), c.file) << std::oct << c.umask;
+        EXPECT_EQ(ReadFile(user + QStringLiteral("/Reports/Report.twg")), QByteArray("report"));
+    }
 }
 
 TEST(DataFolderTest, ReportsFilesThatCannotBeCopied)

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/sheet/sheet_view.h"
 #include "links/links_window.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -259,6 +262,106 @@ TEST_F(MainWindowTest, InflationTableComesFromTheStoredPathOrTheDataFolder)
         EXPECT_EQ(Stored(QStringLiteral("INFLATION_FILE")), path);
     }
     EXPECT_TRUE(services.messages.isEmpty());
+}
+
+// A stored table that start-up refuses is not named in the caption, and an
+// edited table carries an asterisk there; ending the program asks about it
+// first. The stored path stays, so the mended file is read at the next start.
+TEST_F(MainWindowTest, InflationCaptionNamesOnlyATableReadAndMarksEdits)
+{
+    const QString rates = dir.filePath(QStringLiteral("Rates.inf"));
+    const QByteArray bytes = "Year,Inf %\n1990,2\n1991,\"2,5\"\n";
+    {
+        QFile file(rates);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Store(QStringLiteral("INFLATION_FILE"), rates);
+    Store(QStringLiteral("TAB"), QStringLiteral("3"));
+    MainWindow& w = Start();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("\"2,5\"")));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Untitled]"));
+
+    auto* table = w.findChild<SheetView*>(QStringLiteral("F1Book(8)"));
+    ASSERT_NE(table, nullptr);
+    table->model()->setData(table->model()->index(0, 0), QStringLiteral("4"), Qt::EditRole);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Untitled*]"));
+    // The other tabs do not show it.
+    Tab("tabMain")->setCurrentIndex(2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator"));
+    Tab("tabMain")->setCurrentIndex(3);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Untitled*]"));
+
+    QSignalSpy quit(&w, &MainWindow::QuitRequested);
+    services.messages.clear();
+    services.answers.enqueue(DesktopServices::Answer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(quit.count(), 0);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text,
+              QStringLiteral("Do you want to save the changes to the inflation table \"Untitled\"?"));
+    EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::SaveDiscardCancel);
+
+    services.answers.enqueue(DesktopServices::Answer::Discard);
+    Action("mnuFileExit")->trigger();
+    EXPECT_EQ(quit.count(), 1);
+    window.reset();
+    EXPECT_EQ(Stored(QStringLiteral("INFLATION_FILE")), rates);
+    QFile file(rates);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+// A named pipe as the stored table (or any file that is not a regular one)
+// is refused at once: start-up goes on to the built-in table.
+TEST_F(MainWindowTest, StartUpDoesNotWaitOnANamedPipe)
+{
+    const QString pipe = dir.filePath(QStringLiteral("Rates.inf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Store(QStringLiteral("INFLATION_FILE"), pipe);
+    Store(QStringLiteral("TAB"), QStringLiteral("3"));
+    MainWindow& w = Start();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("It is not a regular file")));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmboYear2"))->count(), 13);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark Financial Calculator [Untitled]"));
+    Exit();
+    EXPECT_EQ(Stored(QStringLiteral("INFLATION_FILE")), pipe);
+}
+
+// The links window is the main window's: an edited list is asked about when
+// the program ends and when the window closes; Cancel keeps both open.
+TEST_F(MainWindowTest, EditedLinksAreAskedAboutAtExitAndClose)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/Links.twg"), dataFolder + "/Links.twg"));
+    QFile::setPermissions(dataFolder + "/Links.twg", QFile::ReadOwner | QFile::WriteOwner);
+    MainWindow& w = Start();
+    Action("mnuHelpLinks")->trigger();
+    QPointer<LinksWindow> links = w.Links();
+    ASSERT_NE(links, nullptr);
+    const QString first = links->List().Grid().Text(1, 0);
+    links->MoveDown();
+    EXPECT_EQ(links->windowTitle(), QStringLiteral("My Financial Links*"));
+
+    QSignalSpy quit(&w, &MainWindow::QuitRequested);
+    services.answers.enqueue(DesktopServices::Answer::Cancel);
+    w.ExitProgram();
+    EXPECT_EQ(quit.count(), 0);
+    ASSERT_FALSE(services.messages.isEmpty());
+    EXPECT_EQ(services.messages.last().text,
+              QStringLiteral("Do you want to save the changes to the links list \"Links.twg\"?"));
+    services.answers.enqueue(DesktopServices::Answer::Cancel);
+    EXPECT_FALSE(links->close());
+    EXPECT_TRUE(links->isVisible());
+
+    // Save writes the moved link; the program then ends.
+    services.answers.enqueue(DesktopServices::Answer::Save);
+    w.ExitProgram();
+    EXPECT_EQ(quit.count(), 1);
+    GridModel saved;
+    ASSERT_TRUE(LoadGridFile(dataFolder + "/Links.twg", saved));
+    EXPECT_EQ(saved.Text(2, 0), first);
 }
 
 TEST_F(MainWindowTest, HiddenTabSurvivesARestartAndComesBackSelected)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 
 namespace {
 
@@ -147,11 +149,22 @@ TEST_F(InflationFileOnDiskTest, LoadsTablesAndRefusesWhatIsNone)
                                     + QByteArray(kInflationFileMaxBytes, ' ') + "\n" + YearLines(1150, 60)));
     EXPECT_FALSE(LoadInflationFile(large).ok);
 
-    for (const QString& path : {dir.filePath("Missing.inf"), dir.path()}) {
+    // Only regular files are read: a named pipe is refused at once, not
+    // waited on for a writer.
+    const QString pipe = dir.filePath("Pipe.inf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::pair<QString, const char*> refused[] = {
+        {dir.filePath("Missing.inf"), "It does not exist."},
+        {dir.path(), "It is a folder."},
+        {pipe, "It is not a regular file"},
+        {QStringLiteral("/dev/null"), "It is not a regular file"},
+    };
+    for (const auto& [path, why] : refused) {
         const InflationFileResult none = LoadInflationFile(path);
         EXPECT_FALSE(none.ok);
         EXPECT_TRUE(none.message.startsWith(QStringLiteral("The file \"%1\" cannot be opened").arg(path)))
             << none.message.toStdString();
+        EXPECT_TRUE(none.message.contains(QLatin1StringView(why))) << none.message.toStdString();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,10 @@ protected:
         harness = std::make_unique<ShellHarness>();
         QDir().mkpath(harness->context->dataFolder);
         harness->context->showLinksWindow = [this] { ++harness->linksShown; };
+        exitChecks.clear();
+        harness->context->addExitCheck = [this](std::function<bool()> check) {
+            exitChecks.push_back(std::move(check));
+        };
     }
 
     // Starts the tab with the table file the shell remembers (none: a path that does not exist).
@@ -123,8 +128,22 @@ protected:
         Click("cmdApply");
     }
 
+    // The question asked last, when it is the Save / Discard / Cancel one.
+    QString LastSaveQuestion() const
+    {
+        const auto& messages = harness->services.messages;
+        if (messages.isEmpty() || messages.back().buttons != DesktopServices::Buttons::SaveDiscardCancel)
+            return {};
+        return messages.back().text;
+    }
+    QString LastDialogTitle() const
+    {
+        return harness->services.fileDialogs.isEmpty() ? QString() : harness->services.fileDialogs.back().title;
+    }
+
     std::unique_ptr<ShellHarness> harness;
     InflationPage* page = nullptr;
+    std::vector<std::function<bool()>> exitChecks;  // as the shell would run them at exit
 };
 
 // The worked example: 2 % in 1990 and 4 % in 1991. The beginning-year method
@@ -291,6 +310,8 @@ TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
     EXPECT_EQ(Text("txtYear1"), QStringLiteral("100"));  // typed by the user: it stays
     Replace("txtInfRate", "2.5");
     Type("txtYear2", "50");  // no result is marked: no amount goes
+    // A new table that is not saved is asked about before the next replaces it.
+    harness->services.answers.enqueue(Answer::Discard);
     Apply(QStringLiteral("1801"), QStringLiteral("2000"));
     EXPECT_EQ(Text("txtYear2"), QStringLiteral("50"));
     EXPECT_EQ(TableSheet().MaxRow(), 200);
@@ -305,6 +326,7 @@ TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
     Click("chkDefault");
     EXPECT_FALSE(Field("txtInfRate")->isEnabled());
     EXPECT_EQ(Field("txtInfRate")->palette().color(QPalette::Base), QColor(192, 192, 192));
+    harness->services.answers.enqueue(Answer::Discard);
     Apply(QStringLiteral("1990"), QStringLiteral("1992"));
     EXPECT_EQ(Years("cmboYear1"), (QStringList{"1990", "1991", "1992"}));
     EXPECT_EQ(TableSheet().Number(1, 1), 7.0);
@@ -319,6 +341,7 @@ TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
     EXPECT_EQ(harness->services.messages.front().text, QStringLiteral("Invalid Default Inf Value data input."));
     EXPECT_EQ(TableSheet().Number(1, 1), 7.0);
     Field("txtInfRate")->clear();
+    harness->services.answers.enqueue(Answer::Discard);
     Click("cmdApply");
     EXPECT_TRUE(TableSheet().Value(1, 1).IsEmpty());
 
@@ -381,7 +404,185 @@ TEST_F(InflationPageTest, OpenReadsATableAndRefusesDamagedOnes)
     EXPECT_EQ(Text("txtYear2"), QString());  // the old result is gone
     ASSERT_EQ(harness->services.messages.size(), 1);
     EXPECT_EQ(harness->services.messages.front().text,
-              QStringLiteral("The file holds more than 200 years; only 1750 to 1949 were read."));
+              QStringLiteral("The file \"Long.inf\" holds more than 200 years; only 1750 to 1949 were read. Save asks "
+                             "for a file name, so the later years stay in the file."));
+    // Save does not write the 200 years over the 250 unasked.
+    const int dialogs = harness->services.fileDialogs.size();
+    Click("cmdSaveInf");
+    ASSERT_EQ(harness->services.fileDialogs.size(), dialogs + 1);
+    EXPECT_EQ(LastDialogTitle(), QStringLiteral("Save As"));
+    EXPECT_EQ(ReadAll(large), Table(years));
+}
+
+// A table file that start-up refuses or cuts is never the silent target of
+// Save: start-up says what happened, Save asks for a name (cancelled here:
+// the file stays as it was), and only a file the user then chooses, and
+// agrees to replace, is written. A refused file is not named in the caption.
+TEST_F(InflationPageTest, StartUpNeverSavesOverARefusedOrCutFile)
+{
+    QList<std::pair<int, const char*>> centuries;
+    for (int year = 1800; year < 2100; ++year)
+        centuries.append({year, year < 2000 ? "1" : "2"});
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int years;             // in the table shown
+        const char* told;      // the start of what start-up says
+        DesktopServices::Icon icon;
+        const char* name;      // as the caption shows it
+    };
+    const Case cases[] = {
+        {"a rate with a decimal comma", Table({{1990, "2"}, {1991, "2,5"}}), 13, "The file \"",
+         DesktopServices::Icon::Warning, "Untitled"},
+        {"300 years", Table(centuries), 200,
+         "The file \"Default.inf\" holds more than 200 years; only 1800 to 1999 were read.",
+         DesktopServices::Icon::Information, "Default.inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Start(c.file);
+        const QString path = harness->inflationFile;
+        EXPECT_EQ(Years("cmboYear1").size(), c.years);
+        ASSERT_EQ(harness->services.messages.size(), 1);
+        EXPECT_TRUE(harness->services.messages[0].text.startsWith(QString::fromUtf8(c.told)))
+            << harness->services.messages[0].text.toStdString();
+        EXPECT_TRUE(harness->services.messages[0].text.contains(QStringLiteral("Save asks for a file name")))
+            << harness->services.messages[0].text.toStdString();
+        EXPECT_EQ(harness->services.messages[0].icon, c.icon);
+        EXPECT_EQ(page->DocumentName(), QString::fromUtf8(c.name));
+        EXPECT_FALSE(page->IsModified());
+
+        // Save asks for a name; cancelled, nothing is written.
+        EditRate(1, QStringLiteral("5"));
+        Click("cmdSaveInf");
+        EXPECT_EQ(LastDialogTitle(), QStringLiteral("Save As"));
+        EXPECT_EQ(ReadAll(path), c.file);
+        EXPECT_TRUE(page->IsModified());
+        // The shell keeps the path, so a mended file is read at the next start.
+        EXPECT_EQ(harness->inflationFile, path);
+
+        // The user may choose that very file, and must agree to replace it.
+        harness->services.saveFileNames.enqueue(path);
+        harness->services.answers.enqueue(Answer::No);
+        Click("cmdSaveInf");
+        EXPECT_EQ(ReadAll(path), c.file);
+        harness->services.saveFileNames.enqueue(path);
+        harness->services.answers.enqueue(Answer::Yes);
+        Click("cmdSaveInf");
+        EXPECT_EQ(ReadAll(path).count('\n'), c.years + 1);
+        EXPECT_EQ(page->DocumentName(), QStringLiteral("Default.inf"));
+        EXPECT_FALSE(page->IsModified());
+        // From then on Save writes the file it chose.
+        const int dialogs = harness->services.fileDialogs.size();
+        EditRate(1, QStringLiteral("6"));
+        Click("cmdSaveInf");
+        EXPECT_EQ(harness->services.fileDialogs.size(), dialogs);
+        EXPECT_TRUE(ReadAll(path).contains(",6\n"));
+    }
+}
+
+// Without a file at start-up Save creates it; a file put there since is
+// someone else's and is replaced only on Yes.
+TEST_F(InflationPageTest, SaveAsksAboutAFileThatAppearedSinceStartUp)
+{
+    Start();
+    const QString path = harness->inflationFile;
+    EditRate(1, QStringLiteral("4"));
+    const QByteArray theirs = Table({{1990, "1"}});
+    ASSERT_TRUE(Write(path, theirs));
+    for (Answer answer : {Answer::No, Answer::Cancel}) {
+        harness->services.answers.enqueue(answer);
+        Click("cmdSaveInf");
+        EXPECT_EQ(ReadAll(path), theirs);
+        EXPECT_TRUE(page->IsModified());
+    }
+    ASSERT_FALSE(harness->services.messages.isEmpty());
+    EXPECT_EQ(harness->services.messages.back().text, QStringLiteral("File already exists. Overwrite anyway?"));
+    harness->services.answers.enqueue(Answer::Yes);
+    Click("cmdSaveInf");
+    EXPECT_TRUE(ReadAll(path).startsWith("Year,Inf %\n1988,4\n"));
+    // Then it is the table's file: Save writes it as it is.
+    const int shown = harness->services.messages.size();
+    EditRate(1, QStringLiteral("5"));
+    Click("cmdSaveInf");
+    EXPECT_TRUE(ReadAll(path).startsWith("Year,Inf %\n1988,5\n"));
+    EXPECT_EQ(harness->services.messages.size(), shown);
+}
+
+// An edited table carries the mark and is asked about before the program
+// ends, Open replaces it or Apply makes a new one: Cancel keeps it as it is,
+// Discard lets it go, Save writes it first. Saving or opening clears the mark.
+TEST_F(InflationPageTest, EditedTableIsAskedAboutBeforeItGoes)
+{
+    const QByteArray original = Table({{2000, "3"}, {2001, "2.5"}});
+    Start(original);
+    const QString path = harness->inflationFile;
+    const QString other = Data(QStringLiteral("Other.inf"));
+    ASSERT_TRUE(Write(other, Table({{1990, "1"}})));
+    ASSERT_EQ(exitChecks.size(), 1u);
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_TRUE(exitChecks[0]());
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+
+    QSignalSpy changes(page, &InflationPage::DocumentChanged);
+    EditRate(2, QStringLiteral("4.25"));
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_EQ(changes.size(), 1);
+    // Typing the saved rate back leaves nothing to save.
+    EditRate(2, QStringLiteral("2.5"));
+    EXPECT_FALSE(page->IsModified());
+    EditRate(2, QStringLiteral("4.25"));
+    EXPECT_TRUE(page->IsModified());
+
+    // Cancel: the program goes on, nothing is opened or made, the edit stays.
+    const std::function<void()> discards[] = {
+        [&] { EXPECT_FALSE(exitChecks[0]()); },
+        [&] { Click("cmdOpenInfFile"); },
+        [&] { Apply(QStringLiteral("1990"), QStringLiteral("1992")); },
+    };
+    for (const auto& discard : discards) {
+        harness->services.messages.clear();
+        harness->services.fileDialogs.clear();
+        harness->services.answers.enqueue(Answer::Cancel);
+        harness->services.openFileNames.enqueue(other);
+        discard();
+        EXPECT_EQ(LastSaveQuestion(), QStringLiteral("Do you want to save the changes to the inflation table "
+                                                     "\"Default.inf\"?"));
+        EXPECT_TRUE(harness->services.fileDialogs.isEmpty());
+        harness->services.openFileNames.clear();
+        EXPECT_EQ(Years("cmboYear1"), (QStringList{"2000", "2001"}));
+        EXPECT_EQ(TableSheet().Number(2, 1), 4.25);
+        EXPECT_TRUE(page->IsModified());
+        EXPECT_EQ(ReadAll(path), original);
+    }
+    Click("cmdCancel");
+
+    // Discard: Open goes on; the file keeps its old rates.
+    harness->services.answers.enqueue(Answer::Discard);
+    harness->services.openFileNames.enqueue(other);
+    Click("cmdOpenInfFile");
+    EXPECT_EQ(Years("cmboYear1"), QStringList{"1990"});
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_EQ(ReadAll(path), original);
+
+    // Save: written first, then the program may end.
+    EditRate(1, QStringLiteral("7"));
+    harness->services.answers.enqueue(Answer::Save);
+    EXPECT_TRUE(exitChecks[0]());
+    EXPECT_EQ(ReadAll(other), QByteArray("Year,Inf %\n1990,7\n"));
+    EXPECT_FALSE(page->IsModified());
+
+    // Save, then a new table: the new one carries the mark until it is saved.
+    EditRate(1, QStringLiteral("8"));
+    harness->services.answers.enqueue(Answer::Save);
+    Apply(QStringLiteral("1995"), QStringLiteral("1996"));
+    EXPECT_EQ(ReadAll(other), QByteArray("Year,Inf %\n1990,8\n"));
+    EXPECT_EQ(Years("cmboYear1"), (QStringList{"1995", "1996"}));
+    EXPECT_TRUE(page->IsModified());
+    Click("cmdSaveInf");
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_EQ(ReadAll(other), QByteArray("Year,Inf %\n1995,3\n1996,3\n"));
 }
 
 TEST_F(InflationPageTest, SaveAndSaveAsWriteTheTable)

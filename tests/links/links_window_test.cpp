@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include <memory>
 
 namespace {
@@ -254,22 +258,119 @@ TEST_F(LinksWindowTest, ContextMenuFollowsTheCurrentLink)
     EXPECT_FALSE(remove->isEnabled());
 }
 
-TEST_F(LinksWindowTest, UnsavedChangesGoWithTheWindowSavedOnesStay)
+// Every change marks the caption; closing an edited list asks Save /
+// Discard / Cancel: Cancel keeps the window and the list, Discard drops the
+// changes, Save writes them. Saving clears the mark.
+TEST_F(LinksWindowTest, EditedListIsAskedAboutBeforeTheWindowCloses)
 {
     ShipLinks();
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"Edit", [&] { Reply(QStringLiteral("https://www.irs.gov/"), QStringLiteral("IRS")); Button(1)->click(); }},
+        {"Insert", [&] { Reply(QStringLiteral("https://www.ftc.gov/"), QStringLiteral("FTC")); Button(2)->click(); }},
+        {"Remove", [&] { services.answers.enqueue(Answer::Yes); Button(3)->click(); }},
+        {"Move Up", [&] { window->SelectRow(2); Button(4)->click(); }},
+        {"Move Down", [&] { Button(5)->click(); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        Open();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("My Financial Links"));
+        EXPECT_FALSE(window->IsModified());
+        const QStringList before = Titles();
+        edit();
+        ASSERT_NE(Titles(), before);
+        EXPECT_TRUE(window->IsModified());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("My Financial Links*"));
+
+        services.messages.clear();
+        services.answers.enqueue(Answer::Cancel);
+        EXPECT_FALSE(window->close());
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_EQ(services.messages[0].text, QStringLiteral("Do you want to save the changes to the links list "
+                                                            "\"Links.twg\"?"));
+        EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::SaveDiscardCancel);
+        EXPECT_NE(Titles(), before);
+        services.answers.enqueue(Answer::Discard);
+        EXPECT_TRUE(window->close());
+        Open();
+        EXPECT_EQ(Titles(), before);
+    }
+
+    // Saved by the question, or by Save: no further question, no message.
     Open();
     Reply(QStringLiteral("https://www.ftc.gov/"), QStringLiteral("FTC"));
     Button(2)->click();
-    window->close();
-    Open();
-    EXPECT_FALSE(Titles().contains(QStringLiteral("FTC")));
-
-    Button(2)->click();
-    Button(6)->click();  // Save: no question, no message
-    EXPECT_TRUE(services.messages.isEmpty());
+    services.answers.enqueue(Answer::Save);
+    EXPECT_TRUE(window->close());
     Open();
     EXPECT_EQ(Titles().first(), QStringLiteral("FTC"));
-    EXPECT_EQ(Grid().Rows(), 10);
+    Reply(QStringLiteral("https://www.sec.gov/"), QStringLiteral("SEC"));
+    Button(2)->click();
+    services.messages.clear();
+    Button(6)->click();
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("My Financial Links"));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(services.messages.isEmpty());
+    Open();
+    EXPECT_EQ(Titles().first(), QStringLiteral("SEC"));
+    EXPECT_EQ(Grid().Rows(), 11);
+}
+
+// A file that was refused, or whose texts were cut, is replaced only when
+// the user says so: the list shown lacks what the file holds.
+TEST_F(LinksWindowTest, SaveAsksBeforeReplacingAFileNotReadWhole)
+{
+    GridModel longTitle(2, 2);
+    longTitle.SetFixedRows(1);
+    longTitle.SetText(1, 0, QString(40000, QLatin1Char('t')));
+    longTitle.SetText(1, 1, QStringLiteral("https://bank.example/"));
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* told;
+        int links;
+    };
+    const Case cases[] = {
+        {"refused", "not json at all", "cannot be read", 0},
+        {"a title cut", SerializeGrid(longTitle), "only their first 32,767 characters were kept", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(LinksFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        services.messages.clear();
+        Open();
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_TRUE(services.messages[0].text.contains(QLatin1StringView(c.told)))
+            << services.messages[0].text.toStdString();
+        EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("Save asks before it replaces the file")));
+        ASSERT_EQ(Titles().size(), c.links);
+        if (c.links > 0) {
+            EXPECT_EQ(Titles()[0].size(), 32767);
+        }
+
+        for (Answer answer : {Answer::No, Answer::Cancel}) {
+            services.answers.enqueue(answer);
+            Button(6)->click();
+            QFile read(LinksFile());
+            ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+            EXPECT_EQ(read.readAll(), c.file);
+            EXPECT_EQ(services.messages.last().buttons, DesktopServices::Buttons::YesNoCancel);
+            EXPECT_EQ(services.messages.last().title, QStringLiteral("File Save"));
+        }
+        services.answers.enqueue(Answer::Yes);
+        Button(6)->click();
+        GridModel saved;
+        ASSERT_TRUE(LoadGridFile(LinksFile(), saved));
+        EXPECT_EQ(saved.Rows(), c.links + 1);
+        // Once replaced by choice, Save writes without asking.
+        const int shown = services.messages.size();
+        Button(6)->click();
+        EXPECT_EQ(services.messages.size(), shown);
+    }
 }
 
 TEST_F(LinksWindowTest, MissingFileStartsAnEmptyListThatSaveCreates)
@@ -294,6 +395,15 @@ TEST_F(LinksWindowTest, MissingFileStartsAnEmptyListThatSaveCreates)
     EXPECT_EQ(Titles(), QStringList{QStringLiteral("Social Security")});
     EXPECT_EQ(w.CurrentRow(), 1);
     EXPECT_FALSE(QFile::exists(LinksFile()));
+    // A file put there since the window opened is replaced only on Yes.
+    ShipLinks();
+    services.answers.enqueue(Answer::No);
+    Button(6)->click();
+    EXPECT_EQ(services.messages.last().text, QStringLiteral("File already exists. Overwrite anyway?"));
+    GridModel shipped;
+    ASSERT_TRUE(LoadGridFile(LinksFile(), shipped));
+    EXPECT_EQ(shipped.Rows(), 9);
+    services.answers.enqueue(Answer::Yes);
     Button(6)->click();
     Open();
     EXPECT_EQ(Titles(), QStringList{QStringLiteral("Social Security")});
@@ -302,6 +412,14 @@ TEST_F(LinksWindowTest, MissingFileStartsAnEmptyListThatSaveCreates)
 
 TEST_F(LinksWindowTest, DamagedOrHostileFilesLeaveAnEmptyListOrCleanTitles)
 {
+    // A named pipe opens the window at once, with an empty list.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(LinksFile()).constData(), 0600), 0);
+    Open();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("It is not a regular file")));
+    EXPECT_EQ(Grid().Rows(), 1);
+    ASSERT_TRUE(QFile::remove(LinksFile()));
+
     for (const char* bytes : {"{\"format\": \"quillmark-grid\", \"version\": 1, \"rows\": 3",  // cut off
                               "not json at all",
                               R"({"format": "quillmark-grid", "version": 1, "rows": 2, "cols": 1,

@@ -329,6 +329,41 @@ TEST_F(PrintSetupTest, SaveAsPdfAndPreview)
     EXPECT_EQ(again->result(), 0);
 }
 
+// An existing file is replaced only on Yes, as every other save asks; No and
+// Cancel write nothing and keep the window open for another name.
+TEST_F(PrintSetupTest, SaveAsPdfAsksBeforeReplacingAFile)
+{
+    Calc200k();
+    const QString pdf = harness->dir.filePath(QStringLiteral("Statement.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my statement");
+    }
+    using Answer = DesktopServices::Answer;
+    struct Case {
+        Answer answer;
+        bool replaced;
+    };
+    for (const Case c : {Case{Answer::No, false}, Case{Answer::Cancel, false}, Case{Answer::Yes, true}}) {
+        auto window = Open(PrintCommand());
+        Find<QRadioButton>(*window, "optAll")->setChecked(true);
+        harness->services.messages.clear();
+        harness->services.saveFileNames.enqueue(pdf);
+        harness->services.answers.enqueue(c.answer);
+        Find<QPushButton>(*window, "cmdPDF")->click();
+        ASSERT_EQ(harness->services.messages.size(), 1);
+        const auto& question = harness->services.messages.front();
+        EXPECT_EQ(question.text, QStringLiteral("File already exists. Overwrite anyway?"));
+        EXPECT_EQ(question.title, QStringLiteral("File Save"));
+        EXPECT_EQ(question.icon, Icon::Question);
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().startsWith("%PDF"), c.replaced) << int(c.answer);
+        EXPECT_EQ(window->result(), c.replaced ? int(QDialog::Accepted) : 0) << int(c.answer);
+    }
+}
+
 TEST_F(PrintSetupTest, CaseReportPrintsItsColumnsWithoutSummary)
 {
     // The APR report sheet itself belongs to its page; any sheet stands in for it here.

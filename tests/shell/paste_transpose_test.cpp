@@ -1,15 +1,21 @@
 #include "shell/paste_transpose.h"
 
+#include "common/files/cell_text_limit.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+// The first line, piece by piece; a piece longer than a cell holds is cut,
+// and the caller learns it.
 TEST(PasteTransposeTest, FirstLineBecomesAColumnOfPieces)
 {
+    const QString fits(kMaxCellChars, QLatin1Char('x'));
     struct Case {
         const char* what;
         QString clipboard;
         QStringList pieces;
+        bool cut = false;
     };
     const Case cases[] = {
         {"a copied row with its line end", "10\t20\t30\r\n", {"10", "20", "30"}},
@@ -20,9 +26,15 @@ TEST(PasteTransposeTest, FirstLineBecomesAColumnOfPieces)
         {"no tab at all", "42", {"42"}},
         {"empty clipboard: nothing to paste", "", {}},
         {"an empty first line", "\r\n1\t2", {""}},
+        {"as long as a cell holds", QStringLiteral("1\t ") + fits + QLatin1Char(' '), {"1", fits}},
+        {"one character more is cut", fits + QStringLiteral("y\t2"), {fits, "2"}, true},
+        {"a long second line is not pasted", QStringLiteral("1\n") + fits + fits, {"1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        bool cut = false;
+        EXPECT_EQ(PasteTransposePieces(c.clipboard, &cut), c.pieces);
+        EXPECT_EQ(cut, c.cut);
         EXPECT_EQ(PasteTransposePieces(c.clipboard), c.pieces);
     }
 }

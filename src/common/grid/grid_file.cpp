@@ -1,10 +1,11 @@
 #include "common/grid/grid_file.h"
 
+#include "common/files/cell_text_limit.h"
+#include "common/files/regular_file.h"
 #include "common/files/safe_save.h"
 #include "common/grid/json_scan.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -255,6 +256,8 @@ std::optional<Problem> ApplyStyle(const StyleFields& style, std::vector<bool>& s
 // Applies the entries of "styles" (checked already) in file order.
 std::optional<Problem> ApplyStyles(QByteArrayView styles, GridModel& grid)
 {
+    if (styles.isEmpty())
+        return std::nullopt;  // the file leaves "styles" out
     JsonScanner scan(styles);
     scan.Consume('[');
     scan.SkipSpace();
@@ -283,6 +286,7 @@ struct Scanned {
     bool cellsShaped = false;            // a list of lists of texts
     std::vector<qsizetype> rowStarts;    // each row's '[' in the file
     int textsPerRow = -1;                // -2 when the rows differ
+    bool overlong = false;               // a text is longer than kMaxCellChars
 };
 
 // The texts of a file's cells, decoded row by row when first wanted.
@@ -326,8 +330,13 @@ bool ScanCells(JsonScanner& scan, qsizetype from, Scanned& out)
             for (int end = scan.Consume(']') ? 1 : 0; end == 0;) {
                 scan.SkipSpace();
                 if (scan.Peek() == '"') {
+                    const char* quote = scan.Position();
                     if (!scan.Text())
                         return false;
+                    // A text takes at least one byte per character: only
+                    // longer ones are decoded to be measured.
+                    if (!out.overlong && scan.Position() - quote - 2 > kMaxCellChars)
+                        out.overlong = DecodeJsonText(quote).size() > kMaxCellChars;
                     ++texts;
                 } else {
                     out.cellsShaped = false;
@@ -423,8 +432,9 @@ std::optional<Problem> Scan(const QByteArray& bytes, qsizetype from, Scanned& ou
 }
 
 // Reads the grid from bytes, which the grid keeps for the texts of its
-// cells (they are decoded row by row as the rows are wanted).
-std::optional<Problem> Parse(QByteArray bytes, GridModel& grid)
+// cells (they are decoded row by row as the rows are wanted). Texts longer
+// than kMaxCellChars are cut to it, and cut says so.
+std::optional<Problem> Parse(QByteArray bytes, GridModel& grid, bool& cut)
 {
     if (bytes.size() > kGridFileMaxBytes)
         return Problem{QStringLiteral("The file is larger than %1 MiB.").arg(kGridFileMaxBytes / (1024 * 1024))};
@@ -509,10 +519,13 @@ std::optional<Problem> Parse(QByteArray bytes, GridModel& grid)
                 while (*p != '"')
                     ++p;
                 cell.text = DecodeJsonText(p, &p);
+                if (cell.text.size() > kMaxCellChars)
+                    cell.text = CapCellText(cell.text).toString();
             }
         });
     }
     grid = std::move(loaded);
+    cut = scanned.overlong;
     return std::nullopt;
 }
 
@@ -603,9 +616,10 @@ QByteArray ListJson(const QByteArrayList& items)
 GridFileResult ParseGrid(const QByteArray& bytes, GridModel& grid)
 {
     // A copy of its own: the caller's bytes may be raw data it frees.
-    if (std::optional<Problem> problem = Parse(QByteArray(bytes.constData(), bytes.size()), grid))
+    bool cut = false;
+    if (std::optional<Problem> problem = Parse(QByteArray(bytes.constData(), bytes.size()), grid, cut))
         return {false, problem->text};
-    return {true, {}};
+    return {true, {}, cut};
 }
 
 QByteArray SerializeGrid(const GridModel& grid)
@@ -636,27 +650,24 @@ GridFileResult LoadGridFile(const QString& path, GridModel& grid)
     const auto fail = [&](const QString& why) {
         return GridFileResult{false, QStringLiteral("The file \"%1\" cannot be loaded. %2").arg(path, why)};
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("It does not exist."));
-    if (info.isDir())
-        return fail(QStringLiteral("It is a folder."));
-    if (info.size() > kGridFileMaxBytes)
+    QFile file;
+    if (const QString refusal = OpenRegularFile(file, path); !refusal.isEmpty())
+        return fail(refusal);
+    const qint64 size = file.size();
+    if (size > kGridFileMaxBytes)
         return fail(QStringLiteral("The file is larger than %1 MiB.").arg(kGridFileMaxBytes / (1024 * 1024)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString() + u'.');
     // What the file holds and one byte more: read() allocates all it is asked
     // for. A file that grew since is read on, up to one byte more than allowed,
     // so that it is still refused when too large.
-    QByteArray bytes = file.read(std::min<qint64>(info.size(), kGridFileMaxBytes) + 1);
-    if (bytes.size() > info.size() && bytes.size() <= kGridFileMaxBytes)
+    QByteArray bytes = file.read(std::min<qint64>(size, kGridFileMaxBytes) + 1);
+    if (bytes.size() > size && bytes.size() <= kGridFileMaxBytes)
         bytes += file.read(kGridFileMaxBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString() + u'.');
-    if (std::optional<Problem> problem = Parse(std::move(bytes), grid))
+    bool cut = false;
+    if (std::optional<Problem> problem = Parse(std::move(bytes), grid, cut))
         return fail(problem->text);
-    return {true, {}};
+    return {true, {}, cut};
 }
 
 GridFileResult SaveGridFile(const QString& path, const GridModel& grid)

@@ -34,10 +34,15 @@ inline constexpr qint64 kGridFileMaxCells = 4'000'000;
 struct GridFileResult {
     bool ok = false;
     QString message;
+    // Loaded, but texts longer than kMaxCellChars were cut to it
+    // (common/files/cell_text_limit.h): the caller tells the user
+    // (CellTextCutMessage) and must not save over the file unasked.
+    bool cut = false;
     explicit operator bool() const { return ok; }
 };
 
 // Reads a grid from the bytes of a file. On any failure grid is left as it was.
+// A cell's text longer than kMaxCellChars is cut to it (result.cut).
 // The whole file is checked first; the cells' texts are then decoded row by
 // row as the rows are first read, from a copy of the bytes the grid keeps
 // until every row has been read.
@@ -47,7 +52,7 @@ GridFileResult ParseGrid(const QByteArray& bytes, GridModel& grid);
 QByteArray SerializeGrid(const GridModel& grid);
 
 // Loads the file at path into grid as ParseGrid does; on any failure grid is
-// left as it was.
+// left as it was. Only a regular file is read (OpenRegularFile).
 GridFileResult LoadGridFile(const QString& path, GridModel& grid);
 
 // Saves grid to path atomically: a failed save leaves an existing file as it was.

@@ -136,8 +136,9 @@ public:
     // every row.
     QString CopyText(const CellRange& range) const;
     // Enters the cells of text (tabs between cells; CR LF, LF or CR between
-    // rows) as if typed, from at onwards, cut at MaxRow / MaxCol. Returns the
-    // range written (empty range when nothing was).
+    // rows) as if typed, from at onwards, cut at MaxRow / MaxCol; a cell's
+    // text is cut to kMaxCellChars. Returns the range written (empty range
+    // when nothing was).
     CellRange PasteText(QStringView text, CellAddress at);
 
     // The sheet's cells, formats, captions, widths, row headings and counts as

@@ -1,6 +1,7 @@
 // Typed entry and clipboard text of a Sheet.
 #include "common/sheet/sheet.h"
 
+#include "common/files/cell_text_limit.h"
 #include "common/numbers/number_reading.h"
 #include "common/sheet/sheet_engine.h"
 
@@ -69,7 +70,7 @@ CellRange Sheet::PasteText(QStringView text, CellAddress at)
         for (;;) {
             const qsizetype tab = line.indexOf(u'\t', pieceStart);
             const QStringView piece = line.mid(pieceStart, (tab < 0 ? line.size() : tab) - pieceStart);
-            EnterTyped(row, col, piece.trimmed().toString());
+            EnterTyped(row, col, CapCellText(piece.trimmed()).toString());
             written.last.col = std::max(written.last.col, col);
             if (tab < 0 || ++col > maxCol)
                 break;

@@ -1,5 +1,6 @@
 #include "common/sheet/sheet_view.h"
 
+#include "common/files/cell_text_limit.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_model.h"
 
@@ -232,7 +233,10 @@ CellRange SheetView::Paste()
     const CellRange selected = SelectedRange();
     if (text.isEmpty() || selected.Rows() == 0)
         return {};
-    return sheet_.PasteText(text, selected.first);
+    const CellRange written = sheet_.PasteText(text, selected.first);
+    if (HasOverlongCell(text))
+        services_.Inform(CellTextCutMessage());
+    return written;
 }
 
 void SheetView::keyPressEvent(QKeyEvent* event)

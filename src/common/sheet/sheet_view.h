@@ -49,7 +49,8 @@ public:
     // of several areas with a message and change nothing.
     void Copy();
     void Cut();
-    // Pastes at the selection's first cell; returns the range written.
+    // Pastes at the selection's first cell; returns the range written. Texts
+    // longer than a cell holds are cut, and the user is told.
     CellRange Paste();
 
 signals:

@@ -1,5 +1,6 @@
 #include "common/workbook/workbook_reader.h"
 
+#include "common/files/regular_file.h"
 #include "common/workbook/freexl_workbook.h"
 #include "common/workbook/orcus_workbook.h"
 #include "common/workbook/workbook_format.h"
@@ -10,8 +11,8 @@
 WorkbookOpenResult OpenWorkbook(const QString& path, const WorkbookProgress& progress)
 {
     WorkbookOpenResult result;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenRegularFile(file, path).isEmpty()) {
         result.problem = WorkbookProblem::Unreadable();
         return result;
     }

@@ -1,5 +1,6 @@
 #include "common/grid/grid_file.h"
 
+#include "common/files/cell_text_limit.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -199,6 +202,63 @@ QByteArray Doc(const char* members)
     return QByteArray(R"({"format": "quillmark-grid", "version": 1, )") + members + '}';
 }
 
+// Each optional member may be left out on its own, "styles" too.
+TEST(GridFileTest, EveryOptionalMemberMayBeLeftOut)
+{
+    const char* const documents[] = {
+        R"("rows": 2, "cols": 1, "cells": [["Title"], ["a"]])",
+        R"("rows": 2, "cols": 1, "fixedRows": 1, "cells": [["Title"], ["a"]])",
+        R"("rows": 2, "cols": 1, "columnWidths": [90], "hiddenRows": [], "cells": [["Title"], ["a"]])",
+        R"("rows": 2, "cols": 1, "fixedRows": 1, "fixedCols": 0, "columnWidths": [90], "hiddenRows": [],
+           "cells": [["Title"], ["a"]])",
+        R"("rows": 2, "cols": 1, "cells": [["Title"], ["a"]], "styles": [])",
+    };
+    for (const char* members : documents) {
+        GridModel grid = Untouched();
+        const GridFileResult result = ParseGrid(Doc(members), grid);
+        EXPECT_TRUE(result.ok) << members << ": " << result.message.toStdString();
+        EXPECT_FALSE(result.cut) << members;
+        GridCell plain;
+        plain.text = QStringLiteral("a");
+        EXPECT_EQ(grid.Cell(1, 0), plain) << members;
+    }
+}
+
+// A cell holds at most kMaxCellChars characters: a longer text is cut to
+// them and the result says so; texts that fit, also those whose escapes
+// take more bytes than the limit, load whole.
+TEST(GridFileTest, OverlongCellTextsAreCutAndSaidSo)
+{
+    const QString fits(kMaxCellChars, QLatin1Char('x'));
+    const QString escapedFits = QString(kMaxCellChars, QChar(0xe9));  // written as \u00e9: 6 bytes each
+    struct Case {
+        const char* name;
+        QByteArray cell;  // as the file writes it, quotes included
+        QString text;     // as loaded
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits", '"' + fits.toUtf8() + '"', fits, false},
+        {"escapes that fit", '"' + QByteArray("\\u00e9").repeated(kMaxCellChars) + '"', escapedFits, false},
+        {"one too many", '"' + fits.toUtf8() + "y\"", fits, true},
+        {"ten million", '"' + QByteArray(10'000'000, 'z') + '"', QString(kMaxCellChars, QLatin1Char('z')), true},
+        {"a pair at the edge", '"' + QByteArray(kMaxCellChars - 1, 'x') + "\xF0\x9F\x98\x80\"",
+         QString(kMaxCellChars - 1, QLatin1Char('x')), true},
+    };
+    for (const Case& c : cases) {
+        GridModel grid;
+        const GridFileResult result =
+            ParseGrid(Doc((R"("rows": 2, "cols": 2, "cells": [["Title", "Address"], ["short", )" + c.cell + "]]")
+                              .constData()),
+                      grid);
+        ASSERT_TRUE(result.ok) << c.name << ": " << result.message.toStdString();
+        EXPECT_EQ(result.cut, c.cut) << c.name;
+        EXPECT_EQ(grid.Text(1, 1).size(), c.text.size()) << c.name;
+        EXPECT_TRUE(grid.Text(1, 1) == c.text) << c.name;
+        EXPECT_EQ(grid.Text(1, 0), QStringLiteral("short")) << c.name;
+    }
+}
+
 TEST(GridFileTest, DamagedOrHostileFilesAreRefusedAndLeaveTheGridAlone)
 {
     const QByteArray cells2x2 = R"("cells": [["a", "b"], ["c", "d"]])";
@@ -333,10 +393,16 @@ TEST(GridFileTest, LoadGridFileNamesTheFileInItsMessages)
         QString path;
         const char* message;
     };
+    // A named pipe is refused at once, not waited on for a writer.
+    const QString pipe = dir.filePath("pipe.twg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const Case cases[] = {
         {dir.filePath("missing.twg"), "It does not exist."},
         {dir.path(), "It is a folder."},
         {damaged, "not a grid file or is damaged"},
+        {pipe, "It is not a regular file"},
+        {QStringLiteral("/dev/null"), "It is not a regular file"},
+        {QStringLiteral("/dev/zero"), "It is not a regular file"},
     };
     for (const Case& c : cases) {
         GridModel grid = Untouched();

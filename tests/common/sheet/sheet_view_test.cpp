@@ -1,5 +1,6 @@
 #include "common/sheet/sheet_view.h"
 
+#include "common/files/cell_text_limit.h"
 #include "common/sheet/sheet_model.h"
 #include "support/fake_desktop_services.h"
 
@@ -205,6 +206,44 @@ TEST_F(SheetViewTest, CutAndCopyRefuseSeveralAreas)
     view.Copy();
     EXPECT_EQ(services.messages.size(), 2);
     EXPECT_EQ(services.clipboard, sheet.CopyText({{1, 1}, {4, 1}}));
+}
+
+// A pasted cell holds at most kMaxCellChars characters: a longer one is cut,
+// and the user is told; texts that fit once trimmed paste whole, silently.
+TEST_F(SheetViewTest, PasteCutsOverlongTextsAndSaysSo)
+{
+    const QString fits(kMaxCellChars, QLatin1Char('x'));
+    struct Case {
+        const char* what;
+        QString clipboard;
+        QString b2;  // what cell B2 then holds
+        bool told;
+    };
+    const Case cases[] = {
+        {"as long as a cell holds", QStringLiteral("a\t") + fits, fits, false},
+        {"blanks around do not count", QStringLiteral("a\t  ") + fits + QStringLiteral("  \r\n"), fits, false},
+        {"one character more", QStringLiteral("a\t") + fits + QLatin1Char('y'), fits, true},
+        {"five million", QStringLiteral("a\t") + QString(5'000'000, QLatin1Char('x')) + QStringLiteral("\r\nb"), fits,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet.Clear({{1, 1}, {20, 5}}, Sheet::ClearWhat::Contents);
+        services.messages.clear();
+        services.clipboard = c.clipboard;
+        view.SelectRange({{2, 1}, {2, 1}});
+        view.Paste();
+        EXPECT_EQ(sheet.FormulaText(2, 1), QStringLiteral("a"));
+        EXPECT_EQ(sheet.FormulaText(2, 2).size(), c.b2.size());
+        EXPECT_EQ(sheet.FormulaText(2, 2) == c.b2, true);
+        ASSERT_EQ(services.messages.size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(services.messages[0].text,
+                      QStringLiteral("Some cells held more than 32,767 characters; only their first 32,767 "
+                                     "characters were kept."));
+            EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Information);
+        }
+    }
 }
 
 }  // namespace
