@@ -35,7 +35,7 @@ std::optional<QString> ChooseReportToSaveAs(DesktopServices& services, const QSt
     return path;
 }
 
-bool ReadReport(DesktopServices& services, const QString& path, GridModel& grid)
+ReportRead ReadReport(DesktopServices& services, const QString& path, GridModel& grid)
 {
     GridModel read;
     const GridFileResult result = LoadGridFile(path, read);
@@ -44,13 +44,21 @@ bool ReadReport(DesktopServices& services, const QString& path, GridModel& grid)
         problem = QStringLiteral("The file \"%1\" cannot be opened. %2").arg(QDir::toNativeSeparators(path), problem);
     if (!problem.isEmpty()) {
         services.Warn(problem, QStringLiteral("Open"));
-        return false;
+        return ReportRead::Refused;
     }
     // Captions and case titles are the headers, whatever the file says.
     read.SetFixedRows(1);
     read.SetFixedCols(1);
+    const bool cut = CapReportCells(read);
     grid = std::move(read);
-    return true;
+    if (!cut)
+        return ReportRead::Whole;
+    services.Warn(QStringLiteral("Some cells of the report \"%1\" hold more than %L2 characters; they are shown "
+                                 "cut to that length. The file is left as it is: saving asks for a file name.")
+                      .arg(QDir::toNativeSeparators(path))
+                      .arg(kReportCellMaxChars),
+                  QStringLiteral("Open"));
+    return ReportRead::Cut;
 }
 
 bool WriteReport(DesktopServices& services, const QString& path, const GridModel& grid)
