@@ -276,6 +276,9 @@ TEST_F(SummaryReportPageTest, AFileRefusedOrCutWhenReadIsNotSavedOverUnasked)
     const QByteArray newer(R"({"format": "quillmark-grid", "version": 99, "rows": 21, "cols": 1})");
     const QByteArray damaged("{\"format\": \"quillmark-grid\", \"version\": 1, \"rows\": 2");
     const QByteArray cut = SerializeGrid(longTitle);
+    // Every character written escaped, as \" in the file.
+    longTitle.SetText(0, 1, QString(kReportCellMaxChars + 1, u'"'));
+    const QByteArray cutQuotes = SerializeGrid(longTitle);
     struct Case {
         const char* name;
         bool atStart;         // the template read at start-up, else a file opened
@@ -287,6 +290,7 @@ TEST_F(SummaryReportPageTest, AFileRefusedOrCutWhenReadIsNotSavedOverUnasked)
         {"newer version at start-up", true, newer, true, "version"},
         {"damaged at start-up", true, damaged, true, ""},
         {"cut at start-up", true, cut, true, "32,767 characters"},
+        {"cut at start-up, a title of quotes", true, cutQuotes, true, "32,767 characters"},
         {"cut by Open", false, cut, true, "32,767 characters"},
         // A refused Open leaves the template in use, which Save may write.
         {"newer version by Open", false, newer, false, "version"},
