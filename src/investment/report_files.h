@@ -19,8 +19,15 @@ std::optional<QString> ChooseReportToOpen(DesktopServices& services, const QStri
 // The "Save As" dialog with its overwrite question; nothing when cancelled or refused.
 std::optional<QString> ChooseReportToSaveAs(DesktopServices& services, const QString& dataFolder);
 
-// Reads the report at path into grid; a file that cannot be read or is no
-// report gives a message and leaves grid as it was.
-bool ReadReport(DesktopServices& services, const QString& path, GridModel& grid);
+// How a report file was read.
+enum class ReportRead {
+    Refused,  // unreadable, damaged, from a newer version or no report: grid unchanged
+    Whole,
+    Cut,      // read, but cells longer than kReportCellMaxChars were cut
+};
+// Reads the report at path into grid. A file that cannot be read or is no
+// report gives a message and leaves grid as it was; cut cells give a
+// message too. After either, the file must not be saved over unasked.
+ReportRead ReadReport(DesktopServices& services, const QString& path, GridModel& grid);
 // Writes grid to path; a failure gives a message and leaves the file as it was.
 bool WriteReport(DesktopServices& services, const QString& path, const GridModel& grid);

@@ -171,13 +171,29 @@ void ReportGridPanel::FitCaptions()
 void ReportGridPanel::ColumnMode()
 {
     FitCaptions();
+    SelectColumn(Report().Cols() - 1);
+}
+
+void ReportGridPanel::SelectColumn(int col)
+{
     optCol_->setChecked(true);
     fa_->SetSelectMode(GridSelection::ByColumn);
-    const GridModel& report = Report();
-    if (report.Cols() > 1)
-        fa_->SelectRange(report.ColRange(report.Cols() - 1));
+    if (col > 0 && col < Report().Cols())
+        fa_->SelectRange(Report().ColRange(col));
     if (kind_ == Kind::Zoom)
         hint_->hide();
+    UpdateItems();
+    emit StateChanged();
+}
+
+void ReportGridPanel::KeepPlace(bool rows, int row, int col)
+{
+    if (!rows) {
+        SelectColumn(col);
+        return;
+    }
+    fa_->SetSelectMode(GridSelection::ByRow);
+    fa_->SelectRows(std::vector<int>{row});
     UpdateItems();
     emit StateChanged();
 }

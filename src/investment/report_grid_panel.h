@@ -34,6 +34,11 @@ public:
     void ColumnMode();
     // "Row" on, selection by row, row 1 current.
     void RowModeOn();
+    // "Col" on with the whole column col highlighted and current.
+    void SelectColumn(int col);
+    // After the grid was replaced: the option as it was, with row or col
+    // (whichever the option selects by) highlighted again.
+    void KeepPlace(bool rows, int row, int col);
     // Grid row and column of the current cell (0 when none).
     int CurrentRow() const;
     int CurrentCol() const;

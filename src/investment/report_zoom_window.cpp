@@ -1,7 +1,6 @@
 #include "investment/report_zoom_window.h"
 
 #include "common/grid/grid_view.h"
-#include "investment/report_files.h"
 #include "investment/report_grid_panel.h"
 #include "investment/summary_report.h"
 #include "investment/summary_report_page.h"
@@ -9,7 +8,6 @@
 #include "shell/shell_context.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -29,7 +27,7 @@ QPushButton* MakeButton(const char* name, const QString& caption, const QString&
 }  // namespace
 
 ReportZoomWindow::ReportZoomWindow(ShellContext& context, SummaryReportPage& page, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), page_(page)
+    : QWidget(parent, Qt::Window), page_(page)
 {
     setObjectName(QStringLiteral("frmZoom"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,12 +54,12 @@ ReportZoomWindow::ReportZoomWindow(ShellContext& context, SummaryReportPage& pag
     connect(cmdL_, &QPushButton::clicked, this, [this] { MoveColumn(-1); });
     connect(cmdR_, &QPushButton::clicked, this, [this] { MoveColumn(1); });
     connect(cmdZoom_, &QPushButton::clicked, this, &QWidget::close);
-    connect(panel_->openItem, &QAction::triggered, this, [this] { OpenReport(); });
-    connect(panel_->saveItem, &QAction::triggered, this, [this] { SaveReport(); });
-    connect(panel_->saveAsItem, &QAction::triggered, this, [this] { SaveReportAs(); });
+    connect(panel_->openItem, &QAction::triggered, this, [this] { page_.OpenReport(); });
+    connect(panel_->saveItem, &QAction::triggered, this, [this] { page_.SaveReport(); });
+    connect(panel_->saveAsItem, &QAction::triggered, this, [this] { page_.SaveReportAs(); });
     connect(panel_->renameItem, &QAction::triggered, this, [this] { page_.RenameColumn(*panel_); });
     connect(panel_->deleteItem, &QAction::triggered, this, [this] { page_.DeleteColumn(*panel_); });
-    connect(panel_->deleteAllItem, &QAction::triggered, this, [this] { page_.DeleteAllColumns(*panel_); });
+    connect(panel_->deleteAllItem, &QAction::triggered, this, [this] { page_.DeleteAllColumns(); });
     connect(panel_->loadItem, &QAction::triggered, this, [this] {
         page_.LoadCaseColumn(panel_->Report(), panel_->CurrentCol());
         page_.window()->activateWindow();
@@ -71,15 +69,32 @@ ReportZoomWindow::ReportZoomWindow(ShellContext& context, SummaryReportPage& pag
     connect(panel_, &ReportGridPanel::StateChanged, this, [this] { UpdateMoveButtons(); });
 }
 
-void ReportZoomWindow::ShowReport(const GridModel& report)
+void ReportZoomWindow::ShowWindow()
 {
-    GridModel& copy = panel_->Report();
-    copy = report;
-    copy.SetBold(copy.RowRange(1), true);
-    panel_->ColumnMode();
     show();
     raise();
     activateWindow();
+}
+
+void ReportZoomWindow::Mirror(const GridModel& report)
+{
+    const bool rows = panel_->RowMode();
+    const int row = panel_->CurrentRow();
+    const int col = panel_->CurrentCol();
+    const bool first = !isVisible();
+    GridModel& copy = panel_->Report();
+    copy = report;
+    copy.SetBold(copy.RowRange(1), true);
+    if (first || copy.Cols() <= 1)
+        panel_->ColumnMode();
+    else
+        panel_->KeepPlace(rows, row, std::min(col, copy.Cols() - 1));
+}
+
+void ReportZoomWindow::SetFileCaption(const QString& fileName)
+{
+    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Summary Report")
+                                      : QStringLiteral("Summary Report [%1]").arg(fileName));
 }
 
 void ReportZoomWindow::UpdateMoveButtons()
@@ -94,31 +109,6 @@ void ReportZoomWindow::UpdateMoveButtons()
 
 void ReportZoomWindow::MoveColumn(int step)
 {
-    const int col = panel_->CurrentCol();
-    if (panel_->RowMode() || !MoveReportColumn(panel_->Report(), col, step))
-        return;
-    panel_->Grid()->SelectRange(panel_->Report().ColRange(col + step));
-}
-
-void ReportZoomWindow::OpenReport()
-{
-    const std::optional<QString> path = ChooseReportToOpen(context_.services, context_.dataFolder);
-    if (!path || !ReadReport(context_.services, *path, panel_->Report()))
-        return;
-    setWindowTitle(QStringLiteral("Summary Report [%1]").arg(QFileInfo(*path).fileName()));
-    panel_->ColumnMode();
-}
-
-void ReportZoomWindow::SaveReport()
-{
-    WriteReport(context_.services, page_.CurrentFilePath(), panel_->Report());
-}
-
-void ReportZoomWindow::SaveReportAs()
-{
-    const std::optional<QString> path = ChooseReportToSaveAs(context_.services, context_.dataFolder);
-    if (!path || !WriteReport(context_.services, *path, panel_->Report()))
-        return;
-    if (context_.setReportFileName)
-        context_.setReportFileName(QFileInfo(*path).fileName());
+    if (!panel_->RowMode())
+        page_.MoveCase(*panel_, step);
 }

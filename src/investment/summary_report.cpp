@@ -91,9 +91,27 @@ bool IsReportDateColumn(const GridModel& report, int col)
     return col > 0 && col < report.Cols() && report.Text(ReportRow::Period, col).isEmpty();
 }
 
+std::optional<ReportCaseSpan> ReportCaseAt(const GridModel& report, int col)
+{
+    if (col <= 0 || col >= report.Cols())
+        return std::nullopt;
+    if (IsReportDateColumn(report, col)) {
+        if (col - 1 > 0 && !IsReportDateColumn(report, col - 1))
+            return ReportCaseSpan{col - 1, 2};
+        return ReportCaseSpan{col, 1};
+    }
+    return ReportCaseSpan{col, IsReportDateColumn(report, col + 1) ? 2 : 1};
+}
+
+int ReportCaseColumns(const ReportCaseInput& input)
+{
+    return input.periodText == InvestmentPeriodText(InvestmentPeriod::NonPeriodic) ? 2 : 1;
+}
+
 std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& input)
 {
-    if (report.Cols() - 1 >= kReportLastColumnLimit)
+    // A dated case takes two columns: both must fit, or the saved report would not open again.
+    if (report.Cols() - 1 + ReportCaseColumns(input) > kReportLastColumnLimit)
         return std::nullopt;
     const int number = ReportCaseCount(report) + 1;
     const int n = int(input.flows.size());
@@ -130,7 +148,7 @@ std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& inp
     report.SetBackground(body, shade);
     report.SetColumnWidth(col, kReportValueWidth);
 
-    if (input.periodText == InvestmentPeriodText(InvestmentPeriod::NonPeriodic)) {
+    if (ReportCaseColumns(input) == 2) {
         const int dateCol = col + 1;
         report.SetCols(dateCol + 1);
         for (int k = 0; k < n && k < int(input.dateTexts.size()); ++k)
@@ -179,33 +197,12 @@ void TrimReportRows(GridModel& report)
         report.SetRows(rows);
 }
 
-std::vector<int> DeleteReportColumn(GridModel& report, int col)
+std::optional<ReportCaseSpan> DeleteReportCase(GridModel& report, int col)
 {
-    if (col <= 0 || col >= report.Cols() || report.Cols() <= 1)
-        return {};
-    std::vector<int> removed{col};
-    report.RemoveCols(col);
-    if (report.Cols() > 1) {
-        const QString nonPeriodic = InvestmentPeriodText(InvestmentPeriod::NonPeriodic);
-        if (report.Text(ReportRow::Period, col - 1) == nonPeriodic && col - 1 > 0) {
-            // The removed column was that case's dates.
-            report.RemoveCols(col - 1);
-            removed.push_back(col - 1);
-        } else if (IsReportDateColumn(report, col)) {
-            // The removed column was a value column; its dates moved into its place.
-            report.RemoveCols(col);
-            removed.push_back(col);
-        }
-    }
-    return removed;
-}
-
-void RemoveReportColumns(GridModel& report, const std::vector<int>& positions)
-{
-    for (int col : positions) {
-        if (col > 0 && col < report.Cols())
-            report.RemoveCols(col);
-    }
+    const std::optional<ReportCaseSpan> span = ReportCaseAt(report, col);
+    if (span)
+        report.RemoveCols(span->first, span->count);
+    return span;
 }
 
 void DeleteAllReportColumns(GridModel& report)
@@ -214,17 +211,75 @@ void DeleteAllReportColumns(GridModel& report)
         report.SetCols(1);
 }
 
-bool MoveReportColumn(GridModel& report, int col, int step)
+std::optional<int> MoveReportCase(GridModel& report, int col, int step)
 {
-    const int other = col + step;
-    if ((step != -1 && step != 1) || col < 1 || other < 1 || col >= report.Cols() || other >= report.Cols())
-        return false;
-    for (int row = 0; row < report.Rows(); ++row) {
-        const QString text = report.Text(row, col);
-        report.SetText(row, col, report.Text(row, other));
-        report.SetText(row, other, text);
+    const std::optional<ReportCaseSpan> moved = ReportCaseAt(report, col);
+    if (!moved || (step != -1 && step != 1))
+        return std::nullopt;
+    const std::optional<ReportCaseSpan> other =
+        ReportCaseAt(report, step < 0 ? moved->first - 1 : moved->first + moved->count);
+    if (!other)
+        return std::nullopt;
+    const ReportCaseSpan& left = step < 0 ? *other : *moved;
+    const ReportCaseSpan& right = step < 0 ? *moved : *other;
+
+    // The columns of both cases in their new order: the right one's first.
+    std::vector<int> order;
+    for (const ReportCaseSpan* span : {&right, &left})
+        for (int k = 0; k < span->count; ++k)
+            order.push_back(span->first + k);
+    const int rows = report.Rows();
+    std::vector<GridCell> cells;
+    std::vector<int> widths;
+    cells.reserve(order.size() * size_t(rows));
+    for (int from : order) {
+        widths.push_back(report.ColumnWidth(from));
+        for (int row = 0; row < rows; ++row)
+            cells.push_back(report.Cell(row, from));
     }
-    return true;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int to = left.first + int(k);
+        report.SetColumnWidth(to, widths[k]);
+        for (int row = 0; row < rows; ++row)
+            report.SetCell(row, to, cells[k * size_t(rows) + size_t(row)]);
+    }
+    StripeReportCases(report);
+    FormatReport(report);
+    return step < 0 ? left.first : left.first + right.count;
+}
+
+void StripeReportCases(GridModel& report)
+{
+    bool shaded = report.Cell(ReportRow::Count, 0).background.IsSet();
+    for (int col = 1; col < report.Cols();) {
+        const ReportCaseSpan span = *ReportCaseAt(report, col);
+        shaded = !shaded;
+        report.SetBackground(GridRange{1, span.first, report.Rows() - 1, span.first + span.count - 1},
+                             shaded ? kShade : CellColor());
+        col += span.count;
+    }
+}
+
+QString CapReportText(const QString& text, bool* cut)
+{
+    const bool longer = text.size() > kReportCellMaxChars;
+    if (cut)
+        *cut = longer;
+    return longer ? text.left(kReportCellMaxChars) : text;
+}
+
+bool CapReportCells(GridModel& report)
+{
+    bool any = false;
+    for (int row = 0; row < report.Rows(); ++row) {
+        for (int col = 0; col < report.Cols(); ++col) {
+            if (report.Cell(row, col).text.size() > kReportCellMaxChars) {
+                report.SetText(row, col, report.Text(row, col).left(kReportCellMaxChars));
+                any = true;
+            }
+        }
+    }
+    return any;
 }
 
 std::optional<ReportCaseColumn> ReadReportCase(const GridModel& report, int col)

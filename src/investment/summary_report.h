@@ -37,8 +37,12 @@ constexpr int Mirr = 18;
 constexpr int FirstFlow = 20;
 }  // namespace ReportRow
 
-// An add is refused once the last column index reaches this.
+// The last column index a report may reach: Open refuses a file with more
+// columns, so an add that would pass it is refused.
 inline constexpr int kReportLastColumnLimit = 255;
+// Most characters one report cell holds, as common spreadsheets do; longer
+// texts are cut where they come in (a file, a typed or imported title).
+inline constexpr int kReportCellMaxChars = 32767;
 // Column widths in device-independent pixels: a value column shows
 // "-1,000,000.00", a date column "12/31/99".
 inline constexpr int kReportValueWidth = 96;
@@ -81,10 +85,28 @@ int ReportCaseCount(const GridModel& report);
 // True for a column past 0 whose row 3 is empty: the dates of the case to its left.
 bool IsReportDateColumn(const GridModel& report, int col);
 
+// The columns of one case: its value column and, for a dated case, the
+// date column to its right. A case moves, loads and goes as one.
+struct ReportCaseSpan {
+    int first = 0;  // the value column (or a date column without one)
+    int count = 0;  // 1, or 2 with the date column
+    bool operator==(const ReportCaseSpan&) const = default;
+};
+// The case that column col belongs to; nothing for column 0 or outside.
+std::optional<ReportCaseSpan> ReportCaseAt(const GridModel& report, int col);
+
+// Columns a case takes in the report: 2 for "Non-Periodic", else 1.
+int ReportCaseColumns(const ReportCaseInput& input);
+
 // Appends the case (and its date column); every add reformats the whole
 // grid, trims trailing empty rows and returns the value column. Nothing
-// when the report already reaches column 255.
+// when the case's columns would reach past column 255.
 std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& input);
+
+// text cut to kReportCellMaxChars characters; *cut tells whether it was longer.
+QString CapReportText(const QString& text, bool* cut = nullptr);
+// Cuts every cell of report to kReportCellMaxChars; true when one was cut.
+bool CapReportCells(GridModel& report);
 
 // The bands, bold rows, colours and alignments of the report, over the
 // whole grid (the value-column shading is set by the add itself).
@@ -92,18 +114,19 @@ void FormatReport(GridModel& report);
 // Removes rows from the bottom that are empty in every case column, down to 21 rows.
 void TrimReportRows(GridModel& report);
 
-// Deletes case column col with its partner (a "Non-Periodic" case's value
-// or date column) and returns the positions removed, in removal order, so
-// the same can be done to a copy of the grid. Nothing for column 0 or a
-// grid of one column.
-std::vector<int> DeleteReportColumn(GridModel& report, int col);
-// Removes columns at the given positions in that order (those outside are skipped).
-void RemoveReportColumns(GridModel& report, const std::vector<int>& positions);
+// Deletes the case that column col belongs to, with its date column, and
+// returns the columns it took. Nothing for column 0 or outside.
+std::optional<ReportCaseSpan> DeleteReportCase(GridModel& report, int col);
 // Keeps only column 0.
 void DeleteAllReportColumns(GridModel& report);
-// Swaps the texts of columns col and col + step (step -1 or +1) in every
-// row; colours stay where they are. False when either is column 0 or outside.
-bool MoveReportColumn(GridModel& report, int col, int step);
+// Moves the case that column col belongs to past its neighbour case on the
+// left (step -1) or right (+1), every column of both whole (texts, styles,
+// widths), then shades the cases in turn again. Returns the case's value
+// column at its new place; nothing when there is no case on that side.
+std::optional<int> MoveReportCase(GridModel& report, int col, int step);
+// Shades the cases in turn as the adds do: a case is shaded when the
+// column before it has no background in row 2.
+void StripeReportCases(GridModel& report);
 
 // One case read back from its column (or its date column), for the entry page.
 struct ReportCaseColumn {

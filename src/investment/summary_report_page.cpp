@@ -9,6 +9,7 @@
 #include "investment/summary_report.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
+#include "shell/unsaved_changes.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -45,12 +46,14 @@ SummaryReportPage::SummaryReportPage(ShellContext& context, CashFlowEntryPage& e
     connect(panel_->saveAsItem, &QAction::triggered, this, [this] { SaveReportAs(); });
     connect(panel_->renameItem, &QAction::triggered, this, [this] { RenameColumn(*panel_); });
     connect(panel_->deleteItem, &QAction::triggered, this, [this] { DeleteColumn(*panel_); });
-    connect(panel_->deleteAllItem, &QAction::triggered, this, [this] { DeleteAllColumns(*panel_); });
+    connect(panel_->deleteAllItem, &QAction::triggered, this, [this] { DeleteAllColumns(); });
     connect(panel_->loadItem, &QAction::triggered, this,
             [this] { LoadCaseColumn(panel_->Report(), panel_->CurrentCol()); });
     connect(panel_, &ReportGridPanel::CrossCaseChartRequested, this,
             [this](int row) { emit CrossCaseChartRequested(panel_->Grid(), row); });
     connect(panel_, &ReportGridPanel::CashFlowChartRequested, this, &SummaryReportPage::CashFlowChartRequested);
+    if (context.addExitCheck)
+        context.addExitCheck([this] { return MayDiscardReport(); });
 }
 
 SummaryReportPage::~SummaryReportPage()
@@ -61,16 +64,21 @@ SummaryReportPage::~SummaryReportPage()
 void SummaryReportPage::Load()
 {
     reportCols_ = 1;
-    currentCFFilePath_ = ReportsFolder(context_.dataFolder) + QStringLiteral("/Report.twg");
-    if (QFileInfo(currentCFFilePath_).isFile()) {
-        ReadReport(context_.services, currentCFFilePath_, panel_->Report());
+    const QString path = ReportsFolder(context_.dataFolder) + QStringLiteral("/Report.twg");
+    bool notWhole = false;
+    if (QFileInfo(path).isFile()) {
+        notWhole = ReadReport(context_.services, path, panel_->Report()) != ReportRead::Whole;
     } else {
         context_.services.Warn(QStringLiteral("File 'Report.twg' not found in the '")
                                + QDir::toNativeSeparators(ReportsFolder(context_.dataFolder))
                                + QStringLiteral("' directory. You may not view the Investment Summary Report. "
                                                 "You need to restore the file or reinstall the program."));
     }
+    fileNamed_ = false;
+    SetFileState(path, false);
+    fileNotWhole_ = notWhole;
     panel_->ColumnMode();
+    SyncZoom();
 }
 
 bool SummaryReportPage::AddToSummary()
@@ -87,41 +95,59 @@ bool SummaryReportPage::AddToSummary()
     reportCols_ = *col;
     entry_.SetCaseLabel(QStringLiteral("+%1").arg(before + 1));
     panel_->ColumnMode();
+    ReportEdited();
     return true;
 }
 
 void SummaryReportPage::ZoomReport()
 {
-    if (!zoom_)
+    if (!zoom_) {
         zoom_ = new ReportZoomWindow(context_, *this, window());
-    zoom_->ShowReport(panel_->Report());
+        UpdateCaption();
+    }
+    SyncZoom();
+    zoom_->ShowWindow();
 }
 
 void SummaryReportPage::OpenReport()
 {
     const std::optional<QString> path = ChooseReportToOpen(context_.services, context_.dataFolder);
-    if (!path || !ReadReport(context_.services, *path, panel_->Report()))
+    if (!path)
         return;
-    currentCFFilePath_ = *path;
-    if (context_.setReportFileName)
-        context_.setReportFileName(QFileInfo(*path).fileName());
+    GridModel read;
+    const ReportRead how = ReadReport(context_.services, *path, read);
+    if (how == ReportRead::Refused || !MayDiscardReport())
+        return;
+    panel_->Report() = std::move(read);
+    fileNamed_ = true;
+    SetFileState(*path, false);
+    fileNotWhole_ = how == ReportRead::Cut;
     panel_->ColumnMode();
+    SyncZoom();
+    AfterColumnsChanged();
 }
 
-void SummaryReportPage::SaveReport()
+bool SummaryReportPage::SaveReport()
 {
-    WriteReport(context_.services, currentCFFilePath_, panel_->Report());
+    // A file that was not read whole is never replaced without a choice.
+    if (fileNotWhole_)
+        return SaveReportAs();
+    if (!WriteReport(context_.services, currentCFFilePath_, panel_->Report()))
+        return false;
+    SetFileState(currentCFFilePath_, false);
+    return true;
 }
 
-void SummaryReportPage::SaveReportAs()
+bool SummaryReportPage::SaveReportAs()
 {
     const std::optional<QString> path = ChooseReportToSaveAs(context_.services, context_.dataFolder);
     // A failed save keeps the report file in use as it was.
     if (!path || !WriteReport(context_.services, *path, panel_->Report()))
-        return;
-    currentCFFilePath_ = *path;
-    if (context_.setReportFileName)
-        context_.setReportFileName(QFileInfo(*path).fileName());
+        return false;
+    fileNamed_ = true;
+    fileNotWhole_ = false;
+    SetFileState(*path, false);
+    return true;
 }
 
 void SummaryReportPage::LoadCaseColumn(const GridModel& grid, int col)
@@ -138,33 +164,102 @@ void SummaryReportPage::LoadCaseColumn(const GridModel& grid, int col)
 
 void SummaryReportPage::RenameColumn(ReportGridPanel& from)
 {
-    const int col = from.CurrentCol();
-    if (col <= 0)
+    const std::optional<ReportCaseSpan> span = ReportCaseAt(panel_->Report(), from.CurrentCol());
+    if (!span)
         return;
-    const std::optional<QString> title =
-        context_.services.InputText(QStringLiteral("Rename column title or case number.Enter new column title:"),
-                                    QStringLiteral("Column Title"), from.Report().Text(0, col));
+    const std::optional<QString> title = context_.services.InputText(
+        QStringLiteral("Rename column title or case number.Enter new column title:"), QStringLiteral("Column Title"),
+        panel_->Report().Text(ReportRow::Title, span->first));
     if (!title || title->isEmpty())
         return;
-    from.Report().SetText(0, col, *title);
-    if (zoom_ && &from == &zoom_->Panel() && col < panel_->Report().Cols())
-        panel_->Report().SetText(0, col, *title);
+    if (SetCaseTitle(span->first, *title))
+        context_.services.Warn(QStringLiteral("The title was cut to its first %L1 characters.").arg(kReportCellMaxChars),
+                               QStringLiteral("Column Title"));
+}
+
+bool SummaryReportPage::SetCaseTitle(int col, const QString& title)
+{
+    bool cut = false;
+    panel_->Report().SetText(ReportRow::Title, col, CapReportText(title, &cut));
+    ReportEdited();
+    return cut;
 }
 
 void SummaryReportPage::DeleteColumn(ReportGridPanel& from)
 {
-    const std::vector<int> removed = DeleteReportColumn(from.Report(), from.CurrentCol());
-    if (zoom_ && &from == &zoom_->Panel())
-        RemoveReportColumns(panel_->Report(), removed);
+    const int col = from.CurrentCol();
+    if (!DeleteReportCase(panel_->Report(), col))
+        return;
+    ReportEdited();
+    // The zoom window keeps its place at the case that moved up.
+    if (&from != panel_ && panel_->Report().Cols() > 1)
+        from.SelectColumn(std::min(col, panel_->Report().Cols() - 1));
+}
+
+void SummaryReportPage::MoveCase(ReportGridPanel& from, int step)
+{
+    const std::optional<int> to = MoveReportCase(panel_->Report(), from.CurrentCol(), step);
+    if (!to)
+        return;
+    ReportEdited();
+    from.SelectColumn(*to);
+}
+
+void SummaryReportPage::DeleteAllColumns()
+{
+    if (panel_->Report().Cols() > 1 && MayDiscardReport())
+        ClearCases();
+}
+
+void SummaryReportPage::ClearCases()
+{
+    if (panel_->Report().Cols() <= 1)
+        return;
+    DeleteAllReportColumns(panel_->Report());
+    ReportEdited();
+}
+
+bool SummaryReportPage::MayDiscardReport()
+{
+    return !modified_
+           || MayDiscardChanges(context_.services, QStringLiteral("the summary report \"%1\"").arg(DocumentName()),
+                                [this] { return SaveReport(); });
+}
+
+QString SummaryReportPage::DocumentName() const
+{
+    return QFileInfo(currentCFFilePath_).fileName();
+}
+
+void SummaryReportPage::ReportEdited()
+{
+    modified_ = true;
+    fileNamed_ = true;
+    UpdateCaption();
+    SyncZoom();
     AfterColumnsChanged();
 }
 
-void SummaryReportPage::DeleteAllColumns(ReportGridPanel& from)
+void SummaryReportPage::SetFileState(const QString& path, bool modified)
 {
-    DeleteAllReportColumns(from.Report());
-    if (zoom_ && &from == &zoom_->Panel())
-        DeleteAllReportColumns(panel_->Report());
-    AfterColumnsChanged();
+    currentCFFilePath_ = path;
+    modified_ = modified;
+    UpdateCaption();
+}
+
+void SummaryReportPage::UpdateCaption()
+{
+    const QString caption = fileNamed_ ? DocumentCaption(DocumentName(), modified_) : QString();
+    if (context_.setReportFileName)
+        context_.setReportFileName(caption);
+    if (zoom_)
+        zoom_->SetFileCaption(caption);
+}
+
+void SummaryReportPage::SyncZoom()
+{
+    if (zoom_ && zoomHolds_ == 0)
+        zoom_->Mirror(panel_->Report());
 }
 
 void SummaryReportPage::AfterColumnsChanged()

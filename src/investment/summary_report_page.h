@@ -18,7 +18,10 @@ struct ShellContext;
 // options and the menu mnuEdit2 (copy, open, save, rename, delete, load a
 // case back, chart). AddToSummary appends the entry page's current set. The
 // report file in use is currentCFFilePath (the template Reports/Report.twg
-// until an Open or Save As); its file name goes to the window caption.
+// until an Open or Save As); its file name goes to the window caption, with
+// an asterisk while the report has changes that are not saved. The zoom
+// window shows this same report: whatever it does acts on the page's grid,
+// and the window follows every change.
 class SummaryReportPage : public QWidget {
     Q_OBJECT
 public:
@@ -27,26 +30,40 @@ public:
     ~SummaryReportPage() override;
 
     // Start-up: the report template into the grid (a message when it is
-    // missing or damaged), "Col" on, the last column highlighted.
+    // missing, damaged or cut), "Col" on, the last column highlighted.
     void Load();
 
     // "Add to Summary" (cmd(2)): the entry page's set as a new case; false
     // (after the limit message) when the report is full.
     bool AddToSummary();
-    // "Zoom": the report copied into the zoom window, which is shown.
+    // "Zoom": the zoom window shown with the report.
     void ZoomReport();
-    // The menu's file commands.
+    // The menu's file commands. Open asks about unsaved changes first; Save
+    // acts as Save As while the file in use was refused or cut when read.
+    // Both saves say whether the report was written.
     void OpenReport();
-    void SaveReport();
-    void SaveReportAs();
+    bool SaveReport();
+    bool SaveReportAs();
     // Loads case column col of grid (this page's or the zoom window's) back
     // into the entry page and brings the entry page to front.
     void LoadCaseColumn(const GridModel& grid, int col);
 
-    // Rename, delete and delete-all from the zoom window: both grids.
+    // The case at the current column of from (this page's panel or the zoom
+    // window's): renamed, deleted or moved one case left (-1) or right (+1).
     void RenameColumn(ReportGridPanel& from);
     void DeleteColumn(ReportGridPanel& from);
-    void DeleteAllColumns(ReportGridPanel& from);
+    void MoveCase(ReportGridPanel& from, int step);
+    // "Delete All Columns": asks about unsaved changes, then keeps column 0 only.
+    void DeleteAllColumns();
+    // Keeps column 0 only, without asking (for a caller that asked already).
+    void ClearCases();
+    // Gives case column col the title, cut to what a cell holds; true when it was cut.
+    bool SetCaseTitle(int col, const QString& title);
+
+    // While the report has unsaved changes, asks Save / Discard / Cancel;
+    // true when the report may be discarded.
+    bool MayDiscardReport();
+    bool IsModified() const { return modified_; }
 
     ReportGridPanel& Panel() const { return *panel_; }
     ReportZoomWindow* Zoom() const { return zoom_; }
@@ -54,13 +71,36 @@ public:
     // Column of the case last added (1 at start).
     int ReportCols() const { return reportCols_; }
 
+    // Holds back the zoom window while many cases are added; it follows
+    // once when the hold ends.
+    class ZoomHold {
+    public:
+        explicit ZoomHold(SummaryReportPage& page) : page_(page) { ++page_.zoomHolds_; }
+        ~ZoomHold()
+        {
+            if (--page_.zoomHolds_ == 0)
+                page_.SyncZoom();
+        }
+        ZoomHold(const ZoomHold&) = delete;
+        ZoomHold& operator=(const ZoomHold&) = delete;
+
+    private:
+        SummaryReportPage& page_;
+    };
+
 signals:
     // The chart item or a double click asked for a chart.
     void CrossCaseChartRequested(GridView* grid, int row);
     void CashFlowChartRequested();
 
 private:
+    // After every edit of the report: the mark, the caption, the zoom window.
+    void ReportEdited();
+    void SetFileState(const QString& path, bool modified);
+    void UpdateCaption();
+    void SyncZoom();
     void AfterColumnsChanged();
+    QString DocumentName() const;
 
     ShellContext& context_;
     CashFlowEntryPage& entry_;
@@ -70,4 +110,10 @@ private:
     QPointer<ReportZoomWindow> zoom_;
     QString currentCFFilePath_;
     int reportCols_ = 1;
+    // The caption names the file once it was opened or saved, or the report changed.
+    bool fileNamed_ = false;
+    bool modified_ = false;
+    // The file in use was refused or cut when read: Save must not replace it unasked.
+    bool fileNotWhole_ = false;
+    int zoomHolds_ = 0;
 };

@@ -105,9 +105,34 @@ void WorksheetTemplatePage::ApplyHideUnchecked()
         grid.SetRowHidden(row, hide && grid.Cell(row, kFxCheckCol).check != CellCheck::Checked);
 }
 
+std::optional<QString> WorksheetTemplatePage::ChooseExportPath()
+{
+    const QString overwrite = QStringLiteral("File already exists. Overwrite anyway?");
+    const QString title = QStringLiteral("File Save");
+    const QString path = WorkbookPath();
+    if (!QFileInfo::exists(path))
+        return path;
+    // The user may have filled in the last export: replace it only when told to.
+    switch (context_.services.Message(overwrite, title, DesktopServices::Icon::Question,
+                                      DesktopServices::Buttons::YesNoCancel)) {
+    case DesktopServices::Answer::Yes: return path;
+    case DesktopServices::Answer::No: break;
+    default: return std::nullopt;
+    }
+    const QString other = context_.services.SaveFileName({QStringLiteral("Save As"), context_.dataFolder, QString(),
+                                                          QStringLiteral("Excel Workbook (*.xlsx)"),
+                                                          QStringLiteral("xlsx")});
+    if (other.isEmpty() || (QFileInfo::exists(other) && !context_.services.AskYes(overwrite, title)))
+        return std::nullopt;
+    return other;
+}
+
 void WorksheetTemplatePage::Export()
 {
-    const QString path = WorkbookPath();
+    const std::optional<QString> chosen = ChooseExportPath();
+    if (!chosen)
+        return;
+    const QString& path = *chosen;
     std::optional<QString> failure;
     {
         BusyCursor busy(context_.services);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class GridView;
 class QCheckBox;
 class QPushButton;
@@ -14,7 +16,8 @@ struct ShellContext;
 // edited by a double click and whose model lines are ticked for export,
 // "Hide Unchecked" (Check1(2)) and "&Export" (cmdBtn(0)), which writes the
 // project-evaluation workbook worksheet.xlsx into the data folder and has
-// the desktop open it.
+// the desktop open it. An existing worksheet.xlsx (the user may have filled
+// it in) is replaced only on Yes; No offers another name.
 class WorksheetTemplatePage : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +34,9 @@ public:
     QString WorkbookPath() const;
 
 private:
+    // Where Export may write: worksheet.xlsx, or another name when the user
+    // keeps the existing one; nothing when the user cancelled.
+    std::optional<QString> ChooseExportPath();
     void OnCellEdited(int row, int col);
     void ApplyHideUnchecked();
 

@@ -4,7 +4,6 @@
 #include "common/workbook/workbook_reader.h"
 #include "investment/cash_flow_entry_page.h"
 #include "investment/cash_flow_import.h"
-#include "investment/report_grid_panel.h"
 #include "investment/summary_report.h"
 #include "investment/summary_report_page.h"
 #include "shell/shell_context.h"
@@ -342,6 +341,10 @@ void WorksheetsImportPage::ImportCashFlowSets()
         return;
     }
 
+    // The import replaces every case: unsaved changes are asked about before the long read.
+    if (!report_.MayDiscardReport())
+        return;
+
     const QScopedValueRollback importing(importing_, true);
     const BusyCursor busy(context_.services);
     const std::unique_ptr<ProgressWindow> progress = context_.services.ShowProgress(
@@ -378,18 +381,26 @@ void WorksheetsImportPage::ImportCashFlowSets()
 
     // Every set is read: only now does the report change, and the rest runs to its end.
     progress->FinalStage(QStringLiteral("Adding the cases to the Summary Report ..."));
-    report_.DeleteAllColumns(report_.Panel());
-    GridModel& grid = report_.Panel().Report();
-    const int total = int(read.sets.size());
-    for (int i = 0; i < total; ++i) {
-        const ImportedSet& set = read.sets[size_t(i)];
-        entry_.LoadFlowArray(set.flows, set.rate ? ImportRateText(*set.rate) : txt_[FixedRate]->text());
-        // A full report says so once; the sets after it are not added.
-        if (!report_.AddToSummary())
-            break;
-        if (plan.title != ImportTitle::AutoNumber && !set.title.isEmpty())
-            grid.SetText(ReportRow::Title, report_.ReportCols(), set.title);
-        progress->Step(i + 1, total);
+    bool titleCut = false;
+    {
+        const SummaryReportPage::ZoomHold hold(report_);
+        report_.ClearCases();
+        const int total = int(read.sets.size());
+        for (int i = 0; i < total; ++i) {
+            const ImportedSet& set = read.sets[size_t(i)];
+            entry_.LoadFlowArray(set.flows, set.rate ? ImportRateText(*set.rate) : txt_[FixedRate]->text());
+            // A full report says so once; the sets after it are not added.
+            if (!report_.AddToSummary())
+                break;
+            if (plan.title != ImportTitle::AutoNumber && !set.title.isEmpty())
+                titleCut = report_.SetCaseTitle(report_.ReportCols(), set.title) || titleCut;
+            progress->Step(i + 1, total);
+        }
     }
+    if (titleCut)
+        context_.services.Warn(QStringLiteral("Some case titles were longer than %L1 characters and were cut to that "
+                                              "length.")
+                                   .arg(kReportCellMaxChars),
+                               ImportMessage::Title());
     tabInvst_->setCurrentIndex(1);
 }

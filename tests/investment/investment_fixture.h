@@ -22,6 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 // The investment tab on the shell harness, shown, with the US locale. Records
@@ -40,6 +42,8 @@ protected:
                         context->dataFolder + QStringLiteral("/Reports/Report.twg"));
         QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/ProjectEval.twg"),
                     context->dataFolder + QStringLiteral("/ProjectEval.twg"));
+        // The checks the main window runs before the program ends.
+        context->addExitCheck = [this](std::function<bool()> mayEnd) { exitChecks.push_back(std::move(mayEnd)); };
         tab = new InvestmentTab(tabs, *context, window.get());
         onDecimalPlaces = [this](const QString& format) { tab->OnDecimalPlacesChanged(format); };
         tab->Load();
@@ -148,7 +152,14 @@ protected:
     }
     QString LastTip() const { return tips.empty() ? QString() : tips.back(); }
 
+    // Runs the exit checks as File Exit does: true when the program may end.
+    bool MayExit() const
+    {
+        return std::all_of(exitChecks.begin(), exitChecks.end(), [](const auto& mayEnd) { return mayEnd(); });
+    }
+
     InvestmentTab* tab = nullptr;
     std::vector<QString> tips;
+    std::vector<std::function<bool()>> exitChecks;
     bool withReportTemplate = true;  // cleared by tests of a data folder without it
 };

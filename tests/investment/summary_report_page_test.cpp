@@ -60,6 +60,17 @@ protected:
         QTest::mouseClick(Fa()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(Fa()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
     // Makes (row, col) the current cell of a report grid, as a click does.
     static void MakeCurrent(ReportGridPanel& panel, int row, int col)
     {
@@ -190,7 +201,9 @@ TEST_F(SummaryReportPageTest, SaveAsAndOpenRoundTrip)
 
     Report().Panel().deleteAllItem->trigger();
     services.openFileNames.enqueue(path);
+    services.answers.enqueue(DesktopServices::Answer::Discard);  // the cleared report
     Report().Panel().openItem->trigger();
+    services.messages.clear();
     EXPECT_EQ(Grid().ClipText(Grid().All()), before.ClipText(before.All()));
     EXPECT_EQ(Grid().Cell(ReportRow::Count, 1).background, before.Cell(ReportRow::Count, 1).background);
     EXPECT_EQ(Fa()->CurrentCol(), Grid().Cols() - 1) << "the last column highlighted";
@@ -248,8 +261,246 @@ TEST_F(SummaryReportPageTest, BadReportFilesLeaveTheReportAsItWas)
         EXPECT_FALSE(services.messages[0].text.isEmpty());
         EXPECT_EQ(Grid().ClipText(Grid().All()), before);
         EXPECT_EQ(Report().CurrentFilePath(), Template());
-        EXPECT_EQ(reportFileName, QString());
+        EXPECT_EQ(reportFileName, QStringLiteral("Report.twg*"));
     }
+}
+
+// A report file that was refused or cut when read, at start-up or by Open,
+// is never what the next Save silently writes over.
+TEST_F(SummaryReportPageTest, AFileRefusedOrCutWhenReadIsNotSavedOverUnasked)
+{
+    GridModel longTitle = EmptyReport();
+    longTitle.SetCols(2);
+    longTitle.SetText(0, 1, QString(kReportCellMaxChars + 1, u'x'));
+    longTitle.SetText(ReportRow::Period, 1, QStringLiteral("Yearly"));
+    const QByteArray newer(R"({"format": "quillmark-grid", "version": 99, "rows": 21, "cols": 1})");
+    const QByteArray damaged("{\"format\": \"quillmark-grid\", \"version\": 1, \"rows\": 2");
+    const QByteArray cut = SerializeGrid(longTitle);
+    // Every character written escaped, as \" in the file.
+    longTitle.SetText(0, 1, QString(kReportCellMaxChars + 1, u'"'));
+    const QByteArray cutQuotes = SerializeGrid(longTitle);
+    struct Case {
+        const char* name;
+        bool atStart;         // the template read at start-up, else a file opened
+        QByteArray bytes;
+        bool saveAsks;        // Save shows the Save As dialog
+        const char* message;  // a part of the message shown when read
+    };
+    const Case cases[] = {
+        {"newer version at start-up", true, newer, true, "version"},
+        {"damaged at start-up", true, damaged, true, ""},
+        {"cut at start-up", true, cut, true, "32,767 characters"},
+        {"cut at start-up, a title of quotes", true, cutQuotes, true, "32,767 characters"},
+        {"cut by Open", false, cut, true, "32,767 characters"},
+        // A refused Open leaves the template in use, which Save may write.
+        {"newer version by Open", false, newer, false, "version"},
+    };
+    const QByteArray shipped = ReadFile(Template());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.atStart ? Template() : dir.filePath(QStringLiteral("Read.twg"));
+        WriteFile(path, c.bytes);
+        services.messages.clear();
+        services.fileDialogs.clear();
+        if (c.atStart) {
+            Report().Load();
+        } else {
+            WriteFile(Template(), shipped);
+            Report().Load();
+            services.openFileNames.enqueue(path);
+            Report().Panel().openItem->trigger();
+            services.fileDialogs.clear();
+        }
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+        EXPECT_TRUE(services.messages[0].text.contains(QString::fromLatin1(c.message)))
+            << services.messages[0].text.toStdString();
+
+        AddSet({-1000, 500, 600});
+        Report().Panel().saveItem->trigger();  // the dialog is cancelled
+        EXPECT_EQ(services.fileDialogs.size(), c.saveAsks ? 1 : 0);
+        if (c.saveAsks && !services.fileDialogs.isEmpty())
+            EXPECT_EQ(services.fileDialogs[0].title, QStringLiteral("Save As"));
+        EXPECT_EQ(ReadFile(path), c.bytes);
+        EXPECT_EQ(Report().IsModified(), c.saveAsks);
+    }
+
+    // Saved under a name the user chose, the report is saved there from then on.
+    const QString chosen = dir.filePath(QStringLiteral("Chosen.twg"));
+    WriteFile(Template(), cut);
+    Report().Load();
+    AddSet({-1, 2});
+    services.saveFileNames.enqueue(chosen);
+    Report().Panel().saveItem->trigger();
+    EXPECT_EQ(Report().CurrentFilePath(), chosen);
+    services.fileDialogs.clear();
+    AddSet({-3, 4});
+    Report().Panel().saveItem->trigger();
+    EXPECT_TRUE(services.fileDialogs.isEmpty());
+    GridModel saved;
+    ASSERT_TRUE(LoadGridFile(chosen, saved).ok);
+    EXPECT_EQ(saved.Text(0, 1).size(), kReportCellMaxChars);
+    EXPECT_EQ(ReadFile(Template()), cut);
+}
+
+// The caption marks an edited report; every way of discarding it asks
+// Save / Discard / Cancel, and Cancel leaves everything as it was.
+TEST_F(SummaryReportPageTest, AnEditedReportIsMarkedAndAskedAboutBeforeItIsDiscarded)
+{
+    EXPECT_EQ(reportFileName, QString());
+    AddSet({-1000, 500, 600});
+    EXPECT_EQ(reportFileName, QStringLiteral("Report.twg*"));
+    EXPECT_TRUE(Report().IsModified());
+    Report().Panel().saveItem->trigger();
+    EXPECT_EQ(reportFileName, QStringLiteral("Report.twg"));
+    const QByteArray saved = ReadFile(Template());
+    const QString other = dir.filePath(QStringLiteral("Other.twg"));
+    ASSERT_TRUE(SaveGridFile(other, EmptyReport()).ok);
+
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Edit edits[] = {
+        {"add", [this] { AddSet({-7, 8}); }},
+        {"rename", [this] {
+             services.inputs.enqueue(QStringLiteral("Plan B"));
+             MakeCurrent(Report().Panel(), 3, 1);
+             Report().Panel().renameItem->trigger();
+         }},
+        {"move", [this] {
+             AddSet({-7, 8});
+             Report().Panel().saveItem->trigger();
+             Report().ZoomReport();
+             MakeCurrent(Report().Zoom()->Panel(), 3, 1);
+             Report().Zoom()->MoveColumn(1);
+         }},
+        {"delete", [this] {
+             MakeCurrent(Report().Panel(), 3, 1);
+             Report().Panel().deleteItem->trigger();
+         }},
+    };
+    struct Discarding {
+        const char* name;
+        std::function<bool()> run;  // true when the report was discarded
+    };
+    const Discarding discardings[] = {
+        {"exit", [this] { return MayExit(); }},
+        {"open", [this, other] {
+             services.openFileNames.enqueue(other);
+             Report().Panel().openItem->trigger();
+             return Report().CurrentFilePath() == other;
+         }},
+        {"open in the zoom window", [this, other] {
+             Report().ZoomReport();
+             services.openFileNames.enqueue(other);
+             Report().Zoom()->Panel().openItem->trigger();
+             return Report().CurrentFilePath() == other;
+         }},
+        {"delete all", [this] {
+             Report().Panel().deleteAllItem->trigger();
+             return Grid().Cols() == 1;
+         }},
+        {"delete all in the zoom window", [this] {
+             Report().ZoomReport();
+             Report().Zoom()->Panel().deleteAllItem->trigger();
+             return Grid().Cols() == 1;
+         }},
+    };
+    const DesktopServices::Answer answers[] = {DesktopServices::Answer::Cancel, DesktopServices::Answer::Discard,
+                                               DesktopServices::Answer::Save};
+    for (const Edit& edit : edits) {
+        for (const Discarding& discarding : discardings) {
+            for (DesktopServices::Answer answer : answers) {
+                SCOPED_TRACE(testing::Message() << edit.name << ", then " << discarding.name << ", answer "
+                                                << int(answer));
+                WriteFile(Template(), saved);
+                Report().Load();
+                AddSet({-3, 4});
+                Report().Panel().saveItem->trigger();
+                ASSERT_FALSE(Report().IsModified());
+                edit.run();
+                ASSERT_TRUE(Report().IsModified());
+                EXPECT_EQ(reportFileName, QStringLiteral("Report.twg*"));
+                const QString edited = Grid().ClipText(Grid().All());
+                const QByteArray file = ReadFile(Template());
+                services.messages.clear();
+                services.answers.enqueue(answer);
+
+                const bool discarded = discarding.run();
+                ASSERT_EQ(services.messages.size(), 1);
+                EXPECT_EQ(services.messages[0].text,
+                          QStringLiteral("Do you want to save the changes to the summary report \"Report.twg\"?"));
+                EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::SaveDiscardCancel);
+                EXPECT_EQ(discarded, answer != DesktopServices::Answer::Cancel);
+                if (answer == DesktopServices::Answer::Cancel) {
+                    EXPECT_EQ(Grid().ClipText(Grid().All()), edited);
+                    EXPECT_TRUE(Report().IsModified());
+                    EXPECT_EQ(reportFileName, QStringLiteral("Report.twg*"));
+                }
+                GridModel onDisk;
+                ASSERT_TRUE(LoadGridFile(Template(), onDisk).ok);
+                if (answer == DesktopServices::Answer::Save)
+                    EXPECT_EQ(onDisk.ClipText(onDisk.All()), edited);
+                else
+                    EXPECT_EQ(ReadFile(Template()), file);
+                if (Report().Zoom())
+                    Report().Zoom()->close();
+                QApplication::processEvents();
+            }
+        }
+    }
+
+    // A report saved or just opened asks nothing.
+    Report().Panel().saveItem->trigger();
+    EXPECT_TRUE(MayExit());
+    services.messages.clear();
+    services.openFileNames.enqueue(other);
+    Report().Panel().openItem->trigger();
+    EXPECT_EQ(reportFileName, QStringLiteral("Other.twg"));
+    EXPECT_TRUE(MayExit());
+    EXPECT_TRUE(services.messages.isEmpty());
+}
+
+TEST_F(SummaryReportPageTest, ATitleLongerThanACellHoldsIsCutWithAMessage)
+{
+    AddSet({-1, 2});
+    services.inputs.enqueue(QString(kReportCellMaxChars, u'a') + QStringLiteral("bc"));
+    MakeCurrent(Report().Panel(), 3, 1);
+    Report().Panel().renameItem->trigger();
+    EXPECT_EQ(Grid().Text(0, 1), QString(kReportCellMaxChars, u'a'));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, QStringLiteral("The title was cut to its first 32,767 characters."));
+    EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+}
+
+// Open refuses more than 256 columns: a dated case that would make 257 is
+// refused with the full report's message, so the saved report opens.
+TEST_F(SummaryReportPageTest, ADatedCaseThatWouldNotFitIsRefused)
+{
+    GridModel nearlyFull = EmptyReport();
+    nearlyFull.SetCols(kReportLastColumnLimit);
+    for (int col = 1; col < nearlyFull.Cols(); ++col) {
+        nearlyFull.SetText(0, col, QStringLiteral("Case %1").arg(col));
+        nearlyFull.SetText(ReportRow::Period, col, QStringLiteral("Yearly"));
+    }
+    Grid() = nearlyFull;
+    AddSet({-1, 2}, "Non-Periodic");
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text,
+              QStringLiteral("Exceed the maximum number. Please clear the Cases on the Summary tab."));
+    EXPECT_EQ(Grid().Cols(), 255);
+    AddSet({-1, 2});
+    EXPECT_EQ(Grid().Cols(), 256);
+
+    const QString path = dir.filePath(QStringLiteral("Full.twg"));
+    services.saveFileNames.enqueue(path);
+    Report().Panel().saveAsItem->trigger();
+    Report().Panel().deleteAllItem->trigger();
+    services.openFileNames.enqueue(path);
+    services.answers.enqueue(DesktopServices::Answer::Discard);
+    Report().Panel().openItem->trigger();
+    EXPECT_EQ(Grid().Cols(), 256);
 }
 
 TEST_F(SummaryReportPageTest, SaveAsIntoAFolderThatCannotBeWrittenLosesNothing)
@@ -267,10 +518,10 @@ TEST_F(SummaryReportPageTest, SaveAsIntoAFolderThatCannotBeWrittenLosesNothing)
     EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
     EXPECT_EQ(Grid().ClipText(Grid().All()), before);
     EXPECT_EQ(Report().CurrentFilePath(), Template());
-    EXPECT_EQ(reportFileName, QString());
+    EXPECT_EQ(reportFileName, QStringLiteral("Report.twg*"));
 }
 
-TEST_F(SummaryReportPageTest, ZoomWorksOnACopyButDeletesAndRenamesInBoth)
+TEST_F(SummaryReportPageTest, ZoomShowsTheReportAndActsOnTheSameCases)
 {
     AddSet({-1, 2});
     AddSet({-3, 4});
@@ -279,21 +530,22 @@ TEST_F(SummaryReportPageTest, ZoomWorksOnACopyButDeletesAndRenamesInBoth)
     ReportZoomWindow* zoom = Report().Zoom();
     ASSERT_NE(zoom, nullptr);
     EXPECT_TRUE(zoom->isVisible());
-    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Summary Report"));
+    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Summary Report [Report.twg*]"));
     ReportGridPanel& panel = zoom->Panel();
     EXPECT_EQ(panel.Report().ClipText(panel.Report().All()), Grid().ClipText(Grid().All()));
+    EXPECT_EQ(panel.CurrentCol(), 3) << "the last column highlighted";
 
-    // Moves act on the copy alone; only texts move.
+    // A move reaches the report, and the case keeps its shading in turn.
     MakeCurrent(panel, 3, 1);
     auto* right = zoom->findChild<QPushButton*>(QStringLiteral("cmdR"));
     ASSERT_TRUE(right->isEnabled());
     right->click();
     EXPECT_EQ(Layout(panel.Report()), QStringLiteral("Case 2 Case 1 Case 3"));
-    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 1 Case 2 Case 3"));
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 2 Case 1 Case 3"));
     EXPECT_EQ(panel.CurrentCol(), 2);
     EXPECT_EQ(panel.Report().Cell(ReportRow::Count, 1).background, Grid().Cell(ReportRow::Count, 1).background);
 
-    // Rename and delete reach the main grid at the same position.
+    // Rename and delete act on the case the zoom window shows.
     services.inputs.enqueue(QStringLiteral("Plan B"));
     MakeCurrent(panel, 3, 3);
     panel.renameItem->trigger();
@@ -302,7 +554,10 @@ TEST_F(SummaryReportPageTest, ZoomWorksOnACopyButDeletesAndRenamesInBoth)
     MakeCurrent(panel, 3, 1);
     panel.deleteItem->trigger();
     EXPECT_EQ(Layout(panel.Report()), QStringLiteral("Case 1 Plan B"));
-    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 2 Plan B"));
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 1 Plan B"));
+    // So do the page's own edits.
+    AddSet({-7, 8});
+    EXPECT_EQ(Layout(panel.Report()), QStringLiteral("Case 1 Plan B Case 3"));
 
     // Row mode: no moves, the hint shows.
     zoom->findChild<QRadioButton*>(QStringLiteral("optRC(0)"))->click();
@@ -310,19 +565,69 @@ TEST_F(SummaryReportPageTest, ZoomWorksOnACopyButDeletesAndRenamesInBoth)
     EXPECT_TRUE(zoom->findChild<QLabel*>(QStringLiteral("lbFix(13)"))->isVisible());
     EXPECT_TRUE(panel.chartItem->isEnabled());
 
-    // Open in the zoom window names the file in its own caption only.
+    // Open in the zoom window opens the report (after asking about the changes).
     const QString path = dir.filePath(QStringLiteral("Other.twg"));
     ASSERT_TRUE(SaveGridFile(path, EmptyReport()).ok);
     services.openFileNames.enqueue(path);
+    services.answers.enqueue(DesktopServices::Answer::Discard);
     panel.openItem->trigger();
     EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Summary Report [Other.twg]"));
     EXPECT_EQ(panel.Report().Cols(), 1);
-    EXPECT_EQ(Grid().Cols(), 3);
-    EXPECT_EQ(Report().CurrentFilePath(), Template());
+    EXPECT_EQ(Grid().Cols(), 1);
+    EXPECT_EQ(Report().CurrentFilePath(), path);
+    EXPECT_EQ(reportFileName, QStringLiteral("Other.twg"));
 
     zoom->close();
     QApplication::processEvents();
-    EXPECT_EQ(Report().Zoom(), nullptr) << "closing discards the copy";
+    EXPECT_EQ(Report().Zoom(), nullptr);
+    EXPECT_FALSE(Report().IsModified()) << "closing the window loses nothing";
+}
+
+// A case is one unit: moved in the zoom window past a dated case, a dated
+// case keeps its dates, and loads back with its days and figures.
+TEST_F(SummaryReportPageTest, MovingPastADatedCaseKeepsEveryCaseWhole)
+{
+    AddSet({-50, 60});
+    AddSet({-1000, 400, 700}, "Non-Periodic");
+    AddSet({-5, 6});
+    ASSERT_EQ(Layout(Grid()), QStringLiteral("Case 1 Case 2 | Case 3"));
+    const QString npv = Grid().Text(ReportRow::Npv, 2);
+    Report().ZoomReport();
+    ReportGridPanel& panel = Report().Zoom()->Panel();
+    auto* left = Report().Zoom()->findChild<QPushButton*>(QStringLiteral("cmdL"));
+    auto* right = Report().Zoom()->findChild<QPushButton*>(QStringLiteral("cmdR"));
+
+    MakeCurrent(panel, 3, 1);
+    right->click();  // Case 1 past the dated case
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 2 | Case 1 Case 3"));
+    MakeCurrent(panel, 3, 2);  // the dates of Case 2
+    right->click();
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 1 Case 2 | Case 3"));
+    right->click();
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 1 Case 3 Case 2 |"));
+    EXPECT_EQ(panel.CurrentCol(), 3);
+    MakeCurrent(panel, 3, 2);  // Case 3 back past the dated case
+    right->click();
+    left->click();
+    left->click();
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 3 Case 1 Case 2 |"));
+    EXPECT_EQ(Layout(panel.Report()), Layout(Grid()));
+
+    for (int col : {3, 4}) {
+        SCOPED_TRACE(col);
+        MakeCurrent(panel, 5, col);
+        panel.loadItem->trigger();
+        EXPECT_EQ(Find<QComboBox>("cmboPeriod")->currentText(), QStringLiteral("Non-Periodic"));
+        EXPECT_EQ(Cell(0, 3, 2), QStringLiteral("3/15/02"));
+        EXPECT_EQ(Cell(1, 1, 2), QStringLiteral("59"));  // days from 1/15 to 3/15
+        EXPECT_EQ(FormatNumber(View(1)->GetSheet().Number(2, 2), u"#,###.00"), npv);
+    }
+
+    // "Delete this Column" in the zoom window deletes the case it shows, in both.
+    MakeCurrent(panel, 5, 4);
+    panel.deleteItem->trigger();
+    EXPECT_EQ(Layout(Grid()), QStringLiteral("Case 3 Case 1"));
+    EXPECT_EQ(Layout(panel.Report()), QStringLiteral("Case 3 Case 1"));
 }
 
 TEST_F(SummaryReportPageTest, DoubleClickInRowModeChartsTheRowAcrossCases)

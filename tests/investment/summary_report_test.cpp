@@ -1,5 +1,7 @@
 #include "investment/summary_report.h"
 
+#include "common/dates/typed_date.h"
+#include "common/format/number_format.h"
 #include "common/grid/grid_file.h"
 #include "investment/investment_charts.h"
 
@@ -158,16 +160,15 @@ TEST_F(SummaryReportTest, DeletingEitherColumnOfADatedCaseRemovesBoth)
         GridModel report = Template();
         for (const char* period : d.periods)
             AddCaseToReport(report, Case({-10, 20}, period));
-        GridModel copy = report;
-        const std::vector<int> removed = DeleteReportColumn(report, d.col);
+        const int colsBefore = report.Cols();
+        const std::optional<ReportCaseSpan> removed = DeleteReportCase(report, d.col);
         EXPECT_EQ(Layout(report), QString::fromLatin1(d.layoutAfter)) << d.name;
-        // The zoom window removes the same positions from the main grid.
-        RemoveReportColumns(copy, removed);
-        EXPECT_EQ(Layout(copy), QString::fromLatin1(d.layoutAfter)) << d.name;
+        ASSERT_TRUE(removed.has_value()) << d.name;
+        EXPECT_EQ(report.Cols(), colsBefore - removed->count) << d.name;
     }
     GridModel report = Template();
-    EXPECT_TRUE(DeleteReportColumn(report, 0).empty());
-    EXPECT_TRUE(DeleteReportColumn(report, 1).empty());
+    EXPECT_FALSE(DeleteReportCase(report, 0).has_value());
+    EXPECT_FALSE(DeleteReportCase(report, 1).has_value());
 }
 
 TEST_F(SummaryReportTest, TheLastColumnLimitRefusesUntilCasesAreDeleted)
@@ -185,6 +186,55 @@ TEST_F(SummaryReportTest, TheLastColumnLimitRefusesUntilCasesAreDeleted)
     EXPECT_EQ(report.Text(0, 1), QStringLiteral("Case 1"));
 }
 
+// Open refuses more than 256 columns, so no add may make more: a dated case
+// needs two free columns.
+TEST_F(SummaryReportTest, ACaseThatWouldNotFitIsRefusedSoEveryReportOpens)
+{
+    struct Fill {
+        int plainCases;      // yearly cases already in the report
+        const char* period;  // the case added
+        bool added;
+    };
+    const Fill fills[] = {
+        {254, "Non-Periodic", false},  // would make 257 columns
+        {254, "Yearly", true},
+        {253, "Non-Periodic", true},   // exactly 256
+        {255, "Yearly", false},
+    };
+    for (const Fill& f : fills) {
+        SCOPED_TRACE(testing::Message() << f.plainCases << " + " << f.period);
+        GridModel report = Template();
+        for (int i = 0; i < f.plainCases; ++i)
+            ASSERT_TRUE(AddCaseToReport(report, Case({-1, 1})).has_value()) << i;
+        const int cols = report.Cols();
+        EXPECT_EQ(AddCaseToReport(report, Case({-1, 1}, f.period)).has_value(), f.added);
+        EXPECT_EQ(report.Cols(), f.added ? cols + (f.period[0] == 'N' ? 2 : 1) : cols);
+        EXPECT_TRUE(ReportGridProblem(report).isEmpty()) << ReportGridProblem(report).toStdString();
+    }
+}
+
+// What one cell can hold is capped where texts come in.
+TEST_F(SummaryReportTest, LongTextsAreCutToWhatACellHolds)
+{
+    const QString fits(kReportCellMaxChars, u'x');
+    const QString longer = fits + QStringLiteral("yz");
+    bool cut = true;
+    EXPECT_EQ(CapReportText(fits, &cut), fits);
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(CapReportText(longer, &cut), fits);
+    EXPECT_TRUE(cut);
+
+    GridModel report = Template();
+    AddCaseToReport(report, Case({-1, 1}));
+    EXPECT_FALSE(CapReportCells(report));
+    report.SetText(0, 1, longer);
+    report.SetText(ReportRow::FirstFlow, 0, longer);
+    EXPECT_TRUE(CapReportCells(report));
+    EXPECT_EQ(report.Text(0, 1), fits);
+    EXPECT_EQ(report.Text(ReportRow::FirstFlow, 0), fits);
+    EXPECT_EQ(report.Text(ReportRow::Npv, 0), QStringLiteral("NPV"));
+}
+
 TEST_F(SummaryReportTest, RowsFollowTheLongestCaseAndTrimAfterItsDeletion)
 {
     GridModel report = Template();
@@ -192,7 +242,7 @@ TEST_F(SummaryReportTest, RowsFollowTheLongestCaseAndTrimAfterItsDeletion)
     AddCaseToReport(report, Case(std::vector<double>(12, 1.0)));
     AddCaseToReport(report, Case({-1, 1, 2}));
     EXPECT_EQ(report.Rows(), 20 + 12);
-    DeleteReportColumn(report, 1);
+    DeleteReportCase(report, 1);
     EXPECT_EQ(report.Rows(), 32) << "deleting does not trim";
     AddCaseToReport(report, Case({-1, 1, 2, 3}));
     EXPECT_EQ(report.Rows(), 20 + 4);
@@ -207,12 +257,73 @@ TEST_F(SummaryReportTest, MoveSwapsTextsAndLeavesColours)
     GridModel report = Template();
     AddCaseToReport(report, Case({-1, 1}));
     AddCaseToReport(report, Case({-2, 2, 3}));
-    EXPECT_TRUE(MoveReportColumn(report, 2, -1));
+    EXPECT_EQ(MoveReportCase(report, 2, -1), 1);
     EXPECT_EQ(Layout(report), QStringLiteral("Case 2 Case 1"));
     EXPECT_EQ(report.Text(ReportRow::FirstFlow + 2, 1), QStringLiteral("3.00"));
     EXPECT_EQ(report.Cell(ReportRow::Count, 1).background, kShade);
-    EXPECT_FALSE(MoveReportColumn(report, 1, -1)) << "column 0 holds the captions";
-    EXPECT_FALSE(MoveReportColumn(report, 2, 1));
+    EXPECT_FALSE(MoveReportCase(report, 1, -1)) << "column 0 holds the captions";
+    EXPECT_FALSE(MoveReportCase(report, 2, 1));
+}
+
+// A case moves whole: a dated case with its dates, past a dated case as a
+// whole; the shading goes on alternating and the widths go with the columns.
+TEST_F(SummaryReportTest, MovesTakeADatedCaseWithItsDates)
+{
+    struct Move {
+        const char* name;
+        std::vector<const char*> periods;  // cases in order, "Case 1" first
+        int col;                           // current column
+        int step;
+        const char* layoutAfter;
+        int newCol;                        // the moved case's value column
+    };
+    const Move moves[] = {
+        {"plain right past a dated case", {"Yearly", "Non-Periodic", "Yearly"}, 1, 1, "Case 2 | Case 1 Case 3", 3},
+        {"plain left past a dated case", {"Yearly", "Non-Periodic", "Yearly"}, 4, -1, "Case 1 Case 3 Case 2 |", 2},
+        {"dated case right, chosen by its dates", {"Non-Periodic", "Yearly"}, 2, 1, "Case 2 Case 1 |", 2},
+        {"dated case left, chosen by its dates", {"Yearly", "Non-Periodic"}, 3, -1, "Case 2 | Case 1", 1},
+        {"dated past dated", {"Non-Periodic", "Non-Periodic"}, 1, 1, "Case 2 | Case 1 |", 3},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        GridModel report = Template();
+        std::vector<QStringList> dates;  // the dates of each case, by case number
+        for (const char* period : m.periods) {
+            ReportCaseInput input = Case({-10, 20, 30}, period);
+            for (QString& date : input.dateTexts)
+                date.replace(QStringLiteral("2002"), QString::number(2002 + int(dates.size())));
+            dates.push_back({});
+            for (const QString& date : input.dateTexts)
+                dates.back() << date;
+            AddCaseToReport(report, input);
+        }
+        ASSERT_EQ(MoveReportCase(report, m.col, m.step), m.newCol);
+        EXPECT_EQ(Layout(report), QString::fromLatin1(m.layoutAfter));
+        for (int col = 1; col < report.Cols(); ++col) {
+            const std::optional<ReportCaseColumn> c = ReadReportCase(report, col);
+            if (IsReportDateColumn(report, col) || !c)
+                continue;
+            const int number = report.Text(0, col).mid(5).toInt();
+            EXPECT_EQ(c->periodText, QString::fromLatin1(m.periods[size_t(number - 1)])) << col;
+            QStringList read;
+            for (const QString& date : c->dateTexts)
+                if (!date.isEmpty())
+                    read << date;
+            QStringList expected;
+            for (const QString& date : dates[size_t(number - 1)])
+                expected << FormatDate(*TypedDate(date), u"m/d/yy");
+            EXPECT_EQ(read, expected) << col;
+            EXPECT_EQ(report.ColumnWidth(col), kReportValueWidth) << col;
+        }
+        // Shaded, plain, shaded...: every column of a case shares its shade.
+        bool shaded = false;
+        for (int col = 1; col < report.Cols(); ++col) {
+            if (!IsReportDateColumn(report, col))
+                shaded = !shaded;
+            EXPECT_EQ(report.Cell(ReportRow::Count, col).background, shaded ? kShade : CellColor()) << col;
+            EXPECT_EQ(report.Cell(1, col).background, kBand) << col;
+        }
+    }
 }
 
 TEST_F(SummaryReportTest, ReadBackTakesTheValueColumnAndItsDates)

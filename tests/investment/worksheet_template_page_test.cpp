@@ -5,6 +5,7 @@
 #include "investment/worksheet_template_page.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -112,6 +113,75 @@ TEST_F(WorksheetTemplatePageTest, ExportWritesTheWorkbookAndOpensIt)
     EXPECT_TRUE(xml.contains("<f>IF(B5-B6-B7&lt;0,0,B5-B6-B7)</f>"));
     EXPECT_TRUE(xml.contains("<f>K8*0.35</f>"));
     EXPECT_TRUE(xml.contains("<f>SUM(B13:K13)</f>"));
+}
+
+// The user fills in the exported workbook: a later export replaces it only
+// on Yes, and No offers another name.
+TEST_F(WorksheetTemplatePageTest, ExportAsksBeforeReplacingTheWorkbook)
+{
+    const QString other = context->dataFolder + QStringLiteral("/second.xlsx");
+    const QByteArray filledIn("the user's figures");
+    struct Case {
+        const char* name;
+        DesktopServices::Answer answer;
+        QString saveAs;         // the name given in the Save As dialog (empty: cancelled)
+        bool otherExists;       // that name exists, and its overwrite question is answered Yes
+        const char* writtenTo;  // "worksheet", "other" or nothing
+    };
+    const Case cases[] = {
+        {"yes replaces it", DesktopServices::Answer::Yes, QString(), false, "worksheet"},
+        {"no saves under another name", DesktopServices::Answer::No, other, false, "other"},
+        {"no, then an existing name, yes", DesktopServices::Answer::No, other, true, "other"},
+        {"no, then the dialog cancelled", DesktopServices::Answer::No, QString(), false, nullptr},
+        {"cancel", DesktopServices::Answer::Cancel, QString(), false, nullptr},
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(other);
+        write(Workbook(), filledIn);
+        if (c.otherExists)
+            write(other, filledIn);
+        services.messages.clear();
+        services.fileDialogs.clear();
+        services.openedUrls.clear();
+        services.answers.enqueue(c.answer);
+        if (c.answer == DesktopServices::Answer::No)
+            services.saveFileNames.enqueue(c.saveAs);
+        if (c.otherExists)
+            services.answers.enqueue(DesktopServices::Answer::Yes);
+
+        QTest::mouseClick(Find<QPushButton>("cmdBtn(0)"), Qt::LeftButton);
+        ASSERT_GE(services.messages.size(), 1);
+        EXPECT_EQ(services.messages[0].text, QStringLiteral("File already exists. Overwrite anyway?"));
+        EXPECT_EQ(services.messages[0].title, QStringLiteral("File Save"));
+        EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::YesNoCancel);
+        EXPECT_EQ(services.messages.size(), c.otherExists ? 2 : 1);
+        EXPECT_EQ(services.fileDialogs.size(), c.answer == DesktopServices::Answer::No ? 1 : 0);
+        if (!services.fileDialogs.isEmpty())
+            EXPECT_EQ(services.fileDialogs[0].defaultSuffix, QStringLiteral("xlsx"));
+
+        const QString written = !c.writtenTo ? QString()
+                                : QByteArray(c.writtenTo) == "other" ? other
+                                                                    : Workbook();
+        EXPECT_EQ(read(Workbook()) == filledIn, written != Workbook());
+        if (!written.isEmpty()) {
+            EXPECT_TRUE(read(written).startsWith("PK")) << "a workbook";
+            ASSERT_EQ(services.openedUrls.size(), 1);
+            EXPECT_EQ(services.openedUrls[0], QUrl::fromLocalFile(written));
+        } else {
+            EXPECT_TRUE(services.openedUrls.isEmpty());
+        }
+        EXPECT_EQ(services.busyDepth, 0);
+    }
 }
 
 TEST_F(WorksheetTemplatePageTest, ExportFailuresSayWhyAndWriteNothing)

@@ -64,7 +64,14 @@ protected:
             texts << Grid().Text(row, col);
         return texts;
     }
-    void Import() { Button(1)->click(); }
+    // The user saves the report before importing over it (the question an
+    // edited report raises is tested on its own).
+    void Import()
+    {
+        if (tab->Report().IsModified())
+            tab->Report().SaveReport();
+        Button(1)->click();
+    }
     // Three sheets "North", "South", "East": flows -1000*s, 300, 350, 400, 450 in B3:F3.
     QString RowWiseWorkbook()
     {
@@ -323,6 +330,49 @@ TEST_F(WorksheetsImportPageTest, CancelWhileReadingLeavesReportAndEntryPage)
     EXPECT_EQ(services.progressFinalStages.size(), 1);
     EXPECT_EQ(services.progressSteps.mid(services.progressSteps.size() - 3),
               (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST_F(WorksheetsImportPageTest, AnEditedReportIsAskedAboutBeforeTheImportReplacesIt)
+{
+    Box(0)->setText(RowWiseWorkbook());
+    Box(4)->setText(QStringLiteral("B3:F3"));
+    Box(5)->setText(QStringLiteral("8"));
+    const QStringList before = ReportTexts();
+    const QString question = QStringLiteral("Do you want to save the changes to the summary report \"Report.twg\"?");
+
+    services.answers.enqueue(DesktopServices::Answer::Cancel);
+    Button(1)->click();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, question);
+    EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::SaveDiscardCancel);
+    EXPECT_EQ(ReportTexts(), before);
+    EXPECT_TRUE(services.progressLabels.isEmpty()) << "nothing read";
+    EXPECT_TRUE(tab->Report().IsModified());
+
+    services.answers.enqueue(DesktopServices::Answer::Discard);
+    Button(1)->click();
+    EXPECT_EQ(services.messages.size(), 2);
+    EXPECT_EQ(Row(ReportRow::Title), (QStringList{"Case 1", "Case 2", "Case 3"}));
+    EXPECT_TRUE(tab->Report().IsModified());
+    EXPECT_EQ(reportFileName, QStringLiteral("Report.twg*"));
+}
+
+TEST_F(WorksheetsImportPageTest, ATitleLongerThanACellHoldsIsCutWithAMessage)
+{
+    // A csv sheet: the title in A1, the flows in B3:F3.
+    const QString path = Path(QStringLiteral("long-title.csv"));
+    const QByteArray title(kReportCellMaxChars + 10, 'T');
+    ASSERT_TRUE(WriteTestFile(path, title + "\n\n,-1000,300,350,400,450\n"));
+    Box(0)->setText(path);
+    Box(4)->setText(QStringLiteral("B3:F3"));
+    Option(8)->click();
+    Box(6)->setText(QStringLiteral("A1"));
+    Import();
+    ASSERT_EQ(Grid().Cols(), 2);
+    EXPECT_EQ(Grid().Text(ReportRow::Title, 1), QString(kReportCellMaxChars, u'T'));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text,
+              QStringLiteral("Some case titles were longer than 32,767 characters and were cut to that length."));
 }
 
 TEST_F(WorksheetsImportPageTest, BrowseAndViewUseTheDesktop)
