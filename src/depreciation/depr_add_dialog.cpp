@@ -40,6 +40,11 @@ int YearsOrDefault(QStringView text)
     return int(std::clamp(std::round(*value), double(kDeprMinYears), double(kDeprMaxYears)));
 }
 
+// The off-axis question lists this many assets at most, with titles cut
+// to kTitleShown characters.
+constexpr size_t kListedAssets = 10;
+constexpr qsizetype kTitleShown = 60;
+
 QString YearRange(qint64 first, qint64 last)
 {
     return first == last ? QString::number(first) : QString::number(first) + QStringLiteral(" to ") + QString::number(last);
@@ -234,11 +239,22 @@ bool DeprAddDialog::MayDrop(const std::vector<DeprOffAxis>& dropped, int base, i
     QString text = QStringLiteral("These depreciation amounts fall outside the worksheet's years %1 and would be "
                                   "left out:\n")
                        .arg(YearRange(base, qint64(base) + years - 1));
-    for (const DeprOffAxis& entry : dropped) {
-        const QString asset = entry.row == 0 ? QStringLiteral("New item \"%1\"").arg(entry.title)
-                                             : QStringLiteral("Item %1 \"%2\"").arg(entry.row).arg(entry.title);
+    // A long list is cut short so the box still fits the screen.
+    const size_t listed = dropped.size() > kListedAssets ? kListedAssets - 1 : dropped.size();
+    const QString sFormat = page_.MoneyFormat();
+    for (size_t i = 0; i < listed; ++i) {
+        const DeprOffAxis& entry = dropped[i];
+        const QString title = entry.title.left(kTitleShown);
+        const QString asset = entry.row == 0 ? QStringLiteral("New item \"%1\"").arg(title)
+                                             : QStringLiteral("Item %1 \"%2\"").arg(entry.row).arg(title);
         text += QStringLiteral("\n%1: %2, %3").arg(asset, YearRange(entry.firstYear, entry.lastYear),
-                                                   FormatNumber(entry.sum, page_.MoneyFormat()));
+                                                   FormatNumber(entry.sum, sFormat));
+    }
+    if (listed < dropped.size()) {
+        double rest = 0;
+        for (size_t i = listed; i < dropped.size(); ++i)
+            rest += dropped[i].sum;
+        text += QStringLiteral("\nand %1 more items: %2").arg(dropped.size() - listed).arg(FormatNumber(rest, sFormat));
     }
     text += QStringLiteral("\n\nAdd the item anyway? Choose No to change the Base Year or Maximum Years.");
     return context_.services.AskYes(text, windowTitle(), DesktopServices::Buttons::YesNo);

@@ -205,7 +205,7 @@ void DeprSummaryPage::CopyAll()
 void DeprSummaryPage::Clear()
 {
     // Unsaved work gets the Save / Discard / Cancel question instead.
-    if (Modified() ? !MayDiscard() : !context_.services.AskYes(QStringLiteral("Delete all depreciation data in this worksheet?")))
+    if (!(Modified() ? MayDiscard() : context_.services.AskYes(kDeleteAllQuestion)))
         return;
     ClearDeprWorksheet(ft_->Grid());
     Changed();

@@ -16,5 +16,8 @@ QString AskDeprOpenPath(ShellContext& context);
 // cancelled or would not replace the file.
 QString AskDeprSavePath(ShellContext& context, const QString& currentPath);
 
+// The question of Clear and Delete All while nothing is unsaved.
+inline const QString kDeleteAllQuestion = QStringLiteral("Delete all depreciation data in this worksheet?");
+
 // Saves sheet to path; a failure is told to the user and gives false.
 bool SaveDeprWorksheetFile(ShellContext& context, const QString& path, const GridModel& sheet);

@@ -265,7 +265,7 @@ bool DeprZoomWindow::MayDiscard()
 void DeprZoomWindow::DeleteAll()
 {
     // Unsaved work gets the Save / Discard / Cancel question instead.
-    if (modified_ ? !MayDiscard() : !context_.services.AskYes(QStringLiteral("Delete all depreciation data in this worksheet?")))
+    if (!(modified_ ? MayDiscard() : context_.services.AskYes(kDeleteAllQuestion)))
         return;
     ClearDeprWorksheet(fa_->Grid());
     summaryRevision_.reset();

@@ -281,6 +281,26 @@ TEST_F(DeprSummaryPageTest, AmountsOffTheAxisAreNamedBeforeTheyGo)
     }
 }
 
+TEST_F(DeprSummaryPageTest, ALongListOfAmountsOffTheAxisIsCutShort)
+{
+    const QString longTitle(100, u'T');
+    AddItem("cmdDpr(4)", longTitle);
+    for (int i = 2; i <= 12; ++i)
+        AddItem("cmdDpr(4)", QStringLiteral("Asset %1").arg(i));
+    ASSERT_EQ(Summary().ItemCount(), 12);
+    services.messages.clear();
+    AddItem("cmdDpr(4)", QStringLiteral("Truck"), QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("5"));
+    ASSERT_EQ(services.messages.size(), 1);
+    const QString text = services.messages[0].text;
+    // Each asset loses 2006 to 2010: 1,966.08 + 364.32 + 0 + 0 + 0.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 1 \"") + longTitle.left(60) + QStringLiteral("\": 2006 to 2010, 2,330.40\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 9 \"Asset 9\": 2006 to 2010, 2,330.40\nand 4 more items: 9,321.60\n\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Item 10")));
+    EXPECT_EQ(Summary().ItemCount(), 12);  // not answered Yes: nothing added
+}
+
 TEST_F(DeprSummaryPageTest, UnsavedWorksheetIsNotDroppedUnasked)
 {
     const QString question =

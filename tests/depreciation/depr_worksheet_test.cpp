@@ -157,6 +157,14 @@ TEST_F(DeprWorksheetTest, AmountsOffAxisNameEveryAssetThatLosesYears)
             EXPECT_NEAR(got.sum, want.sum, 1e-9) << c.what;
         }
     }
+
+    // Amounts are read in the locale that shows them.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const DeprItem shownInGerman = Item(QStringLiteral("Van"), 2001,
+                                        {QStringLiteral("6.000,00"), QStringLiteral("4.800,00"), QStringLiteral("3.840,50")});
+    const std::vector<DeprOffAxis> dropped = DeprAmountsOffAxis(NewDeprWorksheet(2001, 2), 2001, &shownInGerman, 2001, 2, german);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_DOUBLE_EQ(dropped[0].sum, 3840.5);
 }
 
 TEST_F(DeprWorksheetTest, LongCellTextsAreCut)
