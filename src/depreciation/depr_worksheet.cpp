@@ -228,13 +228,16 @@ std::vector<DeprOffAxis> DeprAmountsOffAxis(const GridModel& sheet, int sheetBas
     auto note = [&](int row, const QString& title, qint64 year, const QString& amount) {
         if (amount.isEmpty() || (year >= first && year <= last))
             return;
+        const std::optional<double> value = reader.Locale(amount);
+        if (value == 0.0)
+            return;  // nothing is lost with a zero
         if (dropped.empty() || dropped.back().row != row)
             dropped.push_back({row, title, 0, year, year, 0});
         DeprOffAxis& entry = dropped.back();
         entry.firstYear = std::min(entry.firstYear, year);
         entry.lastYear = std::max(entry.lastYear, year);
         ++entry.count;
-        entry.sum += reader.Locale(amount).value_or(0);
+        entry.sum += value.value_or(0);
     };
     const int lastItem = sheet.Rows() - 2;
     for (int r = 1; r <= lastItem; ++r) {

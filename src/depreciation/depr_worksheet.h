@@ -91,6 +91,7 @@ struct DeprOffAxis {
 // What laying the worksheet (now on an axis from sheetBase) out on the axis
 // baseYear, years and then adding item (when given) would leave out: one
 // entry per asset that loses amounts, in row order, the new item last.
+// Amounts that read as zero are not counted.
 std::vector<DeprOffAxis> DeprAmountsOffAxis(const GridModel& sheet, int sheetBase, const DeprItem* item, int baseYear,
                                             int years, const QLocale& locale = QLocale());
 

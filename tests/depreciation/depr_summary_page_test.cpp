@@ -240,7 +240,7 @@ TEST_F(DeprSummaryPageTest, AmountsOffTheAxisAreNamedBeforeTheyGo)
          kGeneralYears + Empty(5)},
         {"fewer years", true, "cmdDpr(4)", QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("5"),
          QStringLiteral("These depreciation amounts fall outside the worksheet's years 2001 to 2005 and would be left "
-                        "out:\n\nItem 1 \"Van\": 2006 to 2010, 2,330.40\nNew item \"Truck\": 2006 to 2010, 2,330.40")
+                        "out:\n\nItem 1 \"Van\": 2006 to 2007, 2,330.40\nNew item \"Truck\": 2006 to 2007, 2,330.40")
              + question,
          kGeneralYears.mid(0, 5)},
     };
@@ -279,6 +279,14 @@ TEST_F(DeprSummaryPageTest, AmountsOffTheAxisAreNamedBeforeTheyGo)
         EXPECT_EQ(Sheet().Text(row, 1), QStringLiteral("Truck")) << c.what;
         EXPECT_EQ(RowTexts(Sheet(), row, 3), c.row) << c.what;
     }
+
+    // Zeros left out ask nothing: 2008 to 2010 of the General defaults are 0.00.
+    services.answers.enqueue(DesktopServices::Answer::Discard);
+    Trigger("mnuFtClear");
+    services.messages.clear();
+    AddItem("cmdDpr(4)", QStringLiteral("Van"), QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("7"));
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(RowTexts(Sheet(), 1, 3), kGeneralYears.mid(0, 7));
 }
 
 TEST_F(DeprSummaryPageTest, ALongListOfAmountsOffTheAxisIsCutShort)
@@ -292,10 +300,10 @@ TEST_F(DeprSummaryPageTest, ALongListOfAmountsOffTheAxisIsCutShort)
     AddItem("cmdDpr(4)", QStringLiteral("Truck"), QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("5"));
     ASSERT_EQ(services.messages.size(), 1);
     const QString text = services.messages[0].text;
-    // Each asset loses 2006 to 2010: 1,966.08 + 364.32 + 0 + 0 + 0.
-    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 1 \"") + longTitle.left(60) + QStringLiteral("\": 2006 to 2010, 2,330.40\n")))
+    // Each asset loses 1,966.08 and 364.32 in 2006 and 2007 (and zeros after).
+    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 1 \"") + longTitle.left(60) + QStringLiteral("\": 2006 to 2007, 2,330.40\n")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 9 \"Asset 9\": 2006 to 2010, 2,330.40\nand 4 more items: 9,321.60\n\n")))
+    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 9 \"Asset 9\": 2006 to 2007, 2,330.40\nand 4 more items: 9,321.60\n\n")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Item 10")));
     EXPECT_EQ(Summary().ItemCount(), 12);  // not answered Yes: nothing added

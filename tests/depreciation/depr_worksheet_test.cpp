@@ -136,11 +136,13 @@ TEST_F(DeprWorksheetTest, AmountsOffAxisNameEveryAssetThatLosesYears)
         {"a later base year", true, Item(QStringLiteral("Desk"), 2003), 2003, 15,
          {{1, QStringLiteral("Van"), 2, 2001, 2002, 10800}}},  // 6,000 + 4,800
         {"fewer years", true, Item(QStringLiteral("Desk"), 2001), 2001, 5,
-         {{1, QStringLiteral("Van"), 5, 2006, 2010, 2330.4}, {0, QStringLiteral("Desk"), 5, 2006, 2010, 2330.4}}},
+         {{1, QStringLiteral("Van"), 2, 2006, 2007, 2330.4}, {0, QStringLiteral("Desk"), 2, 2006, 2007, 2330.4}}},
         {"a start before the base year", true, Item(QStringLiteral("Desk"), 2000), 2003, 15,
          {{1, QStringLiteral("Van"), 2, 2001, 2002, 10800}, {0, QStringLiteral("Desk"), 3, 2000, 2002, 14640}}},
-        {"empty amounts are not counted", false, Item(QStringLiteral("Desk"), 2001, {QStringLiteral("1.00"), QString()}),
-         2001, 1, {}},
+        {"empty and zero amounts are not counted", false,
+         Item(QStringLiteral("Desk"), 2001, {QStringLiteral("1.00"), QString(), QStringLiteral("0.00")}), 2001, 1, {}},
+        {"texts that are no number are", false, Item(QStringLiteral("Desk"), 2001, {QStringLiteral("1.00"), QStringLiteral("N/A")}),
+         2001, 1, {{0, QStringLiteral("Desk"), 1, 2002, 2002, 0}}},
     };
     for (const Case& c : cases) {
         const GridModel sheet = c.withVan ? SheetWith(Item(QStringLiteral("Van"), 2001), 2001, 15) : NewDeprWorksheet(2001, 15);
