@@ -1,5 +1,6 @@
 #include "depreciation/depr_add_dialog.h"
 
+#include "common/format/number_format.h"
 #include "common/numbers/number_reading.h"
 #include "common/services/desktop_services.h"
 #include "depreciation/depr_summary_page.h"
@@ -39,6 +40,11 @@ int YearsOrDefault(QStringView text)
     return int(std::clamp(std::round(*value), double(kDeprMinYears), double(kDeprMaxYears)));
 }
 
+// The off-axis question lists this many assets at most, with titles cut
+// to kTitleShown characters.
+constexpr size_t kListedAssets = 10;
+constexpr qsizetype kTitleShown = 60;
+
 QString YearRange(qint64 first, qint64 last)
 {
     return first == last ? QString::number(first) : QString::number(first) + QStringLiteral(" to ") + QString::number(last);
@@ -63,12 +69,16 @@ DeprAddDialog::DeprAddDialog(DeprSummaryPage& page, ShellContext& context, DeprI
     BuildLayout();
 
     // Load: entries and position from the settings store. While the
-    // worksheet holds assets it keeps its own base year.
+    // worksheet holds assets it keeps its own axis.
     const DeprAddEntries entries = ReadDeprAddEntries(context_.settings);
     txtStart_->setText(entries.start);
-    txtBase_->setText(page_.ItemCount() > 0 ? QString::number(page_.BaseYear()) : entries.base);
+    const bool holdsAssets = page_.ItemCount() > 0;
+    txtBase_->setText(holdsAssets ? QString::number(page_.BaseYear()) : entries.base);
     const std::optional<int> years = ReadDeprYears(entries.life);
-    txtLife_->setText(years ? entries.life : QString::number(YearsOrDefault(entries.life)));
+    if (holdsAssets)
+        txtLife_->setText(QString::number(page_.Years()));
+    else
+        txtLife_->setText(years ? entries.life : QString::number(YearsOrDefault(entries.life)));
 
     connect(txtBase_, &QLineEdit::textChanged, this, [this] { BaseChanged(); });
     connect(upDown1_, &UpDown::Down, this, [this] { StepYears(-1); });
@@ -78,7 +88,6 @@ DeprAddDialog::DeprAddDialog(DeprSummaryPage& page, ShellContext& context, DeprI
 
     adjustSize();
     RestoreWindowPosition(*this, context_.settings, kSubKey);
-    ApplyDeprAxis();
     txtTitle_->setFocus();
 }
 
@@ -145,15 +154,6 @@ void DeprAddDialog::BuildLayout()
     hint->setMaximumWidth(property->sizeHint().width());
 }
 
-void DeprAddDialog::ApplyDeprAxis()
-{
-    int base = page_.BaseYear();
-    const std::optional<int> typed = ReadDeprYear(txtBase_->text());
-    if (typed && page_.ItemCount() == 0)
-        base = *typed;
-    page_.AdjustDeprFrame(base, YearsOrDefault(txtLife_->text()));
-}
-
 void DeprAddDialog::StepYears(int step)
 {
     int years = YearsOrDefault(txtLife_->text());
@@ -162,7 +162,6 @@ void DeprAddDialog::StepYears(int step)
     else if (step > 0 && years < kDeprMaxYears)
         ++years;
     txtLife_->setText(QString::number(years));
-    ApplyDeprAxis();
 }
 
 void DeprAddDialog::BaseChanged()
@@ -224,9 +223,41 @@ void DeprAddDialog::Accept()
                           .arg(YearRange(*start, last), YearRange(*base, qint64(*base) + *years - 1)),
                       txtStart_);
     }
+    if (const std::vector<DeprOffAxis> dropped = page_.AmountsOffAxis(item_, *base, *years);
+        !dropped.empty() && !MayDrop(dropped, *base, *years)) {
+        txtLife_->setFocus();
+        txtLife_->selectAll();
+        return;
+    }
     page_.AdjustDeprFrame(*base, *years);
     page_.AddItem(item_);
     accept();
+}
+
+bool DeprAddDialog::MayDrop(const std::vector<DeprOffAxis>& dropped, int base, int years)
+{
+    QString text = QStringLiteral("These depreciation amounts fall outside the worksheet's years %1 and would be "
+                                  "left out:\n")
+                       .arg(YearRange(base, qint64(base) + years - 1));
+    // A long list is cut short so the box still fits the screen.
+    const size_t listed = dropped.size() > kListedAssets ? kListedAssets - 1 : dropped.size();
+    const QString sFormat = page_.MoneyFormat();
+    for (size_t i = 0; i < listed; ++i) {
+        const DeprOffAxis& entry = dropped[i];
+        const QString title = entry.title.left(kTitleShown);
+        const QString asset = entry.row == 0 ? QStringLiteral("New item \"%1\"").arg(title)
+                                             : QStringLiteral("Item %1 \"%2\"").arg(entry.row).arg(title);
+        text += QStringLiteral("\n%1: %2, %3").arg(asset, YearRange(entry.firstYear, entry.lastYear),
+                                                   FormatNumber(entry.sum, sFormat));
+    }
+    if (listed < dropped.size()) {
+        double rest = 0;
+        for (size_t i = listed; i < dropped.size(); ++i)
+            rest += dropped[i].sum;
+        text += QStringLiteral("\nand %1 more items: %2").arg(dropped.size() - listed).arg(FormatNumber(rest, sFormat));
+    }
+    text += QStringLiteral("\n\nAdd the item anyway? Choose No to change the Base Year or Maximum Years.");
+    return context_.services.AskYes(text, windowTitle(), DesktopServices::Buttons::YesNo);
 }
 
 void DeprAddDialog::done(int result)

@@ -24,23 +24,21 @@ DeprAddEntries ReadDeprAddEntries(const SettingsStore& store);
 // frmDeprAdd, "Depreciation Item Information": asks for the title of an
 // asset, the year its depreciation starts and the worksheet's time axis
 // (base year and maximum years), then adds the asset to the summary
-// worksheet. Modal for the whole program; it deletes itself when closed and
-// stores its entries and position whether it closes by OK or Cancel.
+// worksheet. The worksheet changes on OK only. Modal for the whole program;
+// it deletes itself when closed and stores its entries and position whether
+// it closes by OK or Cancel.
 class DeprAddDialog : public QDialog {
     Q_OBJECT
 public:
     // item: the asset's basis and yearly amounts; the dialog adds its title
-    // and starting year. Load: position and entries from the settings store,
-    // then ApplyDeprAxis.
+    // and starting year. Load: position and entries from the settings store;
+    // while the worksheet holds assets, its own base year and Maximum Years.
     DeprAddDialog(DeprSummaryPage& page, ShellContext& context, DeprItem item, QWidget* parent);
 
-    // Lays the worksheet's time axis out from the base year and Maximum Years
-    // fields. While the worksheet holds assets their base year moves only by
-    // OK, so that a half-typed year never shifts them.
-    void ApplyDeprAxis();
-
     // "OK": checks the entries (each problem gets a message and the dialog
-    // stays open), adds the asset, shows the Summary page and closes.
+    // stays open), asks before amounts would fall off the time axis (No
+    // keeps the dialog open and the worksheet as it was), lays out the axis,
+    // adds the asset, shows the Summary page and closes.
     void Accept();
 
 protected:
@@ -52,6 +50,9 @@ private:
     void BaseChanged();
     // Warns with text, puts the focus on field and selects its text.
     void Refuse(const QString& text, QLineEdit* field);
+    // Asks whether the amounts in dropped may be left out of the axis
+    // base, years.
+    bool MayDrop(const std::vector<DeprOffAxis>& dropped, int base, int years);
 
     DeprSummaryPage& page_;
     ShellContext& context_;

@@ -3,15 +3,18 @@
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "depreciation/depr_add_dialog.h"
+#include "depreciation/depr_worksheet_files.h"
 #include "depreciation/depr_zoom_window.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
+#include "shell/unsaved_changes.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -40,6 +43,10 @@ DeprSummaryPage::DeprSummaryPage(ShellContext& context, QWidget* page, QTabWidge
     clear->setObjectName(QStringLiteral("mnuFtClear"));
     connect(clear, &QAction::triggered, this, [this] { Clear(); });
     ft_->SetContextMenu(menu);
+    connect(ft_, &GridView::CellEdited, this, [this] { Changed(); });
+
+    if (context_.addExitCheck)
+        context_.addExitCheck([page = QPointer<DeprSummaryPage>(this)] { return !page || page->MayEnd(); });
 }
 
 DeprSummaryPage::~DeprSummaryPage() = default;
@@ -134,6 +141,7 @@ void DeprSummaryPage::AdjustDeprFrame(int baseYear, int years)
     GridModel& grid = ft_->Grid();
     const int oldCols = grid.Cols();
     const bool shift = baseYear != baseYear_ && ItemCount() > 0;
+    const bool changes = ItemCount() > 0 && (shift || std::clamp(years, 0, kDeprMaxYears) != Years());
     if (shift) {
         // Shift on the wider of the two axes, so nothing that fits the new one is lost on the way.
         grid.SetCols(std::max(oldCols, std::clamp(years, 0, kDeprMaxYears) + kDeprFirstYearColumn));
@@ -144,19 +152,33 @@ void DeprSummaryPage::AdjustDeprFrame(int baseYear, int years)
     if (shift)
         FormatDeprWorksheet(grid);  // columns added for the shift are new to it too
     WidenNewColumns(oldCols);
+    if (changes)
+        Changed();
+}
+
+std::vector<DeprOffAxis> DeprSummaryPage::AmountsOffAxis(const DeprItem& item, int baseYear, int years) const
+{
+    return DeprAmountsOffAxis(ft_->Grid(), baseYear_, &item, baseYear, years);
 }
 
 void DeprSummaryPage::AddItem(const DeprItem& item)
 {
     const int row = AddDeprItem(ft_->Grid(), item, baseYear_, MoneyFormat());
+    Changed();
     tabDpr2_->setCurrentIndex(kSummaryPageIndex);
     ft_->scrollTo(ft_->IndexOf(row, kDeprTitleColumn));
 }
 
 void DeprSummaryPage::Zoom()
 {
-    if (!zoom_)
+    if (!zoom_) {
         zoom_ = new DeprZoomWindow(context_, window());
+        connect(zoom_, &DeprZoomWindow::Saved, this, [this] {
+            // The window's copy of this worksheet as it stands is in a file now.
+            if (zoom_->SummaryRevision() == revision_)
+                savedRevision_ = revision_;
+        });
+    }
     if (zoom_->Grid()->Grid().Rows() > 2 && zoom_->Edited()) {
         const DesktopServices::Answer answer = context_.services.Message(
             QStringLiteral("Some data already exists in the summary. Do you want to replace it with current data?"),
@@ -164,9 +186,9 @@ void DeprSummaryPage::Zoom()
         if (answer == DesktopServices::Answer::Cancel)
             return;
         if (answer == DesktopServices::Answer::Yes)
-            zoom_->ReplaceData(ft_->Grid());
+            zoom_->ReplaceData(ft_->Grid(), revision_, Modified());
     } else {
-        zoom_->ReplaceData(ft_->Grid());
+        zoom_->ReplaceData(ft_->Grid(), revision_, Modified());
     }
     zoom_->show();
     zoom_->raise();
@@ -182,7 +204,40 @@ void DeprSummaryPage::CopyAll()
 
 void DeprSummaryPage::Clear()
 {
-    if (!context_.services.AskYes(QStringLiteral("Delete all depreciation data in this worksheet?")))
+    // Unsaved work gets the Save / Discard / Cancel question instead.
+    if (!(Modified() ? MayDiscard() : context_.services.AskYes(kDeleteAllQuestion)))
         return;
     ClearDeprWorksheet(ft_->Grid());
+    Changed();
+    savedRevision_ = revision_;  // nothing left to lose
+}
+
+bool DeprSummaryPage::Save()
+{
+    const QString path = AskDeprSavePath(context_, QString());
+    GridModel sheet = ft_->Grid();
+    sheet.SetFixedCols(0);  // as the zoom window saves it
+    if (path.isEmpty() || !SaveDeprWorksheetFile(context_, path, sheet))
+        return false;
+    savedRevision_ = revision_;
+    return true;
+}
+
+bool DeprSummaryPage::MayDiscard()
+{
+    return !Modified()
+        || MayDiscardChanges(context_.services, QStringLiteral("the depreciation worksheet on the Summary page"),
+                             [this] { return Save(); });
+}
+
+bool DeprSummaryPage::MayEnd()
+{
+    if (zoom_ && zoom_->Modified()) {
+        const bool copyOfThis = zoom_->SummaryRevision() == revision_;
+        if (!zoom_->MayDiscard())
+            return false;
+        if (copyOfThis)
+            return true;  // that answer was about this worksheet too
+    }
+    return MayDiscard();
 }

@@ -22,6 +22,8 @@ class DeprSummaryPage : public QWidget {
 public:
     // Fills the page widget `page` (which has a vertical layout); tabDpr2 is
     // the strip the page sits on, brought to this page after an item is added.
+    // Registers the check that asks about unsaved worksheets before the
+    // program ends.
     DeprSummaryPage(ShellContext& context, QWidget* page, QTabWidget* tabDpr2);
     ~DeprSummaryPage() override;
 
@@ -37,6 +39,9 @@ public:
     void AdjustDeprFrame(int baseYear, int years);
     // Adds the asset on the current axis, totals the columns and shows this page.
     void AddItem(const DeprItem& item);
+    // What AdjustDeprFrame(baseYear, years) and then AddItem(item) would
+    // leave out of the worksheet.
+    std::vector<DeprOffAxis> AmountsOffAxis(const DeprItem& item, int baseYear, int years) const;
 
     int BaseYear() const { return baseYear_; }
     int Years() const;
@@ -50,6 +55,19 @@ public:
     // Pop-up "&Clear": asks, then leaves the header and one empty row.
     void Clear();
 
+    // True while the worksheet holds work that is in no file (assets added,
+    // titles edited, the axis changed since it was last saved).
+    bool Modified() const { return revision_ != savedRevision_; }
+    // The worksheet to a file the user names (the Save As dialog). True when saved.
+    bool Save();
+    // Before the worksheet is discarded: Save / Discard / Cancel while it is
+    // modified. True when it may go.
+    bool MayDiscard();
+    // Program end: asks about the zoom window's grid, then the worksheet.
+    bool MayEnd();
+    // The money format sFormat.
+    QString MoneyFormat() const;
+
     GridView* Grid() const { return ft_; }
     // The zoom window once it was first shown; nullptr before.
     DeprZoomWindow* ZoomWindow() const { return zoom_; }
@@ -58,7 +76,7 @@ private:
     void BuildLayout(QWidget* page);
     // Widths for the columns from firstNew on (new columns of the axis).
     void WidenNewColumns(int firstNew);
-    QString MoneyFormat() const;
+    void Changed() { ++revision_; }
 
     ShellContext& context_;
     QTabWidget* tabDpr2_;
@@ -67,4 +85,8 @@ private:
     DeprZoomWindow* zoom_ = nullptr;
     QPointer<DeprAddDialog> dialog_;
     int baseYear_ = 2001;
+    // Counts the changes; savedRevision_ is the count when the worksheet
+    // was last saved (or emptied).
+    quint64 revision_ = 0;
+    quint64 savedRevision_ = 0;
 };

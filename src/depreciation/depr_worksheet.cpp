@@ -217,6 +217,40 @@ int DeprAmountsOnAxis(const DeprItem& item, int baseYear, int years)
     return count;
 }
 
+std::vector<DeprOffAxis> DeprAmountsOffAxis(const GridModel& sheet, int sheetBase, const DeprItem* item, int baseYear,
+                                            int years, const QLocale& locale)
+{
+    const qint64 first = baseYear;
+    const qint64 last = first + std::clamp(years, 0, kDeprMaxYears) - 1;
+    const ShownNumberReader reader(locale);
+    std::vector<DeprOffAxis> dropped;
+    // Adds the amount of year `year` to the entry of the asset in `row`.
+    auto note = [&](int row, const QString& title, qint64 year, const QString& amount) {
+        if (amount.isEmpty() || (year >= first && year <= last))
+            return;
+        const std::optional<double> value = reader.Locale(amount);
+        if (value == 0.0)
+            return;  // nothing is lost with a zero
+        if (dropped.empty() || dropped.back().row != row)
+            dropped.push_back({row, title, 0, year, year, 0});
+        DeprOffAxis& entry = dropped.back();
+        entry.firstYear = std::min(entry.firstYear, year);
+        entry.lastYear = std::max(entry.lastYear, year);
+        ++entry.count;
+        entry.sum += value.value_or(0);
+    };
+    const int lastItem = sheet.Rows() - 2;
+    for (int r = 1; r <= lastItem; ++r) {
+        for (int c = kDeprFirstYearColumn; c < sheet.Cols(); ++c)
+            note(r, sheet.Text(r, kDeprTitleColumn), qint64(sheetBase) + c - kDeprFirstYearColumn, sheet.Text(r, c));
+    }
+    if (item) {
+        for (size_t i = 0; i < item->amounts.size(); ++i)
+            note(0, item->title, qint64(item->startYear) + qint64(i), item->amounts[i]);
+    }
+    return dropped;
+}
+
 std::vector<QString> DeprYearlyAmounts(const std::vector<QString>& shown, DeprPeriodType type, QStringView sFormat,
                                        const QLocale& locale)
 {
@@ -309,6 +343,20 @@ std::optional<int> MoveDeprItem(GridModel& sheet, int row, int step)
         sheet.SetText(target, c, text);
     }
     return target;
+}
+
+int CapDeprCellTexts(GridModel& sheet)
+{
+    int cut = 0;
+    for (int r = 0; r < sheet.Rows(); ++r) {
+        for (int c = 0; c < sheet.Cols(); ++c) {
+            if (sheet.Cell(r, c).text.size() > kDeprMaxCellText) {
+                sheet.SetText(r, c, sheet.Cell(r, c).text.left(kDeprMaxCellText));
+                ++cut;
+            }
+        }
+    }
+    return cut;
 }
 
 bool IsDeprWorksheetShape(const GridModel& sheet)

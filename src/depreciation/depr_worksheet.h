@@ -27,6 +27,9 @@ inline constexpr int kDeprEarliestYear = 0;
 inline constexpr int kDeprLatestYear = 9999;
 // Most assets one worksheet holds (item numbers up to three digits).
 inline constexpr int kDeprMaxItems = 999;
+// Longest text a worksheet cell holds when read from a file, as common
+// spreadsheets allow.
+inline constexpr int kDeprMaxCellText = 32767;
 // Text colour of the total row: dark blue.
 inline constexpr CellColor kDeprTotalColor = CellColor::FromRgb(0, 0, 160);
 
@@ -75,6 +78,23 @@ bool HasDeprAmounts(const DeprItem& item);
 // How many non-empty amounts of item land on the axis baseYear, years.
 int DeprAmountsOnAxis(const DeprItem& item, int baseYear, int years);
 
+// The amounts of one asset that a new time axis leaves out.
+struct DeprOffAxis {
+    int row = 0;  // the asset's worksheet row; 0 for the asset being added
+    QString title;
+    int count = 0;         // non-empty amounts left out
+    qint64 firstYear = 0;  // calendar years of the first and the last of them
+    qint64 lastYear = 0;
+    double sum = 0;  // of those that read as numbers (grouping allowed)
+};
+
+// What laying the worksheet (now on an axis from sheetBase) out on the axis
+// baseYear, years and then adding item (when given) would leave out: one
+// entry per asset that loses amounts, in row order, the new item last.
+// Amounts that read as zero are not counted.
+std::vector<DeprOffAxis> DeprAmountsOffAxis(const GridModel& sheet, int sheetBase, const DeprItem* item, int baseYear,
+                                            int years, const QLocale& locale = QLocale());
+
 // Yearly amounts from the texts a schedule shows: a yearly schedule as it
 // stands; months (12 a year) and days (365 a year) added up, as shown, into
 // the years they fall in, counted from the first period, and formatted with
@@ -105,6 +125,10 @@ void ClearDeprWorksheet(GridModel& sheet);
 // the header, the first asset (upwards), the last asset (downwards) or the
 // total row. Returns the row that now holds the moved asset, or nothing.
 std::optional<int> MoveDeprItem(GridModel& sheet, int row, int step);
+
+// Shortens every cell text longer than kDeprMaxCellText to that length.
+// Returns how many cells were shortened.
+int CapDeprCellTexts(GridModel& sheet);
 
 // True when a loaded grid can be a worksheet: a header and a total row, at
 // most kDeprMaxItems assets, the number, title and basis columns and at most

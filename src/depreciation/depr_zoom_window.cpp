@@ -4,13 +4,14 @@
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "depreciation/depr_worksheet.h"
+#include "depreciation/depr_worksheet_files.h"
 #include "settings/window_geometry.h"
 #include "shell/shell_context.h"
+#include "shell/unsaved_changes.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr QStringView kSubKey = u"frmZoomDepr";
 const QString kCaption = QStringLiteral("Depreciations Summary");
-const QString kFilter = QStringLiteral("Depreciations Grid File (*.twg)");
 
 // Sizes of the layout in twips, as pixels: 5000 x 3000 when nothing is
 // stored, never smaller than 5000 x 3300 inside.
@@ -54,7 +54,7 @@ void DeprZoomWindow::BuildLayout()
     fa_->horizontalHeader()->setHighlightSections(false);
     // Item numbers and titles are typed here.
     fa_->SetEditRule([](int, int col) { return col == 0 || col == kDeprTitleColumn; });
-    connect(fa_, &GridView::CellEdited, this, [this] { edited_ = true; });
+    connect(fa_, &GridView::CellEdited, this, [this] { MarkEdited(); });
 
     auto tool = [this](const char* name, const QString& tip, QStyle::StandardPixmap icon) {
         auto* button = new QToolButton(this);
@@ -132,7 +132,7 @@ void DeprZoomWindow::BuildMenu()
     fa_->SetContextMenu(menu_);
 }
 
-void DeprZoomWindow::ReplaceData(const GridModel& sheet)
+void DeprZoomWindow::ReplaceData(const GridModel& sheet, quint64 revision, bool unsaved)
 {
     GridModel copy = sheet;
     copy.SetFixedRows(1);
@@ -140,7 +140,8 @@ void DeprZoomWindow::ReplaceData(const GridModel& sheet)
     FormatDeprWorksheet(copy);
     fa_->Grid() = std::move(copy);
     edited_ = false;
-    SetFile(QString());
+    summaryRevision_ = revision;
+    SetFile(QString(), unsaved);
 }
 
 void DeprZoomWindow::SelectOption(int index)
@@ -175,25 +176,24 @@ void DeprZoomWindow::Move(int step)
         const int rows[] = {*moved};
         fa_->SelectRows(rows);
         fa_->scrollTo(fa_->IndexOf(*moved, current.column()));
-        edited_ = true;  // a new order is work the user would not want replaced unasked
+        MarkEdited();  // a new order is work the user would not want replaced unasked
     }
 }
 
-QString DeprZoomWindow::DeprFolder() const
+void DeprZoomWindow::MarkEdited()
 {
-    const QString folder = context_.dataFolder + QStringLiteral("/Depr");
-    QDir().mkpath(folder);
-    return folder;
+    edited_ = true;
+    if (!modified_) {
+        modified_ = true;
+        UpdateCaption();
+    }
 }
 
 void DeprZoomWindow::Open()
 {
-    DesktopServices::FileDialog dialog;
-    dialog.title = QStringLiteral("Open");
-    dialog.folder = DeprFolder();
-    dialog.filter = kFilter;
-    dialog.defaultSuffix = QStringLiteral("twg");
-    const QString path = context_.services.OpenFileName(dialog);
+    if (!MayDiscard())
+        return;
+    const QString path = AskDeprOpenPath(context_);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     GridModel loaded;
@@ -209,61 +209,82 @@ void DeprZoomWindow::Open()
                                    .arg(loaded.Cols()));
         return;
     }
+    const int cut = CapDeprCellTexts(loaded);
     loaded.SetFixedRows(1);
     loaded.SetFixedCols(0);
     FormatDeprWorksheet(loaded);
     fa_->Grid() = std::move(loaded);
     SelectOption(0);
     fa_->SelectRange(fa_->Grid().All());
-    SetFile(path);
-}
-
-void DeprZoomWindow::SaveAll()
-{
-    DesktopServices::FileDialog dialog;
-    dialog.title = QStringLiteral("Save As");
-    dialog.folder = DeprFolder();
-    dialog.fileName = QFileInfo(filePath_).fileName();
-    dialog.filter = kFilter;
-    dialog.defaultSuffix = QStringLiteral("twg");
-    const QString path = context_.services.SaveFileName(dialog);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path)
-        && !context_.services.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
-        return;
-    SaveTo(path);
-}
-
-void DeprZoomWindow::Save()
-{
-    if (filePath_.isEmpty())
-        SaveAll();
-    else
-        SaveTo(filePath_);
-}
-
-void DeprZoomWindow::SaveTo(const QString& path)
-{
-    if (const GridFileResult result = SaveGridFile(path, fa_->Grid()); !result) {
-        context_.services.Warn(result.message);
-        return;
+    summaryRevision_.reset();
+    cut_ = cut > 0;
+    SetFile(path, cut_);  // what was cut is missing from the grid, not from the file
+    if (cut_) {
+        context_.services.Warn(QStringLiteral("The file \"%1\" was cut when read: %2 of its cells held more than %3 "
+                                              "characters and keep only the first %3. Save the worksheet under "
+                                              "another name to keep the file whole.")
+                                   .arg(QFileInfo(path).fileName())
+                                   .arg(cut)
+                                   .arg(kDeprMaxCellText));
     }
-    SetFile(path);
+}
+
+bool DeprZoomWindow::SaveAll()
+{
+    const QString path = AskDeprSavePath(context_, filePath_);
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool DeprZoomWindow::Save()
+{
+    if (filePath_.isEmpty() || cut_)
+        return SaveAll();
+    return SaveTo(filePath_);
+}
+
+bool DeprZoomWindow::SaveTo(const QString& path)
+{
+    if (!SaveDeprWorksheetFile(context_, path, fa_->Grid()))
+        return false;
+    cut_ = false;
+    SetFile(path, false);
+    emit Saved();
+    return true;
+}
+
+bool DeprZoomWindow::MayDiscard()
+{
+    if (!modified_)
+        return true;
+    const QString document = filePath_.isEmpty()
+        ? QStringLiteral("the depreciation worksheet in the \"%1\" window").arg(kCaption)
+        : QStringLiteral("the depreciation worksheet \"%1\"").arg(QFileInfo(filePath_).fileName());
+    return MayDiscardChanges(context_.services, document, [this] { return Save(); });
 }
 
 void DeprZoomWindow::DeleteAll()
 {
-    if (!context_.services.AskYes(QStringLiteral("Delete all depreciation data in this worksheet?")))
+    // Unsaved work gets the Save / Discard / Cancel question instead.
+    if (!(modified_ ? MayDiscard() : context_.services.AskYes(kDeleteAllQuestion)))
         return;
     ClearDeprWorksheet(fa_->Grid());
-    SetFile(QString());
+    summaryRevision_.reset();
+    cut_ = false;
+    SetFile(QString(), false);
 }
 
-void DeprZoomWindow::SetFile(const QString& path)
+void DeprZoomWindow::SetFile(const QString& path, bool modified)
 {
     filePath_ = path;
-    setWindowTitle(path.isEmpty() ? kCaption : kCaption + QStringLiteral(" [") + QFileInfo(path).fileName() + u']');
+    modified_ = modified;
+    UpdateCaption();
+}
+
+void DeprZoomWindow::UpdateCaption()
+{
+    setWindowTitle(filePath_.isEmpty()
+                       ? DocumentCaption(kCaption, modified_)
+                       : kCaption + QStringLiteral(" [") + DocumentCaption(QFileInfo(filePath_).fileName(), modified_) + u']');
 }
 
 void DeprZoomWindow::closeEvent(QCloseEvent* event)

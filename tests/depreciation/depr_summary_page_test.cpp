@@ -1,5 +1,6 @@
 #include "depreciation/depr_summary_page.h"
 
+#include "common/grid/grid_file.h"
 #include "depr_summary_fixture.h"
 
 #include <QRadioButton>
@@ -111,8 +112,11 @@ TEST_F(DeprSummaryPageTest, MonthAndDaySchedulesAddUpIntoYears)
     Choose("cboMethod", QStringLiteral("Straight-Line"));
     for (const Case& c : cases) {
         Choose("cboType", QString::fromLatin1(c.type));
-        services.answers.enqueue(DesktopServices::Answer::Yes);
+        services.answers.enqueue(Summary().Modified() ? DesktopServices::Answer::Discard : DesktopServices::Answer::Yes);
         Trigger("mnuFtClear");
+        ASSERT_EQ(Summary().ItemCount(), 0) << c.type;
+        if (c.filled < 10)
+            services.answers.enqueue(DesktopServices::Answer::Yes);  // the years past the axis may go
         AddItem("cmdDpr(4)", QStringLiteral("Fence"), {}, {}, QString::fromLatin1(c.years));
         const int years = QString::fromLatin1(c.years).toInt();
         ASSERT_EQ(Sheet().Cols(), years + 3) << c.type;
@@ -124,24 +128,22 @@ TEST_F(DeprSummaryPageTest, DialogEntriesAndTheTimeAxis)
 {
     settings->SetRegValue(u"frmAddDepr", u"LIFE", QStringLiteral("10"));
     ASSERT_NE(OpenDialog("cmdDpr(4)"), nullptr);
-    EXPECT_EQ(Sheet().Cols(), 13) << "opening the dialog lays out the stored axis";
+    EXPECT_EQ(Text("txtLife"), QStringLiteral("10"));
+    EXPECT_EQ(Sheet().Cols(), 18) << "the worksheet changes on OK only";
 
-    // Maximum Years stays from 1 to 50 and re-lays the axis at once.
+    // Maximum Years stays from 1 to 50.
     auto* up = Dialog()->findChild<QToolButton*>(QStringLiteral("UpDown1Up"));
     auto* down = Dialog()->findChild<QToolButton*>(QStringLiteral("UpDown1Down"));
     ASSERT_TRUE(up && down);
     QTest::mouseClick(up, Qt::LeftButton);
     EXPECT_EQ(Text("txtLife"), QStringLiteral("11"));
-    EXPECT_EQ(Sheet().Cols(), 14);
     Type("txtLife", QStringLiteral("50"));
     QTest::mouseClick(up, Qt::LeftButton);
     EXPECT_EQ(Text("txtLife"), QStringLiteral("50"));
-    EXPECT_EQ(Sheet().Cols(), 53);
-    EXPECT_EQ(Sheet().Text(0, 52), QStringLiteral("2050"));
     Type("txtLife", QStringLiteral("1"));
     QTest::mouseClick(down, Qt::LeftButton);
     EXPECT_EQ(Text("txtLife"), QStringLiteral("1"));
-    EXPECT_EQ(Sheet().Cols(), 4);
+    EXPECT_EQ(Sheet().Cols(), 18);
 
     // An emptied base year turns into "0"; a base year above the starting
     // year takes the starting year with it.
@@ -162,8 +164,225 @@ TEST_F(DeprSummaryPageTest, DialogEntriesAndTheTimeAxis)
     EXPECT_EQ(settings->GetRegValue(u"frmAddDepr", u"LIFE"), QStringLiteral("12"));
     ASSERT_NE(OpenDialog("cmdDpr(4)"), nullptr);
     EXPECT_EQ(Text("txtBase"), QStringLiteral("2005"));
+    EXPECT_EQ(Sheet().Text(0, 3), QStringLiteral("2001"));
+    EXPECT_EQ(Sheet().Cols(), 18);
+
+    // OK lays out the axis the dialog shows.
+    Type("txtTitle", QStringLiteral("Van"));
+    ClickOk();
+    EXPECT_TRUE(services.messages.isEmpty());
     EXPECT_EQ(Sheet().Text(0, 3), QStringLiteral("2005"));
     EXPECT_EQ(Sheet().Cols(), 15);
+    EXPECT_EQ(RowTexts(Sheet(), 1, 3), kGeneralYears + Empty(2));
+}
+
+TEST_F(DeprSummaryPageTest, CancelLeavesTheWorksheetAsItWas)
+{
+    AddItem("cmdDpr(4)", QStringLiteral("Van"));
+    const QString before = Sheet().ClipText(Sheet().All());
+    auto click = [this](const char* button, int times) {
+        auto* arrow = Dialog()->findChild<QToolButton*>(QString::fromLatin1(button));
+        ASSERT_NE(arrow, nullptr);
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(arrow, Qt::LeftButton);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QString life;  // what the dialog shows then
+    };
+    const Case cases[] = {
+        {"Maximum Years lowered with the spinner", [&] { click("UpDown1Down", 10); }, QStringLiteral("5")},
+        {"Maximum Years raised with the spinner", [&] { click("UpDown1Up", 3); }, QStringLiteral("18")},
+        {"Maximum Years typed", [this] { Type("txtLife", QStringLiteral("2")); }, QStringLiteral("2")},
+        {"a new base year", [this] { Type("txtBase", QStringLiteral("2005")); }, QStringLiteral("15")},
+        // A smaller stored value does not reach a worksheet that has assets.
+        {"a smaller Maximum Years stored", [this] { settings->SetRegValue(u"frmAddDepr", u"LIFE", QStringLiteral("4")); },
+         QStringLiteral("15")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(OpenDialog("cmdDpr(4)"), nullptr) << c.what;
+        c.change();
+        EXPECT_EQ(Text("txtLife"), c.life) << c.what;
+        EXPECT_EQ(Sheet().ClipText(Sheet().All()), before) << c.what << ": before Cancel";
+        QTest::mouseClick(Dialog()->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Dialog(), nullptr) << c.what;
+        EXPECT_EQ(Sheet().ClipText(Sheet().All()), before) << c.what << ": after Cancel";
+        EXPECT_EQ(Sheet().Cols(), 18) << c.what;
+    }
+}
+
+TEST_F(DeprSummaryPageTest, AmountsOffTheAxisAreNamedBeforeTheyGo)
+{
+    const QString question = QStringLiteral("\n\nAdd the item anyway? Choose No to change the Base Year or Maximum Years.");
+    struct Case {
+        const char* what;
+        bool withVan;  // Van from 2001 on the axis 2001, 15 years
+        const char* button;
+        QString base, start, years;
+        QString message;
+        QStringList row;  // the new row's years once added, from column 3
+    };
+    const Case cases[] = {
+        // "5-Year Property" of 30,000: 6,000, 9,600, 5,760, 3,456, 3,456, 1,728.
+        {"years past the last column", false, "cmdDpr(1)", QStringLiteral("2001"), QStringLiteral("2012"),
+         QStringLiteral("15"),
+         QStringLiteral("These depreciation amounts fall outside the worksheet's years 2001 to 2015 and would be left "
+                        "out:\n\nNew item \"Truck\": 2016 to 2017, 5,184.00")
+             + question,
+         Empty(11) + QStringList({QStringLiteral("6,000.00"), QStringLiteral("9,600.00"), QStringLiteral("5,760.00"),
+                                  QStringLiteral("3,456.00")})},
+        {"a later base year", true, "cmdDpr(4)", QStringLiteral("2003"), QStringLiteral("2003"), QStringLiteral("15"),
+         QStringLiteral("These depreciation amounts fall outside the worksheet's years 2003 to 2017 and would be left "
+                        "out:\n\nItem 1 \"Van\": 2001 to 2002, 10,800.00")
+             + question,
+         kGeneralYears + Empty(5)},
+        {"fewer years", true, "cmdDpr(4)", QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("5"),
+         QStringLiteral("These depreciation amounts fall outside the worksheet's years 2001 to 2005 and would be left "
+                        "out:\n\nItem 1 \"Van\": 2006 to 2007, 2,330.40\nNew item \"Truck\": 2006 to 2007, 2,330.40")
+             + question,
+         kGeneralYears.mid(0, 5)},
+    };
+    for (const Case& c : cases) {
+        if (Summary().ItemCount() > 0) {
+            services.answers.enqueue(DesktopServices::Answer::Discard);
+            Trigger("mnuFtClear");
+        }
+        if (c.withVan)
+            AddItem("cmdDpr(4)", QStringLiteral("Van"), QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("15"));
+        const QString before = Sheet().ClipText(Sheet().All());
+        const int cols = Sheet().Cols();
+        services.messages.clear();
+        ASSERT_NE(OpenDialog(c.button), nullptr) << c.what;
+        Type("txtTitle", QStringLiteral("Truck"));
+        Type("txtBase", c.base);
+        Type("txtStart", c.start);
+        Type("txtLife", c.years);
+
+        // No: the dialog stays open and the worksheet as it was.
+        services.answers.enqueue(DesktopServices::Answer::No);
+        ClickOk();
+        ASSERT_EQ(services.messages.size(), 1) << c.what;
+        EXPECT_EQ(services.messages[0].text, c.message) << c.what;
+        EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Question);
+        EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::YesNo);
+        ASSERT_NE(Dialog(), nullptr) << c.what;
+        EXPECT_EQ(Sheet().ClipText(Sheet().All()), before) << c.what;
+        EXPECT_EQ(Sheet().Cols(), cols) << c.what;
+
+        // Yes: added on the new axis, without what falls off it.
+        services.answers.enqueue(DesktopServices::Answer::Yes);
+        ClickOk();
+        EXPECT_EQ(Dialog(), nullptr) << c.what;
+        const int row = Summary().ItemCount();
+        EXPECT_EQ(Sheet().Text(row, 1), QStringLiteral("Truck")) << c.what;
+        EXPECT_EQ(RowTexts(Sheet(), row, 3), c.row) << c.what;
+    }
+
+    // Zeros left out ask nothing: 2008 to 2010 of the General defaults are 0.00.
+    services.answers.enqueue(DesktopServices::Answer::Discard);
+    Trigger("mnuFtClear");
+    services.messages.clear();
+    AddItem("cmdDpr(4)", QStringLiteral("Van"), QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("7"));
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(RowTexts(Sheet(), 1, 3), kGeneralYears.mid(0, 7));
+}
+
+TEST_F(DeprSummaryPageTest, ALongListOfAmountsOffTheAxisIsCutShort)
+{
+    const QString longTitle(100, u'T');
+    AddItem("cmdDpr(4)", longTitle);
+    for (int i = 2; i <= 12; ++i)
+        AddItem("cmdDpr(4)", QStringLiteral("Asset %1").arg(i));
+    ASSERT_EQ(Summary().ItemCount(), 12);
+    services.messages.clear();
+    AddItem("cmdDpr(4)", QStringLiteral("Truck"), QStringLiteral("2001"), QStringLiteral("2001"), QStringLiteral("5"));
+    ASSERT_EQ(services.messages.size(), 1);
+    const QString text = services.messages[0].text;
+    // Each asset loses 1,966.08 and 364.32 in 2006 and 2007 (and zeros after).
+    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 1 \"") + longTitle.left(60) + QStringLiteral("\": 2006 to 2007, 2,330.40\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nItem 9 \"Asset 9\": 2006 to 2007, 2,330.40\nand 4 more items: 9,321.60\n\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Item 10")));
+    EXPECT_EQ(Summary().ItemCount(), 12);  // not answered Yes: nothing added
+}
+
+TEST_F(DeprSummaryPageTest, UnsavedWorksheetIsNotDroppedUnasked)
+{
+    const QString question =
+        QStringLiteral("Do you want to save the changes to the depreciation worksheet on the Summary page?");
+    using Answer = DesktopServices::Answer;
+    struct Case {
+        const char* what;
+        std::function<bool()> discard;  // true when the worksheet may go
+        Answer answer;
+        bool goesOn;
+    };
+    auto clear = [this] {
+        Trigger("mnuFtClear");
+        return Summary().ItemCount() == 0;
+    };
+    auto end = [this] { return MayEnd(); };
+    const Case cases[] = {
+        {"Clear, Cancel", clear, Answer::Cancel, false}, {"Clear, Discard", clear, Answer::Discard, true},
+        {"end, Cancel", end, Answer::Cancel, false},     {"end, Save", end, Answer::Save, true},
+        {"Clear, Save", clear, Answer::Save, true},      {"end, Discard", end, Answer::Discard, true},
+    };
+    int saves = 0;
+    for (const Case& c : cases) {
+        if (!Summary().Modified())
+            AddItem("cmdDpr(4)", QStringLiteral("Van"));
+        ASSERT_TRUE(Summary().Modified()) << c.what;
+        const QString before = Sheet().ClipText(Sheet().All());
+        const QString path = DeprFolder() + QStringLiteral("/saved %1.twg").arg(++saves);
+        services.messages.clear();
+        services.answers.enqueue(c.answer);
+        if (c.answer == Answer::Save)
+            services.saveFileNames.enqueue(path);
+        EXPECT_EQ(c.discard(), c.goesOn) << c.what;
+        ASSERT_EQ(services.messages.size(), 1) << c.what;
+        EXPECT_EQ(services.messages[0].text, question);
+        EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::SaveDiscardCancel);
+        if (c.answer == Answer::Cancel) {
+            EXPECT_EQ(Sheet().ClipText(Sheet().All()), before) << c.what;
+            EXPECT_TRUE(Summary().Modified()) << c.what;
+        }
+        GridModel saved;
+        EXPECT_EQ(bool(LoadGridFile(path, saved)), c.answer == Answer::Save) << c.what;
+        if (c.answer == Answer::Save) {
+            EXPECT_EQ(saved.ClipText(saved.All()), before) << c.what;
+            EXPECT_EQ(services.fileDialogs.back().title, QStringLiteral("Save As"));
+            EXPECT_FALSE(Summary().Modified()) << c.what;
+        }
+    }
+
+    // Saved: the end asks nothing; every later change marks it again.
+    services.saveFileNames.enqueue(DeprFolder() + QStringLiteral("/saved.twg"));
+    ASSERT_TRUE(Summary().Save());
+    services.messages.clear();
+    EXPECT_TRUE(MayEnd());
+    EXPECT_TRUE(services.messages.isEmpty());
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"an item added", [this] { AddItem("cmdDpr(4)", QStringLiteral("Desk")); }},
+        {"a title edited",
+         [this] {
+             GridView* ft = Summary().Grid();
+             ASSERT_TRUE(ft->model()->setData(ft->IndexOf(1, 1), QStringLiteral("Oak desk"), Qt::EditRole));
+         }},
+    };
+    for (const Change& change : changes) {
+        services.saveFileNames.enqueue(DeprFolder() + QStringLiteral("/saved.twg"));
+        services.answers.enqueue(Answer::Yes);  // replace the file
+        ASSERT_TRUE(Summary().Save()) << change.what;
+        change.make();
+        EXPECT_TRUE(Summary().Modified()) << change.what;
+    }
 }
 
 TEST_F(DeprSummaryPageTest, BadEntriesKeepTheDialogOpen)
@@ -245,7 +464,10 @@ TEST_F(DeprSummaryPageTest, StartBeforeTheBaseYearLeavesTheFirstYearOut)
     Type("txtTitle", QStringLiteral("Van"));
     Type("txtBase", QStringLiteral("2001"));
     Type("txtStart", QStringLiteral("2000"));  // typed after the base year, so it stays
+    services.answers.enqueue(DesktopServices::Answer::Yes);  // 2000 may be left out
     ClickOk();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("New item \"Van\": 2000, 6,000.00")));
     EXPECT_EQ(RowTexts(Sheet(), 1),
               QStringList({QStringLiteral("1"), QStringLiteral("Van"), QStringLiteral("22,500.00")})
                   + kGeneralYears.mid(1) + Empty(6));
@@ -261,6 +483,7 @@ TEST_F(DeprSummaryPageTest, NewBaseYearKeepsAmountsUnderTheirYears)
     Dialog()->reject();
     QApplication::processEvents();
 
+    services.answers.enqueue(DesktopServices::Answer::Yes);  // 2001 and 2002 of Van may go
     AddItem("cmdDpr(4)", QStringLiteral("Truck"), QStringLiteral("2003"), QStringLiteral("2003"));
     EXPECT_EQ(Sheet().Text(0, 3), QStringLiteral("2003"));
     EXPECT_EQ(RowTexts(Sheet(), 1, 3), kGeneralYears.mid(2) + Empty(7));
@@ -271,6 +494,8 @@ TEST_F(DeprSummaryPageTest, NewBaseYearKeepsAmountsUnderTheirYears)
 TEST_F(DeprSummaryPageTest, ClearAsksFirst)
 {
     AddItem("cmdDpr(4)", QStringLiteral("Van"));
+    services.saveFileNames.enqueue(DeprFolder() + QStringLiteral("/Van.twg"));
+    ASSERT_TRUE(Summary().Save());
     services.answers << DesktopServices::Answer::No << DesktopServices::Answer::Yes;
     Trigger("mnuFtClear");
     ASSERT_EQ(services.messages.size(), 1);
@@ -287,6 +512,7 @@ TEST_F(DeprSummaryPageTest, ClearAsksFirst)
 TEST_F(DeprSummaryPageTest, CopyAllTakesTheWholeWorksheet)
 {
     settings->SetRegValue(u"frmAddDepr", u"LIFE", QStringLiteral("2"));
+    services.answers.enqueue(DesktopServices::Answer::Yes);  // 2003 onward may go
     AddItem("cmdDpr(4)", QStringLiteral("Van"));
     Trigger("mnuFtCopyAll");
     EXPECT_EQ(services.clipboard, QStringLiteral("\tProperty Title\tBasis\t2001\t2002\r"

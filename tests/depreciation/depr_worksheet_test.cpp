@@ -116,6 +116,74 @@ TEST_F(DeprWorksheetTest, AmountsOnAxisCountsWhatWouldLand)
     EXPECT_EQ(DeprAmountsOnAxis(Item(QStringLiteral("Van"), 0), 9999, 50), 0);
 }
 
+TEST_F(DeprWorksheetTest, AmountsOffAxisNameEveryAssetThatLosesYears)
+{
+    // "5-Year Property", half-year, of 30,000: 20, 32, 19.2, 11.52, 11.52 and 5.76 %.
+    const std::vector<QString> macrs{QStringLiteral("6,000.00"), QStringLiteral("9,600.00"), QStringLiteral("5,760.00"),
+                                     QStringLiteral("3,456.00"), QStringLiteral("3,456.00"), QStringLiteral("1,728.00")};
+    struct Case {
+        const char* what;
+        bool withVan;  // the worksheet holds Van, 2001 to 2010 on the axis 2001, 15 years
+        DeprItem item;
+        int base;
+        int years;
+        std::vector<DeprOffAxis> expected;
+    };
+    const Case cases[] = {
+        {"all fits", true, Item(QStringLiteral("Desk"), 2001), 2001, 15, {}},
+        {"years past the last column", false, Item(QStringLiteral("Computers"), 2012, macrs), 2001, 15,
+         {{0, QStringLiteral("Computers"), 2, 2016, 2017, 5184}}},  // 3,456 + 1,728
+        {"a later base year", true, Item(QStringLiteral("Desk"), 2003), 2003, 15,
+         {{1, QStringLiteral("Van"), 2, 2001, 2002, 10800}}},  // 6,000 + 4,800
+        {"fewer years", true, Item(QStringLiteral("Desk"), 2001), 2001, 5,
+         {{1, QStringLiteral("Van"), 2, 2006, 2007, 2330.4}, {0, QStringLiteral("Desk"), 2, 2006, 2007, 2330.4}}},
+        {"a start before the base year", true, Item(QStringLiteral("Desk"), 2000), 2003, 15,
+         {{1, QStringLiteral("Van"), 2, 2001, 2002, 10800}, {0, QStringLiteral("Desk"), 3, 2000, 2002, 14640}}},
+        {"empty and zero amounts are not counted", false,
+         Item(QStringLiteral("Desk"), 2001, {QStringLiteral("1.00"), QString(), QStringLiteral("0.00")}), 2001, 1, {}},
+        {"texts that are no number are", false, Item(QStringLiteral("Desk"), 2001, {QStringLiteral("1.00"), QStringLiteral("N/A")}),
+         2001, 1, {{0, QStringLiteral("Desk"), 1, 2002, 2002, 0}}},
+    };
+    for (const Case& c : cases) {
+        const GridModel sheet = c.withVan ? SheetWith(Item(QStringLiteral("Van"), 2001), 2001, 15) : NewDeprWorksheet(2001, 15);
+        const std::vector<DeprOffAxis> dropped = DeprAmountsOffAxis(sheet, 2001, &c.item, c.base, c.years);
+        ASSERT_EQ(dropped.size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < dropped.size(); ++i) {
+            const DeprOffAxis& got = dropped[i];
+            const DeprOffAxis& want = c.expected[i];
+            EXPECT_EQ(got.row, want.row) << c.what;
+            EXPECT_EQ(got.title, want.title) << c.what;
+            EXPECT_EQ(got.count, want.count) << c.what;
+            EXPECT_EQ(got.firstYear, want.firstYear) << c.what;
+            EXPECT_EQ(got.lastYear, want.lastYear) << c.what;
+            EXPECT_NEAR(got.sum, want.sum, 1e-9) << c.what;
+        }
+    }
+
+    // Amounts are read in the locale that shows them.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const DeprItem shownInGerman = Item(QStringLiteral("Van"), 2001,
+                                        {QStringLiteral("6.000,00"), QStringLiteral("4.800,00"), QStringLiteral("3.840,50")});
+    const std::vector<DeprOffAxis> dropped = DeprAmountsOffAxis(NewDeprWorksheet(2001, 2), 2001, &shownInGerman, 2001, 2, german);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_DOUBLE_EQ(dropped[0].sum, 3840.5);
+}
+
+TEST_F(DeprWorksheetTest, LongCellTextsAreCut)
+{
+    GridModel sheet = SheetWith(Item(QStringLiteral("Van"), 2001), 2001, 15);
+    const QString fits(kDeprMaxCellText, u'a');
+    sheet.SetText(1, kDeprTitleColumn, fits + QStringLiteral("bc"));
+    sheet.SetText(2, kDeprTitleColumn, fits);
+    sheet.SetText(0, 0, fits + fits);
+    EXPECT_EQ(CapDeprCellTexts(sheet), 2);
+    EXPECT_EQ(sheet.Text(1, kDeprTitleColumn), fits);
+    EXPECT_EQ(sheet.Text(2, kDeprTitleColumn), fits);
+    EXPECT_EQ(sheet.Text(0, 0), fits);
+    EXPECT_EQ(sheet.Text(1, 3), QStringLiteral("6,000.00"));
+    EXPECT_EQ(CapDeprCellTexts(sheet), 0);
+}
+
 TEST_F(DeprWorksheetTest, TotalsAddTheShownNumbersOfEachColumn)
 {
     GridModel sheet = NewDeprWorksheet(2001, 4);

@@ -3,6 +3,7 @@
 #include "common/grid/grid_file.h"
 #include "depr_summary_fixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QRadioButton>
 
@@ -14,9 +15,12 @@ protected:
     {
         DeprSummaryFixture::SetUp();
         settings->SetRegValue(u"frmAddDepr", u"LIFE", QStringLiteral("3"));
-        for (const char* title : {"Van", "Desk", "Truck"})
+        for (const char* title : {"Van", "Desk", "Truck"}) {
+            services.answers.enqueue(DesktopServices::Answer::Yes);  // the years after 2003 may go
             AddItem("cmdDpr(4)", QString::fromLatin1(title), {}, QStringLiteral("2001"));
+        }
         ASSERT_EQ(Sheet().Rows(), 5);
+        services.messages.clear();
     }
 
     DeprZoomWindow* Zoom()
@@ -52,7 +56,8 @@ TEST_F(DeprZoomWindowTest, ZoomCopiesTheWorksheet)
     DeprZoomWindow* zoom = Zoom();
     ASSERT_NE(zoom, nullptr);
     EXPECT_TRUE(zoom->isVisible());
-    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Depreciations Summary"));
+    // Unsaved work of the Summary page: marked as such.
+    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Depreciations Summary*"));
     EXPECT_EQ(AllTexts(Fa()), AllTexts(Sheet()));
     for (int c = 0; c < Sheet().Cols(); ++c)
         EXPECT_EQ(Fa().ColumnWidth(c), Sheet().ColumnWidth(c)) << c;
@@ -73,6 +78,7 @@ TEST_F(DeprZoomWindowTest, EditsAreNotReplacedUnasked)
     EditFa(1, 1, QStringLiteral("Delivery van"));
     EXPECT_TRUE(Summary().ZoomWindow()->Edited());
     const QString edited = AllTexts(Fa());
+    services.answers.enqueue(DesktopServices::Answer::Yes);  // the years after 2003 may go
     AddItem("cmdDpr(4)", QStringLiteral("Forklift"));
 
     struct Step {
@@ -122,7 +128,7 @@ TEST_F(DeprZoomWindowTest, MoveUpAndDownStayAmongTheItems)
         {2, "cmd(5)", {QStringLiteral("1Van"), QStringLiteral("3Truck"), QStringLiteral("2Desk"), QStringLiteral("Total")}},
     };
     for (const Case& c : cases) {
-        Summary().ZoomWindow()->ReplaceData(Sheet());
+        Summary().ZoomWindow()->ReplaceData(Sheet(), 0, false);
         SelectFaRow(c.row);
         ZoomClick(c.button);
         EXPECT_EQ(titles(), c.expected) << c.button << " on row " << c.row;
@@ -166,9 +172,13 @@ TEST_F(DeprZoomWindowTest, SaveAllAndOpenRoundTrip)
     ASSERT_TRUE(LoadGridFile(path, onDisk));
     EXPECT_EQ(AllTexts(onDisk), saved);
 
-    // Delete All asks, empties the grid and forgets the file.
-    services.answers << DesktopServices::Answer::Yes;
+    // Delete All asks (about the unsaved edit), empties the grid and forgets the file.
+    services.messages.clear();
+    services.answers << DesktopServices::Answer::Discard;
     ZoomClick("cmd(3)");
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text,
+              QStringLiteral("Do you want to save the changes to the depreciation worksheet \"Assets 2001.twg\"?"));
     EXPECT_EQ(Fa().Rows(), 2);
     EXPECT_EQ(Summary().ZoomWindow()->windowTitle(), QStringLiteral("Depreciations Summary"));
 
@@ -185,6 +195,8 @@ TEST_F(DeprZoomWindowTest, SaveAllAndOpenRoundTrip)
 
 TEST_F(DeprZoomWindowTest, BadFilesAndFailedSavesChangeNothing)
 {
+    services.saveFileNames.enqueue(DeprFolder() + QStringLiteral("/saved.twg"));
+    ASSERT_TRUE(Summary().Save());  // nothing unsaved to ask about
     Zoom();
     const QString before = AllTexts(Fa());
     QDir().mkpath(DeprFolder());
@@ -228,6 +240,142 @@ TEST_F(DeprZoomWindowTest, BadFilesAndFailedSavesChangeNothing)
     EXPECT_TRUE(services.messages[0].text.startsWith(QStringLiteral("The file \"") + nowhere + QStringLiteral("\" cannot be saved.")));
     EXPECT_FALSE(QFile::exists(nowhere));
     EXPECT_EQ(Summary().ZoomWindow()->windowTitle(), QStringLiteral("Depreciations Summary"));
+}
+
+TEST_F(DeprZoomWindowTest, EditedWorksheetIsMarkedAndAskedAbout)
+{
+    DeprZoomWindow* zoom = Zoom();
+    const QString path = DeprFolder() + QStringLiteral("/Assets.twg");
+    services.saveFileNames.enqueue(path);
+    ZoomClick("cmd(6)");
+    EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Depreciations Summary [Assets.twg]"));
+    // The file holds the Summary page's worksheet as it stands: the end asks nothing.
+    EXPECT_FALSE(Summary().Modified());
+    services.messages.clear();
+    EXPECT_TRUE(MayEnd());
+    EXPECT_TRUE(services.messages.isEmpty());
+
+    auto onDisk = [&path, this] {
+        GridModel grid;
+        EXPECT_TRUE(LoadGridFile(path, grid));
+        return AllTexts(grid);
+    };
+    const QString question =
+        QStringLiteral("Do you want to save the changes to the depreciation worksheet \"Assets.twg\"?");
+    struct Edit {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Edit edits[] = {
+        {"a title edited", [this] { EditFa(1, 1, QStringLiteral("Delivery van")); }},
+        {"a row moved",
+         [this] {
+             SelectFaRow(2);
+             ZoomClick("cmd(4)");
+         }},
+    };
+    struct Discard {
+        const char* what;
+        std::function<bool()> run;  // true when the grid went
+    };
+    const Discard discards[] = {
+        {"Open", [&] {
+             services.openFileNames.enqueue(path);
+             ZoomClick("cmd(1)");
+             return !zoom->Modified();
+         }},
+        {"Delete All", [&] {
+             ZoomClick("cmd(3)");
+             return Fa().Rows() == 2;
+         }},
+        {"the end", [this] { return MayEnd(); }},
+    };
+    for (const Edit& edit : edits) {
+        services.openFileNames.enqueue(path);
+        ZoomClick("cmd(1)");
+        ASSERT_EQ(zoom->windowTitle(), QStringLiteral("Depreciations Summary [Assets.twg]")) << edit.what;
+        const QString saved = onDisk();
+        edit.make();
+        EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Depreciations Summary [Assets.twg*]")) << edit.what;
+        const QString edited = AllTexts(Fa());
+        ASSERT_NE(edited, saved) << edit.what;
+
+        // Every way of discarding it asks; Cancel keeps everything.
+        for (const Discard& discard : discards) {
+            services.messages.clear();
+            services.answers.enqueue(DesktopServices::Answer::Cancel);
+            const qsizetype dialogs = services.fileDialogs.size();
+            EXPECT_FALSE(discard.run()) << edit.what << ", " << discard.what;
+            ASSERT_EQ(services.messages.size(), 1) << edit.what << ", " << discard.what;
+            EXPECT_EQ(services.messages[0].text, question);
+            EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::SaveDiscardCancel);
+            EXPECT_EQ(services.fileDialogs.size(), dialogs) << discard.what;
+            EXPECT_EQ(AllTexts(Fa()), edited) << edit.what << ", " << discard.what;
+            EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Depreciations Summary [Assets.twg*]"));
+        }
+        services.openFileNames.clear();  // the cancelled Open never asked for its file
+        // Save at the end writes the file just opened and edited, without a dialog.
+        services.messages.clear();
+        services.answers.enqueue(DesktopServices::Answer::Save);
+        const qsizetype dialogs = services.fileDialogs.size();
+        EXPECT_TRUE(MayEnd()) << edit.what;
+        EXPECT_EQ(services.fileDialogs.size(), dialogs);
+        EXPECT_EQ(onDisk(), edited) << edit.what;
+        EXPECT_EQ(zoom->windowTitle(), QStringLiteral("Depreciations Summary [Assets.twg]"));
+    }
+}
+
+TEST_F(DeprZoomWindowTest, RefusedOrCutFilesAreNotSavedOverUnasked)
+{
+    services.saveFileNames.enqueue(DeprFolder() + QStringLiteral("/saved.twg"));
+    ASSERT_TRUE(Summary().Save());  // nothing unsaved to ask about
+    DeprZoomWindow* zoom = Zoom();
+    GridModel longTitle = Fa();
+    longTitle.SetText(2, 1, QString(kDeprMaxCellText + 100, u'x'));
+    QByteArray newer = SerializeGrid(Fa());
+    ASSERT_TRUE(newer.contains("\"version\": 1,"));
+    newer.replace("\"version\": 1,", "\"version\": 99,");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString warning;  // part of it
+        QString caption;
+    };
+    const Case cases[] = {
+        {"newer.twg", newer, QStringLiteral("The grid file was written by a newer version of the program"),
+         QStringLiteral("Depreciations Summary")},
+        {"long.twg", SerializeGrid(longTitle),
+         QStringLiteral("The file \"long.twg\" was cut when read: 1 of its cells held more than 32767 characters"),
+         QStringLiteral("Depreciations Summary [long.twg*]")},
+    };
+    for (const Case& c : cases) {
+        const QString path = DeprFolder() + u'/' + QString::fromLatin1(c.name);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        services.messages.clear();
+        services.openFileNames.enqueue(path);
+        ZoomClick("cmd(1)");
+        ASSERT_EQ(services.messages.size(), 1) << c.name;
+        EXPECT_TRUE(services.messages[0].text.contains(c.warning)) << services.messages[0].text.toStdString();
+        EXPECT_EQ(zoom->windowTitle(), c.caption);
+
+        // The next Save asks for a name; cancelled, it leaves the file as it was.
+        const qsizetype dialogs = services.fileDialogs.size();
+        QAction* save = zoom->findChild<QAction*>(QStringLiteral("mnuFaSave"));
+        ASSERT_NE(save, nullptr);
+        save->trigger();
+        ASSERT_EQ(services.fileDialogs.size(), dialogs + 1) << c.name;
+        EXPECT_EQ(services.fileDialogs.back().title, QStringLiteral("Save As"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes) << c.name;
+    }
+    // What was read of the cut file is kept, cut to 32,767 characters, and counts as unsaved.
+    EXPECT_EQ(Fa().Text(2, 1), QString(kDeprMaxCellText, u'x'));
+    EXPECT_TRUE(zoom->Modified());
 }
 
 TEST_F(DeprZoomWindowTest, GeometryIsKeptUnderItsOwnKey)

@@ -28,6 +28,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -52,11 +53,18 @@ protected:
             command(places);
         };
         onDecimalPlaces = [this](const QString& format) { tab->OnDecimalPlacesChanged(format); };
+        context->addExitCheck = [this](std::function<bool()> mayEnd) { exitChecks.push_back(std::move(mayEnd)); };
         tab = new DepreciationTab(tabs, *context, window.get());
         tab->Load();
         tabs.tabMain->setCurrentIndex(MainTabs::Depreciation);
         window->show();
         QApplication::processEvents();
+    }
+
+    // The checks the main window runs before the program ends; true when it may end.
+    bool MayEnd() const
+    {
+        return std::all_of(exitChecks.begin(), exitChecks.end(), [](const auto& mayEnd) { return mayEnd(); });
     }
 
     void ClickCalc(int index) { QTest::mouseClick(buttons->Button(index), Qt::LeftButton); }
@@ -94,4 +102,5 @@ protected:
     bool withLinks = true;  // false before SetUp: a shell without the links window
     DepreciationTab* tab = nullptr;
     std::vector<int> decimalCommands;
+    std::vector<std::function<bool()>> exitChecks;
 };
