@@ -182,7 +182,7 @@ void BM_DeprSummaryOpenLargest(benchmark::State& state)
         state.PauseTiming();
         if (zoom->Grid()->Grid().Rows() != kDeprMaxItems + 2 || painted.paints == 0)
             state.SkipWithError("the worksheet was not opened and shown");
-        zoom->ReplaceData(GridModel(2, 3));
+        zoom->ReplaceData(GridModel(2, 3), 0, false);
         DeprSummaryBench::Settle();
         state.ResumeTiming();
     }

@@ -345,20 +345,6 @@ std::optional<int> MoveDeprItem(GridModel& sheet, int row, int step)
     return target;
 }
 
-int CapDeprCellTexts(GridModel& sheet)
-{
-    int cut = 0;
-    for (int r = 0; r < sheet.Rows(); ++r) {
-        for (int c = 0; c < sheet.Cols(); ++c) {
-            if (sheet.Cell(r, c).text.size() > kDeprMaxCellText) {
-                sheet.SetText(r, c, sheet.Cell(r, c).text.left(kDeprMaxCellText));
-                ++cut;
-            }
-        }
-    }
-    return cut;
-}
-
 bool IsDeprWorksheetShape(const GridModel& sheet)
 {
     return sheet.Rows() >= 2 && sheet.Rows() <= kDeprMaxItems + 2 && sheet.Cols() >= kDeprFirstYearColumn

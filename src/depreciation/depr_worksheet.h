@@ -27,9 +27,6 @@ inline constexpr int kDeprEarliestYear = 0;
 inline constexpr int kDeprLatestYear = 9999;
 // Most assets one worksheet holds (item numbers up to three digits).
 inline constexpr int kDeprMaxItems = 999;
-// Longest text a worksheet cell holds when read from a file, as common
-// spreadsheets allow.
-inline constexpr int kDeprMaxCellText = 32767;
 // Text colour of the total row: dark blue.
 inline constexpr CellColor kDeprTotalColor = CellColor::FromRgb(0, 0, 160);
 
@@ -125,10 +122,6 @@ void ClearDeprWorksheet(GridModel& sheet);
 // the header, the first asset (upwards), the last asset (downwards) or the
 // total row. Returns the row that now holds the moved asset, or nothing.
 std::optional<int> MoveDeprItem(GridModel& sheet, int row, int step);
-
-// Shortens every cell text longer than kDeprMaxCellText to that length.
-// Returns how many cells were shortened.
-int CapDeprCellTexts(GridModel& sheet);
 
 // True when a loaded grid can be a worksheet: a header and a total row, at
 // most kDeprMaxItems assets, the number, title and basis columns and at most

@@ -1,5 +1,6 @@
 #include "depreciation/depr_zoom_window.h"
 
+#include "common/files/cell_text_limit.h"
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
@@ -197,7 +198,8 @@ void DeprZoomWindow::Open()
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     GridModel loaded;
-    if (const GridFileResult result = LoadGridFile(path, loaded); !result) {
+    const GridFileResult result = LoadGridFile(path, loaded);
+    if (!result) {
         context_.services.Warn(result.message);
         return;
     }
@@ -209,7 +211,6 @@ void DeprZoomWindow::Open()
                                    .arg(loaded.Cols()));
         return;
     }
-    const int cut = CapDeprCellTexts(loaded);
     loaded.SetFixedRows(1);
     loaded.SetFixedCols(0);
     FormatDeprWorksheet(loaded);
@@ -217,15 +218,12 @@ void DeprZoomWindow::Open()
     SelectOption(0);
     fa_->SelectRange(fa_->Grid().All());
     summaryRevision_.reset();
-    cut_ = cut > 0;
+    cut_ = result.cut;
     SetFile(path, cut_);  // what was cut is missing from the grid, not from the file
     if (cut_) {
-        context_.services.Warn(QStringLiteral("The file \"%1\" was cut when read: %2 of its cells held more than %3 "
-                                              "characters and keep only the first %3. Save the worksheet under "
-                                              "another name to keep the file whole.")
-                                   .arg(QFileInfo(path).fileName())
-                                   .arg(cut)
-                                   .arg(kDeprMaxCellText));
+        context_.services.Warn(QStringLiteral("The file \"%1\" was cut when read. %2 Save the worksheet under another "
+                                              "name to keep the file whole.")
+                                   .arg(QFileInfo(path).fileName(), CellTextCutMessage()));
     }
 }
 

@@ -23,7 +23,7 @@ std::optional<QString> ChooseReportToSaveAs(DesktopServices& services, const QSt
 enum class ReportRead {
     Refused,  // unreadable, damaged, from a newer version or no report: grid unchanged
     Whole,
-    Cut,      // read, but cells longer than kReportCellMaxChars were cut
+    Cut,      // read, but cells longer than kMaxCellChars were cut
 };
 // Reads the report at path into grid. A file that cannot be read or is no
 // report gives a message and leaves grid as it was; cut cells give a

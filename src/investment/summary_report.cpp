@@ -262,24 +262,10 @@ void StripeReportCases(GridModel& report)
 
 QString CapReportText(const QString& text, bool* cut)
 {
-    const bool longer = text.size() > kReportCellMaxChars;
+    const bool longer = text.size() > kMaxCellChars;
     if (cut)
         *cut = longer;
-    return longer ? text.left(kReportCellMaxChars) : text;
-}
-
-bool CapReportCells(GridModel& report)
-{
-    bool any = false;
-    for (int row = 0; row < report.Rows(); ++row) {
-        for (int col = 0; col < report.Cols(); ++col) {
-            if (report.Cell(row, col).text.size() > kReportCellMaxChars) {
-                report.SetText(row, col, report.Text(row, col).left(kReportCellMaxChars));
-                any = true;
-            }
-        }
-    }
-    return any;
+    return longer ? CapCellText(text).toString() : text;
 }
 
 std::optional<ReportCaseColumn> ReadReportCase(const GridModel& report, int col)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/files/cell_text_limit.h"
 #include "common/grid/grid_model.h"
 
 #include <QString>
@@ -40,9 +41,6 @@ constexpr int FirstFlow = 20;
 // The last column index a report may reach: Open refuses a file with more
 // columns, so an add that would pass it is refused.
 inline constexpr int kReportLastColumnLimit = 255;
-// Most characters one report cell holds, as common spreadsheets do; longer
-// texts are cut where they come in (a file, a typed or imported title).
-inline constexpr int kReportCellMaxChars = 32767;
 // Column widths in device-independent pixels: a value column shows
 // "-1,000,000.00", a date column "12/31/99".
 inline constexpr int kReportValueWidth = 96;
@@ -103,10 +101,8 @@ int ReportCaseColumns(const ReportCaseInput& input);
 // when the case's columns would reach past column 255.
 std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& input);
 
-// text cut to kReportCellMaxChars characters; *cut tells whether it was longer.
+// text cut to kMaxCellChars characters; *cut tells whether it was longer.
 QString CapReportText(const QString& text, bool* cut = nullptr);
-// Cuts every cell of report to kReportCellMaxChars; true when one was cut.
-bool CapReportCells(GridModel& report);
 
 // The bands, bold rows, colours and alignments of the report, over the
 // whole grid (the value-column shading is set by the add itself).

@@ -173,7 +173,7 @@ void SummaryReportPage::RenameColumn(ReportGridPanel& from)
     if (!title || title->isEmpty())
         return;
     if (SetCaseTitle(span->first, *title))
-        context_.services.Warn(QStringLiteral("The title was cut to its first %L1 characters.").arg(kReportCellMaxChars),
+        context_.services.Warn(QStringLiteral("The title was cut to its first %L1 characters.").arg(kMaxCellChars),
                                QStringLiteral("Column Title"));
 }
 

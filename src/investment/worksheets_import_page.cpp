@@ -400,7 +400,7 @@ void WorksheetsImportPage::ImportCashFlowSets()
     if (titleCut)
         context_.services.Warn(QStringLiteral("Some case titles were longer than %L1 characters and were cut to that "
                                               "length.")
-                                   .arg(kReportCellMaxChars),
+                                   .arg(kMaxCellChars),
                                ImportMessage::Title());
     tabInvst_->setCurrentIndex(1);
 }

@@ -169,21 +169,6 @@ TEST_F(DeprWorksheetTest, AmountsOffAxisNameEveryAssetThatLosesYears)
     EXPECT_DOUBLE_EQ(dropped[0].sum, 3840.5);
 }
 
-TEST_F(DeprWorksheetTest, LongCellTextsAreCut)
-{
-    GridModel sheet = SheetWith(Item(QStringLiteral("Van"), 2001), 2001, 15);
-    const QString fits(kDeprMaxCellText, u'a');
-    sheet.SetText(1, kDeprTitleColumn, fits + QStringLiteral("bc"));
-    sheet.SetText(2, kDeprTitleColumn, fits);
-    sheet.SetText(0, 0, fits + fits);
-    EXPECT_EQ(CapDeprCellTexts(sheet), 2);
-    EXPECT_EQ(sheet.Text(1, kDeprTitleColumn), fits);
-    EXPECT_EQ(sheet.Text(2, kDeprTitleColumn), fits);
-    EXPECT_EQ(sheet.Text(0, 0), fits);
-    EXPECT_EQ(sheet.Text(1, 3), QStringLiteral("6,000.00"));
-    EXPECT_EQ(CapDeprCellTexts(sheet), 0);
-}
-
 TEST_F(DeprWorksheetTest, TotalsAddTheShownNumbersOfEachColumn)
 {
     GridModel sheet = NewDeprWorksheet(2001, 4);

@@ -1,5 +1,6 @@
 #include "depreciation/depr_zoom_window.h"
 
+#include "common/files/cell_text_limit.h"
 #include "common/grid/grid_file.h"
 #include "depr_summary_fixture.h"
 
@@ -331,7 +332,7 @@ TEST_F(DeprZoomWindowTest, RefusedOrCutFilesAreNotSavedOverUnasked)
     ASSERT_TRUE(Summary().Save());  // nothing unsaved to ask about
     DeprZoomWindow* zoom = Zoom();
     GridModel longTitle = Fa();
-    longTitle.SetText(2, 1, QString(kDeprMaxCellText + 100, u'x'));
+    longTitle.SetText(2, 1, QString(kMaxCellChars + 100, u'x'));
     QByteArray newer = SerializeGrid(Fa());
     ASSERT_TRUE(newer.contains("\"version\": 1,"));
     newer.replace("\"version\": 1,", "\"version\": 99,");
@@ -345,7 +346,7 @@ TEST_F(DeprZoomWindowTest, RefusedOrCutFilesAreNotSavedOverUnasked)
         {"newer.twg", newer, QStringLiteral("The grid file was written by a newer version of the program"),
          QStringLiteral("Depreciations Summary")},
         {"long.twg", SerializeGrid(longTitle),
-         QStringLiteral("The file \"long.twg\" was cut when read: 1 of its cells held more than 32767 characters"),
+         QStringLiteral("The file \"long.twg\" was cut when read. Some cells held more than 32,767 characters"),
          QStringLiteral("Depreciations Summary [long.twg*]")},
     };
     for (const Case& c : cases) {
@@ -374,7 +375,7 @@ TEST_F(DeprZoomWindowTest, RefusedOrCutFilesAreNotSavedOverUnasked)
         EXPECT_EQ(file.readAll(), c.bytes) << c.name;
     }
     // What was read of the cut file is kept, cut to 32,767 characters, and counts as unsaved.
-    EXPECT_EQ(Fa().Text(2, 1), QString(kDeprMaxCellText, u'x'));
+    EXPECT_EQ(Fa().Text(2, 1), QString(kMaxCellChars, u'x'));
     EXPECT_TRUE(zoom->Modified());
 }
 

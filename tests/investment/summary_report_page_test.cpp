@@ -271,13 +271,13 @@ TEST_F(SummaryReportPageTest, AFileRefusedOrCutWhenReadIsNotSavedOverUnasked)
 {
     GridModel longTitle = EmptyReport();
     longTitle.SetCols(2);
-    longTitle.SetText(0, 1, QString(kReportCellMaxChars + 1, u'x'));
+    longTitle.SetText(0, 1, QString(kMaxCellChars + 1, u'x'));
     longTitle.SetText(ReportRow::Period, 1, QStringLiteral("Yearly"));
     const QByteArray newer(R"({"format": "quillmark-grid", "version": 99, "rows": 21, "cols": 1})");
     const QByteArray damaged("{\"format\": \"quillmark-grid\", \"version\": 1, \"rows\": 2");
     const QByteArray cut = SerializeGrid(longTitle);
     // Every character written escaped, as \" in the file.
-    longTitle.SetText(0, 1, QString(kReportCellMaxChars + 1, u'"'));
+    longTitle.SetText(0, 1, QString(kMaxCellChars + 1, u'"'));
     const QByteArray cutQuotes = SerializeGrid(longTitle);
     struct Case {
         const char* name;
@@ -339,7 +339,7 @@ TEST_F(SummaryReportPageTest, AFileRefusedOrCutWhenReadIsNotSavedOverUnasked)
     EXPECT_TRUE(services.fileDialogs.isEmpty());
     GridModel saved;
     ASSERT_TRUE(LoadGridFile(chosen, saved).ok);
-    EXPECT_EQ(saved.Text(0, 1).size(), kReportCellMaxChars);
+    EXPECT_EQ(saved.Text(0, 1).size(), kMaxCellChars);
     EXPECT_EQ(ReadFile(Template()), cut);
 }
 
@@ -465,10 +465,10 @@ TEST_F(SummaryReportPageTest, AnEditedReportIsMarkedAndAskedAboutBeforeItIsDisca
 TEST_F(SummaryReportPageTest, ATitleLongerThanACellHoldsIsCutWithAMessage)
 {
     AddSet({-1, 2});
-    services.inputs.enqueue(QString(kReportCellMaxChars, u'a') + QStringLiteral("bc"));
+    services.inputs.enqueue(QString(kMaxCellChars, u'a') + QStringLiteral("bc"));
     MakeCurrent(Report().Panel(), 3, 1);
     Report().Panel().renameItem->trigger();
-    EXPECT_EQ(Grid().Text(0, 1), QString(kReportCellMaxChars, u'a'));
+    EXPECT_EQ(Grid().Text(0, 1), QString(kMaxCellChars, u'a'));
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages[0].text, QStringLiteral("The title was cut to its first 32,767 characters."));
     EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);

@@ -216,23 +216,13 @@ TEST_F(SummaryReportTest, ACaseThatWouldNotFitIsRefusedSoEveryReportOpens)
 // What one cell can hold is capped where texts come in.
 TEST_F(SummaryReportTest, LongTextsAreCutToWhatACellHolds)
 {
-    const QString fits(kReportCellMaxChars, u'x');
+    const QString fits(kMaxCellChars, u'x');
     const QString longer = fits + QStringLiteral("yz");
     bool cut = true;
     EXPECT_EQ(CapReportText(fits, &cut), fits);
     EXPECT_FALSE(cut);
     EXPECT_EQ(CapReportText(longer, &cut), fits);
     EXPECT_TRUE(cut);
-
-    GridModel report = Template();
-    AddCaseToReport(report, Case({-1, 1}));
-    EXPECT_FALSE(CapReportCells(report));
-    report.SetText(0, 1, longer);
-    report.SetText(ReportRow::FirstFlow, 0, longer);
-    EXPECT_TRUE(CapReportCells(report));
-    EXPECT_EQ(report.Text(0, 1), fits);
-    EXPECT_EQ(report.Text(ReportRow::FirstFlow, 0), fits);
-    EXPECT_EQ(report.Text(ReportRow::Npv, 0), QStringLiteral("NPV"));
 }
 
 TEST_F(SummaryReportTest, RowsFollowTheLongestCaseAndTrimAfterItsDeletion)

@@ -361,7 +361,7 @@ TEST_F(WorksheetsImportPageTest, ATitleLongerThanACellHoldsIsCutWithAMessage)
 {
     // A csv sheet: the title in A1, the flows in B3:F3.
     const QString path = Path(QStringLiteral("long-title.csv"));
-    const QByteArray title(kReportCellMaxChars + 10, 'T');
+    const QByteArray title(kMaxCellChars + 10, 'T');
     ASSERT_TRUE(WriteTestFile(path, title + "\n\n,-1000,300,350,400,450\n"));
     Box(0)->setText(path);
     Box(4)->setText(QStringLiteral("B3:F3"));
@@ -369,7 +369,7 @@ TEST_F(WorksheetsImportPageTest, ATitleLongerThanACellHoldsIsCutWithAMessage)
     Box(6)->setText(QStringLiteral("A1"));
     Import();
     ASSERT_EQ(Grid().Cols(), 2);
-    EXPECT_EQ(Grid().Text(ReportRow::Title, 1), QString(kReportCellMaxChars, u'T'));
+    EXPECT_EQ(Grid().Text(ReportRow::Title, 1), QString(kMaxCellChars, u'T'));
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages[0].text,
               QStringLiteral("Some case titles were longer than 32,767 characters and were cut to that length."));
