@@ -39,7 +39,7 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 void ReformatNumberField(QLineEdit* field, const QString& pattern)
 {
-    const std::optional<double> value = LocaleNumber(field->text());
+    const std::optional<double> value = TypedNumber(field->text(), NumberKind::Money).value;
     if (!value)
         return;
     const QString text = FormatNumber(*value, pattern);

@@ -31,8 +31,8 @@ QLineEdit* MoneyField(const QString& name, const QString& accessibleName, const 
 // Sets one colour role of a widget's palette (yellow calculated fields, red captions).
 void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
-// Reformats a field holding a number with pattern (as it loses the focus);
-// a text that is no number stays as typed.
+// Reformats a field holding an amount with pattern (as it loses the focus);
+// a text that is no amount, or could be read two ways, stays as typed.
 void ReformatNumberField(QLineEdit* field, const QString& pattern);
 
 // Refills a term-unit list: "Years", then the frequency's own unit (none for
