@@ -76,13 +76,16 @@ Timeline ReadTimeline(const CashFlowSet& set)
 
 // Rate per period (per day for "Non-Periodic") from an annual percent text:
 // percent / 100 * D / 365, a simple proportion, not a compound conversion.
-// Nothing when the text is not a number in the set's locale.
+// An empty text is 0 %; nothing when the text is not a rate as typed in the
+// set's locale, and what the rate feeds is then "N/A", never a figure at 0 %.
 std::optional<double> UnitRate(const QString& text, const CashFlowSet& set)
 {
-    const std::optional<double> percent = LocaleNumber(text, set.locale);
-    if (!percent)
+    const TypedReading reading = TypedNumber(text, NumberKind::Rate, set.locale);
+    if (reading.empty)
+        return 0.0;
+    if (!reading.value)
         return std::nullopt;
-    return *percent / 100.0 * DaysPerPeriod(set.period) / kDaysPerYear;
+    return *reading.value / 100.0 * DaysPerPeriod(set.period) / kDaysPerYear;
 }
 
 // x -> (1 + rate)^x as exp(x * ln(1 + rate)), the logarithm taken once: a
@@ -316,8 +319,10 @@ void CalcPresentWorth(const CashFlowSet& set, CashFlowResults& results)
     }
 
     const std::optional<double> rate = UnitRate(set.discountRate, set);
-    if (!rate)
+    if (!rate) {
+        results.npv = results.pwc = results.pwr = results.mnpv = std::nullopt;
         return;
+    }
 
     // npv = sum CF_i / (1 + rate)^at_i; costs and revenues are its negative and
     // positive terms (a zero flow is neither).
@@ -351,9 +356,10 @@ void CalcPresentWorth(const CashFlowSet& set, CashFlowResults& results)
 
     // mnpv = costs + TV / (1 + rate)^(n - 1); dated flows are discounted over
     // T - 1 days, one day fewer than the span.
-    const double terminal = RevenueTerminalValue(line, UnitRate(set.reinvestRate, set));
+    const std::optional<double> reinvest = UnitRate(set.reinvestRate, set);
+    const double terminal = RevenueTerminalValue(line, reinvest);
     const double back = line.periodic ? line.span : line.span - 1.0;
-    results.mnpv = Finite(costs + terminal / growth(back));
+    results.mnpv = reinvest ? Finite(costs + terminal / growth(back)) : std::nullopt;
 }
 
 void CalcFutureWorth(const CashFlowSet& set, CashFlowResults& results)
@@ -367,19 +373,23 @@ void CalcFutureWorth(const CashFlowSet& set, CashFlowResults& results)
 
     // fv = sum CF_i * (1 + rate)^(span - at_i); mfv takes its cost terms and
     // the revenues carried forward at the reinvestment rate instead.
+    const std::optional<double> rate = UnitRate(set.discountRate, set);
+    const std::optional<double> reinvest = UnitRate(set.reinvestRate, set);
+    if (!rate) {
+        results.fv = results.mfv = std::nullopt;
+        return;
+    }
     double fv = 0.0;
     double costTerm = 0.0;
-    if (const std::optional<double> rate = UnitRate(set.discountRate, set)) {
-        const Growth growth(*rate);
-        for (std::size_t i = 0; i < line.flows.size(); ++i) {
-            const double compounded = line.flows[i] * growth(line.span - line.at[i]);
-            fv += compounded;
-            if (line.flows[i] < 0.0)
-                costTerm += compounded;
-        }
+    const Growth growth(*rate);
+    for (std::size_t i = 0; i < line.flows.size(); ++i) {
+        const double compounded = line.flows[i] * growth(line.span - line.at[i]);
+        fv += compounded;
+        if (line.flows[i] < 0.0)
+            costTerm += compounded;
     }
     results.fv = Finite(fv);
-    results.mfv = Finite(costTerm + RevenueTerminalValue(line, UnitRate(set.reinvestRate, set)));
+    results.mfv = reinvest ? Finite(costTerm + RevenueTerminalValue(line, reinvest)) : std::nullopt;
 }
 
 void CalcIRR(const CashFlowSet& set, CashFlowResults& results)
@@ -407,6 +417,8 @@ void CalcMIRR(const CashFlowSet& set, CashFlowResults& results)
         return;
     const std::size_t last = line.flows.size() - 1;
     const std::optional<double> reinvest = UnitRate(set.reinvestRate, set);
+    if (!reinvest)
+        return;
 
     // Revenues before the last flow are reinvested to it: TV = sum of CF_i *
     // (1 + reinvest)^(n - 1 - i), or ^(T - d_i - 3) in days for dated flows.

@@ -62,9 +62,9 @@ qint64 FlowCount(const CashFlowSet& set);
 // Plain sum of the flows; "N/A" only when it overflows.
 Measure FlowSum(const CashFlowSet& set);
 
-// The four steps. Each rewrites only its own fields of `results`: amounts
-// start at 0 and rates and ratios at "N/A", so a rate text that is not a
-// number leaves what it feeds at 0. A value that overflows is "N/A"; a
+// The four steps. Each rewrites only its own fields of `results`. An empty
+// rate text is 0 %; a rate text that cannot be read makes what it feeds
+// "N/A" (it is never computed at 0 %). A value that overflows is "N/A"; a
 // "Non-Periodic" set with a missing date gives "N/A" and an empty series.
 
 // npv, pwc, pwr, bcRatio, pvRatio, payback, mnpv and the series.

@@ -1,6 +1,7 @@
 #include "investment/cash_flow_entry_page.h"
 
 #include "common/dates/typed_date.h"
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet.h"
 #include "common/sheet/sheet_view.h"
@@ -45,8 +46,8 @@ constexpr std::array<const char*, 3> kOutPageTips{" Net Present Value, Future Va
 // Characters the key filters let through, in the user's locale (Backspace
 // and Enter are not printable and always pass).
 const auto EntryKey = DigitsAnd(QStringLiteral(".,-"));
-const auto DiscountKey = DigitsAnd(QStringLiteral(".,"));
-const auto ReinvestKey = DigitsAnd(QStringLiteral("."));
+const auto DiscountKey = DigitsAnd(QStringLiteral(".,%"));
+const auto ReinvestKey = DigitsAnd(QStringLiteral(".,%"));
 
 QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent)
 {
@@ -472,6 +473,8 @@ void CashFlowEntryPage::ChoosePeriod()
 
 void CashFlowEntryPage::DiscountRateChanged()
 {
+    // A rate that cannot be read gives "N/A" results; the box says why.
+    MarkUnreadable(txtDiscRate_, TypedNumber(txtDiscRate_->text(), NumberKind::Rate).problem);
     results_->ShowDiscountRate(txtDiscRate_->text());
     if (taken_.count < 2)
         return;
@@ -493,6 +496,7 @@ void CashFlowEntryPage::DiscountRateChanged()
 
 void CashFlowEntryPage::ReinvestRateChanged()
 {
+    MarkUnreadable(txtReinvRate_, TypedNumber(txtReinvRate_->text(), NumberKind::Rate).problem);
     if (taken_.count < 2)
         return;
     const CashFlowSet set = CurrentSet();

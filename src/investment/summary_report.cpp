@@ -31,10 +31,14 @@ QString Money(double value)
     return FormatNumber(value, kMoney).trimmed();
 }
 
-// A rate box read by its leading number, as a fraction.
+// A rate box as the results used it, as a fraction (an empty box is 0 %);
+// "N/A" where it could not be read, as the results then show.
 QString Rate(const QString& typed)
 {
-    return FormatNumber(LeadingNumber(typed) / 100.0, kPercent);
+    const TypedReading reading = TypedNumber(typed, NumberKind::Rate);
+    if (!reading.value && !reading.empty)
+        return QStringLiteral("N/A");
+    return FormatNumber(reading.value.value_or(0.0) / 100.0, kPercent);
 }
 
 // The date a date cell shows in the report; a text that is no date as it is.

@@ -87,9 +87,9 @@ void BalloonPage::BuildControls()
     column->addWidget(BuildFormulaPanel());
     column->addStretch(1);
 
-    auto money = DigitsAnd(QStringLiteral(".,"));
-    for (QLineEdit* field : {txtP2_, txtI2_, txtA2_, txtB_})
-        field->installEventFilter(new KeyFilter(money, context_.services, field));
+    for (QLineEdit* field : {txtP2_, txtA2_, txtB_})
+        field->installEventFilter(new KeyFilter(MoneyKeys(), context_.services, field));
+    txtI2_->installEventFilter(new KeyFilter(RateKeys(), context_.services, txtI2_));
     txtN2_->installEventFilter(new KeyFilter(TermKeys([this] { return TermInYears(); }), context_.services, txtN2_));
     for (QLineEdit* field : {txtP2_, txtA2_, txtB_})
         connect(field, &QLineEdit::editingFinished, this,

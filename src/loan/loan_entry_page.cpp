@@ -166,9 +166,9 @@ void LoanEntryPage::BuildControls()
         lbFormula_[6], imgF_, frameF_});
     formula_->SetFrequency(PaymentFrequencies()[0]);
 
-    auto money = DigitsAnd(QStringLiteral(".,"));
-    for (QLineEdit* field : {txtP_, txtI_, txtA_})
-        field->installEventFilter(new KeyFilter(money, context_.services, field));
+    for (QLineEdit* field : {txtP_, txtA_})
+        field->installEventFilter(new KeyFilter(MoneyKeys(), context_.services, field));
+    txtI_->installEventFilter(new KeyFilter(RateKeys(), context_.services, txtI_));
     txtN_->installEventFilter(new KeyFilter(TermKeys([this] { return TermInYears(); }), context_.services, txtN_));
 
     for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})

@@ -37,6 +37,16 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
+std::function<bool(QChar)> MoneyKeys()
+{
+    return DigitsAnd(QStringLiteral(".,$€£"));
+}
+
+std::function<bool(QChar)> RateKeys()
+{
+    return DigitsAnd(QStringLiteral(".,%"));
+}
+
 void ReformatNumberField(QLineEdit* field, const QString& pattern)
 {
     const std::optional<double> value = TypedNumber(field->text(), NumberKind::Money).value;

@@ -31,6 +31,11 @@ QLineEdit* MoneyField(const QString& name, const QString& accessibleName, const 
 // Sets one colour role of a widget's palette (yellow calculated fields, red captions).
 void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
+// Accepted keys of amount and rate fields: digits, the locale's marks, and
+// a currency sign or "%" as people type them.
+std::function<bool(QChar)> MoneyKeys();
+std::function<bool(QChar)> RateKeys();
+
 // Reformats a field holding an amount with pattern (as it loses the focus);
 // a text that is no amount, or could be read two ways, stays as typed.
 void ReformatNumberField(QLineEdit* field, const QString& pattern);

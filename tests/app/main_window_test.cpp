@@ -711,11 +711,11 @@ TEST_F(MainWindowTest, TablesGiveTipsAndKeyFiltersToThePages)
     // Where 10,5 is written, the reinvestment rate and the loan amount take the locale's characters.
     auto* reinvest = w.findChild<QLineEdit*>(QStringLiteral("txtReinvRate"));
     reinvest->clear();
-    QTest::keyClicks(reinvest, QStringLiteral("10.,5"));
-    EXPECT_EQ(reinvest->text(), QStringLiteral("10,5"));
+    QTest::keyClicks(reinvest, QStringLiteral("10,5x%"));
+    EXPECT_EQ(reinvest->text(), QStringLiteral("10,5%"));
     auto* amount = w.findChild<QLineEdit*>(QStringLiteral("txtP"));
-    QTest::keyClicks(amount, QStringLiteral("200.000,50$"));
-    EXPECT_EQ(amount->text(), QStringLiteral("200.000,50"));
+    QTest::keyClicks(amount, QStringLiteral("200.000,50x$"));
+    EXPECT_EQ(amount->text(), QStringLiteral("200.000,50$"));
     QLocale::setDefault(QLocale::c());
 }
 

@@ -282,30 +282,38 @@ TEST(CashFlowEngineTest, MirrCountsEachRevenueOnce)
     EXPECT_GT(RunningValueMirr(mixed, 10), 0.2);
 }
 
-// A rate text that is not a number leaves what it feeds at 0; the other
-// rate's measures stay as in the worked example.
+// A rate text that cannot be read makes what it feeds "N/A", never a figure
+// at 0 %; the other rate's measures stay as in the worked example. An empty
+// rate is 0 %, and a rate may be typed with "%" or the other decimal mark.
 TEST(CashFlowEngineTest, RateTextsThatAreNotNumbers)
 {
-    const char* texts[] = {"", " ", "1,2,3", "12..5", "abc", "10%", "1e309"};
+    const std::vector<double> flows = {-1000, 500, 500, 500};
+    const char* texts[] = {"1,2,3", "12..5", "abc", "1e309", "10 percent"};
     for (const char* text : texts) {
         SCOPED_TRACE(std::string("\"") + text + '"');
-        const CashFlowResults noDiscount = RecalcCashFlows(MakeSet({-1000, 500, 500, 500}, text, "10"));
+        const CashFlowResults noDiscount = RecalcCashFlows(MakeSet(flows, text, "10"));
         for (const Field field : {&CashFlowResults::npv, &CashFlowResults::fv, &CashFlowResults::pwc,
-                                  &CashFlowResults::pwr, &CashFlowResults::mnpv}) {
-            EXPECT_EQ(noDiscount.*field, 0.0);
+                                  &CashFlowResults::pwr, &CashFlowResults::mnpv, &CashFlowResults::mfv}) {
+            EXPECT_FALSE((noDiscount.*field).has_value());
         }
         EXPECT_FALSE(noDiscount.bcRatio || noDiscount.pvRatio || noDiscount.payback);
-        EXPECT_DOUBLE_EQ(*noDiscount.mfv, 1655.0);  // revenues only: 500 * 1.21 + 500 * 1.1 + 500
         EXPECT_NEAR(*noDiscount.irr, 0.23375, 0.000005);
         EXPECT_NEAR(*noDiscount.mirr, 0.18286, 0.000005);
         ExpectShowable(noDiscount);
 
-        const CashFlowResults noReinvest = RecalcCashFlows(MakeSet({-1000, 500, 500, 500}, "10", text));
-        EXPECT_DOUBLE_EQ(*noReinvest.mnpv, -1000.0);  // costs only
-        EXPECT_DOUBLE_EQ(*noReinvest.mfv, -1331.0);   // -1000 * 1.1^3
-        EXPECT_FALSE(noReinvest.mirr.has_value());    // TV = 0: no revenue to balance the cost
+        const CashFlowResults noReinvest = RecalcCashFlows(MakeSet(flows, "10", text));
+        EXPECT_FALSE(noReinvest.mnpv || noReinvest.mfv || noReinvest.mirr);
         EXPECT_NEAR(*noReinvest.npv, 243.426, 0.0005);
         EXPECT_NEAR(*noReinvest.irr, 0.23375, 0.000005);
+    }
+
+    const CashFlowResults empty = RecalcCashFlows(MakeSet(flows, "", " "));
+    EXPECT_DOUBLE_EQ(*empty.npv, 500.0);
+    EXPECT_DOUBLE_EQ(*empty.mfv, 500.0);  // revenues carried at 0 %
+    for (const char* typed : {"10%", "10,0", " 10 % "}) {
+        const CashFlowResults results = RecalcCashFlows(MakeSet(flows, typed, typed));
+        EXPECT_NEAR(*results.npv, 243.426, 0.0005) << typed;
+        EXPECT_NEAR(*results.mirr, 0.18286, 0.000005) << typed;
     }
 }
 
@@ -318,9 +326,10 @@ TEST(CashFlowEngineTest, RateTextsReadByTheSetsLocale)
     EXPECT_EQ(*de.npv, *us.npv);
     EXPECT_EQ(*de.mirr, *us.mirr);
 
-    // The same text in the US locale has a misplaced grouping: not a number.
+    // The same text in the US locale: the comma cannot be a grouping mark
+    // there, so it is the decimal point the user meant.
     german.locale = kUs;
-    EXPECT_EQ(*RecalcCashFlows(german).npv, 0.0);
+    EXPECT_EQ(*RecalcCashFlows(german).npv, *us.npv);
 }
 
 // Input the page or an import may pass on: never a crash, a hang or a value

@@ -1,3 +1,4 @@
+#include "common/numbers/typed_field.h"
 #include "investment_fixture.h"
 
 #include <QRegularExpression>
@@ -47,6 +48,27 @@ TEST_F(CashFlowEntryPageTest, MarkingTheExampleFillsAllThreeResultSheets)
     TypeRate("txtReinvRate", QStringLiteral("0"));
     EXPECT_EQ(Cell(1, 2, 2), QStringLiteral("-132.23"));  // -1000 + 500 / 1.1 + 500 / 1.21
     EXPECT_EQ(Cell(1, 5, 2), QStringLiteral("500.00")) << "the sum is taken with the range";
+}
+
+// A rate typed as people write it is the rate the results use; one that
+// cannot be read marks the box and gives no figure ("N/A"), never 0 %.
+TEST_F(CashFlowEntryPageTest, RatesReadAsTypedOrMarked)
+{
+    TypeFlows({"-1000", "500", "500", "500"});
+    Mark(1, 4);
+    QLineEdit* box = Find<QLineEdit>("txtDiscRate");
+    for (const char* typed : {"10%", "10,0", " 10 % "}) {
+        box->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(Cell(1, 2, 2), QStringLiteral("243.43")) << typed;
+        EXPECT_FALSE(IsMarkedUnreadable(box)) << typed;
+    }
+    box->setText(QStringLiteral("ten"));
+    EXPECT_EQ(Cell(1, 2, 2), QStringLiteral("N/A"));
+    EXPECT_TRUE(IsMarkedUnreadable(box));
+    EXPECT_TRUE(box->statusTip().contains(QStringLiteral("\"ten\"")));
+    box->setText(QStringLiteral("10"));
+    EXPECT_FALSE(IsMarkedUnreadable(box));
+    EXPECT_EQ(Cell(1, 2, 2), QStringLiteral("243.43"));
 }
 
 TEST_F(CashFlowEntryPageTest, EveryKeyInTheDiscountBoxRecalculates)
@@ -152,8 +174,8 @@ TEST_F(CashFlowEntryPageTest, KeyFiltersRefuseWithABeep)
     };
     const Case cases[] = {
         {"txtDiscRate", "1,2.5", "1,2.5", 0},
-        {"txtDiscRate", "12%x", "12", 2},
-        {"txtReinvRate", "1,2.5", "12.5", 1},
+        {"txtDiscRate", "12%x", "12%", 1},
+        {"txtReinvRate", "1,2.5", "1,2.5", 0},
         {"txtReinvRate", "-3", "3", 1},
     };
     for (const Case& c : cases) {
@@ -254,10 +276,12 @@ TEST_F(CashFlowEntryPageTest, BadInputShowsNumbersOrNA)
         // A date typed where a flow belongs is a text and counts as 0:
         // -1000 + 500 / 1.1^2 + 500 / 1.1^3; the flows add up to 0, so IRR is 0.
         {"date as flow", {"-1000", "1-1-2002", "500", "500"}, "10", {"4", "-211.12", "", "0.00%", "0.00"}, {}},
-        {"empty rate", {"-1000", "500", "500", "500"}, "", {"4", "0.00", "0.00", "23.38%", "500.00"},
-         {"N/A", "0.00", "0.00", "N/A", "N/A"}},
+        // An empty rate is 0 %; one that cannot be read gives no figure.
+        {"empty rate", {"-1000", "500", "500", "500"}, "", {"4", "500.00", "500.00", "23.38%", "500.00"},
+         {"3.00", "1,000.00", "1,500.00", "1.50", "0.50"}},
         {"grouped rate", {"-1000", "500", "500", "500"}, "1,2,3", {}, {}},
-        {"two points", {"-1000", "500", "500", "500"}, "12..5", {"4", "0.00", "0.00", "23.38%", "500.00"}, {}},
+        {"two points", {"-1000", "500", "500", "500"}, "12..5", {"4", "N/A", "N/A", "23.38%", "500.00"},
+         {"N/A", "N/A", "N/A", "N/A", "N/A"}},
         {"huge rate", {"-1000", "500", "500", "500"}, "1e308", {}, {}},
         {"huge flows", {"-999999999999999999999999999999", "999999999999999999999999999999999"}, "10", {}, {}},
     };
@@ -464,13 +488,15 @@ TEST_F(CashFlowEntryPageTest, ReinvestmentRateTakesTheLocalesDecimalComma)
     const std::optional<double> pointed = Page().LastResults().mirr;
     ASSERT_TRUE(pointed.has_value());
 
-    // Where 10,5 is written the comma is the point; the full stop is refused.
+    // Where 10,5 is written the comma is the point; a full stop that cannot
+    // be a grouping mark there is read as the point the user meant.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const int beeps = services.beeps;
-    TypeRate("txtReinvRate", QStringLiteral("10.,5"));
-    EXPECT_EQ(Find<QLineEdit>("txtReinvRate")->text(), QStringLiteral("10,5"));
-    EXPECT_EQ(services.beeps, beeps + 1);
-    EXPECT_EQ(Page().LastResults().mirr, pointed);
+    for (const char* typed : {"10,5", "10.5", "10,5%"}) {
+        TypeRate("txtReinvRate", QString::fromLatin1(typed));
+        EXPECT_EQ(Find<QLineEdit>("txtReinvRate")->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(Page().LastResults().mirr, pointed) << typed;
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

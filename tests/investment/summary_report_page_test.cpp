@@ -107,6 +107,38 @@ TEST_F(SummaryReportPageTest, AddingTheYearlySetReproducesTheReportColumn)
     EXPECT_EQ(Report().ReportCols(), 2);
 }
 
+// The report's rate rows hold the rates the results were computed at, as
+// typed: "10%" and, in a comma locale, "12,5" (not the 12 % a leading-number
+// reading gave); a rate that cannot be read is "N/A", as its results are.
+TEST_F(SummaryReportPageTest, RateRowsHoldTheRatesTheResultsUsed)
+{
+    struct Case {
+        QLocale locale;
+        const char* discount;
+        const char* reinvest;
+        const char* discountRow;
+        const char* reinvestRow;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "10%", "7,5", "10.00%", "7.50%"},
+        {QLocale(QLocale::German, QLocale::Germany), "12,5", "7.5 %", "12,50%", "7,50%"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "ten", "8", "N/A", "8.00%"},
+    };
+    TypeFlows({"-1000", "500", "500", "500"});
+    Mark(1, 4);
+    int col = 0;
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        Find<QLineEdit>("txtDiscRate")->setText(QString::fromUtf8(c.discount));
+        Find<QLineEdit>("txtReinvRate")->setText(QString::fromUtf8(c.reinvest));
+        QTest::mouseClick(buttons->Button(2), Qt::LeftButton);
+        ++col;
+        EXPECT_EQ(Grid().Text(ReportRow::DiscountRate, col), QString::fromUtf8(c.discountRow)) << c.discount;
+        EXPECT_EQ(Column(col)[15], QString::fromUtf8(c.reinvestRow)) << c.reinvest;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(SummaryReportPageTest, MeasuresWithoutValueShowTheirReportForms)
 {
     AddSet({100, 200});  // no cost: no IRR, no benefit-cost ratio

@@ -96,14 +96,14 @@ TEST_F(SummaryReportTest, MeasuresWithoutValueKeepTheirForms)
     input.irr = 0.0;  // the IRR cell shows "N/A", which reads 0
     input.paybackShown = QStringLiteral("N/A");
     input.bcRatioShown = QStringLiteral("N/A");
-    input.discountRate = QStringLiteral("7.5abc");  // leading-number reading
+    input.discountRate = QStringLiteral("7.5abc");  // no rate: its results were "N/A" too
     input.reinvestRate = QString();
     AddCaseToReport(report, input);
     EXPECT_EQ(report.Text(ReportRow::Irr, 1), QStringLiteral("0.00%"));
     EXPECT_EQ(report.Text(ReportRow::Payback, 1), QStringLiteral("N/A"));
     EXPECT_EQ(report.Text(ReportRow::BcRatio, 1), QStringLiteral("N/A"));
-    EXPECT_EQ(report.Text(ReportRow::DiscountRate, 1), QStringLiteral("7.50%"));
-    EXPECT_EQ(report.Text(ReportRow::ReinvestRate, 1), QStringLiteral("0.00%"));
+    EXPECT_EQ(report.Text(ReportRow::DiscountRate, 1), QStringLiteral("N/A"));
+    EXPECT_EQ(report.Text(ReportRow::ReinvestRate, 1), QStringLiteral("0.00%"));  // empty: 0 %
 }
 
 TEST_F(SummaryReportTest, CasesAlternateShadingUnderTheBandsAndColours)

@@ -129,7 +129,7 @@ TEST_F(KeyFilterTest, TableFillsNamedFieldsTheirPagesLeftUnfiltered)
         const char* kept;
     };
     const Case cases[] = {
-        {reinvest, "12,5.5", "125.5"}, {inflation, "-2.5%", "-2.5"},     {apr, "8.125%", "8.125%"},
+        {reinvest, "12,5.5%x", "12,5.5%"}, {inflation, "-2.5%", "-2.5"},     {apr, "8.125%", "8.125%"},
         {term, "7.5", "75"},           {own, "1x.5", "1x5"},             {other, "anything", "anything"},
         {steps->lineEdit(), "1,0.5", "1,05"},
     };

@@ -11,6 +11,8 @@ namespace {
 constexpr char kOwnTips[] = "quillmarkOwnTips";
 // Set once the field clears its mark when its text changes.
 constexpr char kWatched[] = "quillmarkMarkWatched";
+// The text the mark is about.
+constexpr char kMarkedText[] = "quillmarkMarkedText";
 
 }  // namespace
 
@@ -37,10 +39,14 @@ void MarkUnreadable(QLineEdit* field, const QString& problem)
     }
     if (!marked)
         field->setProperty(kOwnTips, QStringList{field->statusTip(), field->toolTip(), field->accessibleDescription()});
-    // The mark is about the text it was given: any change takes it away.
+    // The mark is about the text it was given: another text takes it away.
+    field->setProperty(kMarkedText, field->text());
     if (!field->property(kWatched).toBool()) {
         field->setProperty(kWatched, true);
-        QObject::connect(field, &QLineEdit::textChanged, field, [field] { MarkUnreadable(field, QString()); });
+        QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
+            if (text != field->property(kMarkedText).toString())
+                MarkUnreadable(field, QString());
+        });
     }
     field->setStatusTip(problem);
     field->setToolTip(problem);
