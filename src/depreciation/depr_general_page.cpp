@@ -158,8 +158,8 @@ int DeprGeneralPage::PeriodColumnWidth() const
 
 void DeprGeneralPage::LoadDefaults()
 {
-    txtCost_->setText(QStringLiteral("30,000"));
-    txtSalvage_->setText(QStringLiteral("7,500"));
+    txtCost_->setText(FormatNumber(30000, u"#,###"));
+    txtSalvage_->setText(FormatNumber(7500, u"#,###"));
     lbLife_->setText(QStringLiteral("10"));
     cboType_->clear();
     cboType_->addItems({QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Day")});
@@ -282,7 +282,7 @@ void DeprGeneralPage::StepDecimals(int step)
 
 void DeprGeneralPage::ReformatAmount(QLineEdit* field)
 {
-    if (const std::optional<double> value = LocaleNumber(field->text()))
+    if (const std::optional<double> value = TypedNumber(field->text(), NumberKind::Money).value)
         field->setText(FormatNumber(*value, u"#,###.00"));
 }
 

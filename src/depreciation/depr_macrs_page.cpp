@@ -232,7 +232,7 @@ void DeprMacrsPage::BuildLayout(QWidget* page)
 
 void DeprMacrsPage::LoadDefaults()
 {
-    txtCost2_->setText(QStringLiteral("30,000"));
+    txtCost2_->setText(FormatNumber(30000, u"#,###"));
     {
         const QSignalBlocker blocker(optPercentage_);
         optPercentage_->setChecked(true);

@@ -1,6 +1,7 @@
 #include "inflation/inflation_page.h"
 
 #include "common/numbers/number_reading.h"
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
@@ -172,6 +173,20 @@ void InflationPage::BuildControls()
     f1Book8_->setObjectName(QStringLiteral("F1Book(8)"));
     f1Book8_->setAccessibleName(QStringLiteral("Inflation table"));
     f1Book8_->SetEditable([](int, int col) { return col == 1; });
+    // A rate is a percent as typed: "2.5%" and "2,5" are 2.5 %, never 0.025 %
+    // or a text counted as 0; one that cannot be read is refused, and the
+    // cell keeps its rate.
+    f1Book8_->Model().SetEntryReader([this](int row, int col, const QString& text) {
+        const TypedReading reading = TypedNumber(text, NumberKind::Rate);
+        if (col != 1 || reading.empty)
+            return false;
+        if (reading.value)
+            f1Book8_->GetSheet().SetNumber(row, col, *reading.value);
+        else
+            context_.services.Message(reading.problem + QStringLiteral(" The rate is left as it was."),
+                                      kInputErrorTitle, DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
+        return true;
+    });
     f1Book8_->setStatusTip(kTableTip);
     f1Book8_->viewport()->setStatusTip(kTableTip);
     f1Book8_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -271,7 +286,7 @@ QLayout* InflationPage::BuildConversionFrame()
     txtYear2_ = Field(QStringLiteral("txtYear2"), QString(), frame);
     for (QLineEdit* amount : {txtYear1_, txtYear2_}) {
         amount->setMinimumWidth(120);
-        amount->installEventFilter(new KeyFilter(DigitsAnd(QStringLiteral(".,")), context_.services, amount));
+        amount->installEventFilter(new KeyFilter(DigitsAnd(QStringLiteral(".,$€£")), context_.services, amount));
         connect(amount, &QLineEdit::textChanged, this, [this, amount] { MarkResult(amount, false); });
     }
     amountPalette_ = txtYear1_->palette();
@@ -440,11 +455,14 @@ void InflationPage::InfConvert(InflationDirection direction)
     const bool leftward = direction == InflationDirection::RightToLeft;
     QLineEdit* source = leftward ? txtYear2_ : txtYear1_;
     QLineEdit* target = leftward ? txtYear1_ : txtYear2_;
-    const std::optional<double> amount = LocaleNumber(source->text());
-    if (!amount)
+    // An amount that cannot be read converts to nothing, and says why.
+    const TypedReading amount = ReadTypedField(source, NumberKind::Money);
+    if (!amount.value) {
+        target->clear();
         return;
+    }
     const std::optional<double> result =
-        InflationConvert(*amount, InflationRates(table_), year1Row_, year2Row_, direction, Convention());
+        InflationConvert(*amount.value, InflationRates(table_), year1Row_, year2Row_, direction, Convention());
     if (result)
         target->setText(FormatInflationAmount(*result));
 }
@@ -569,7 +587,7 @@ void InflationPage::ApplyNewTable()
         const QString rate = txtInfRate_->text().trimmed();
         defaultRate.emplace();
         if (!rate.isEmpty()) {
-            const std::optional<double> number = LocaleNumber(rate);
+            const std::optional<double> number = TypedNumber(rate, NumberKind::Rate).value;
             if (!number) {
                 context_.services.Message(QStringLiteral("Invalid Default Inf Value data input."), kInputErrorTitle,
                                           DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);

@@ -42,6 +42,25 @@ TEST_F(GeneralPageTest, DefaultsGiveTheDoubleDecliningSchedule)
     EXPECT_EQ(Text("lbDepr(6)"), QStringLiteral("Book value after Year"));
 }
 
+// Built in a comma locale, the default amounts are written as that locale
+// writes them and read back as the same 30,000 and 7,500, not as 30 and 7.5.
+class GeneralPageGermanTest : public DepreciationFixture {
+protected:
+    GeneralPageGermanTest() { locale = QLocale(QLocale::German, QLocale::Germany); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(GeneralPageGermanTest, DefaultsAreWrittenAndReadInTheLocale)
+{
+    EXPECT_EQ(Text("txtCost"), QStringLiteral("30.000"));
+    EXPECT_EQ(Text("txtSalvage"), QStringLiteral("7.500"));
+    EXPECT_EQ(Text("txtCost2"), QStringLiteral("30.000"));
+    const QStringList values = Values("fd");
+    ASSERT_GE(values.size(), 2);
+    EXPECT_EQ(values[0], QStringLiteral("6.000,00"));
+    EXPECT_EQ(values[1], QStringLiteral("4.800,00"));
+}
+
 TEST_F(GeneralPageTest, EachMethodFromTheList)
 {
     Choose("cboMethod", QStringLiteral("Straight-Line"));

@@ -43,7 +43,7 @@ protected:
 
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(locale);
         ASSERT_TRUE(dir.isValid());
         if (!withLinks)
             context->showLinksWindow = {};
@@ -68,6 +68,9 @@ protected:
     }
 
     void ClickCalc(int index) { QTest::mouseClick(buttons->Button(index), Qt::LeftButton); }
+
+    // The locale the tab is built and used in.
+    QLocale locale = QLocale::c();
 
     GridView* Grid(const char* name) const { return Find<GridView>(name); }
     QString Cell(const char* grid, int row, int col) const { return Grid(grid)->Grid().Text(row, col); }

@@ -1,5 +1,6 @@
 #include "inflation/inflation_page.h"
 
+#include "common/numbers/typed_field.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "support/shell_harness.h"
@@ -241,11 +242,18 @@ TEST_F(InflationPageTest, AmountsThatAreNoNumberConvertNothing)
     Type("txtYear1", "100");
     Convert(10);
     const QString result = Text("txtYear2");
+    // An amount that cannot be read converts to nothing (no stale result)
+    // and its field says why; one typed with a currency sign converts.
     for (const char* amount : {"", "1.2.3", "abc"}) {
         Field("txtYear1")->setText(QString::fromLatin1(amount));  // pasted text passes the key filter
         Convert(10);
-        EXPECT_EQ(Text("txtYear2"), result) << amount;
+        EXPECT_EQ(Text("txtYear2"), QString()) << amount;
+        EXPECT_EQ(IsMarkedUnreadable(Field("txtYear1")), amount[0] != 0) << amount;
     }
+    Field("txtYear1")->setText(QStringLiteral("$100"));
+    Convert(10);
+    EXPECT_EQ(Text("txtYear2"), result);
+    EXPECT_FALSE(IsMarkedUnreadable(Field("txtYear1")));
     EXPECT_TRUE(harness->services.messages.isEmpty());
 
     // Key filters: a refused key beeps and leaves the field as it was.
@@ -268,6 +276,23 @@ TEST_F(InflationPageTest, AmountsThatAreNoNumberConvertNothing)
         EXPECT_EQ(Text(c.field), QString::fromLatin1(c.text)) << c.field;
         EXPECT_EQ(harness->services.beeps - before, c.beeps) << c.field;
     }
+}
+
+// Rates typed into the table as people write them: "2.5%" and "2,5" are
+// 2.5 %, not 0.025 % or a text counted as 0; a text that is no rate is
+// refused with a message and the cell keeps its rate.
+TEST_F(InflationPageTest, RatesTypedIntoTheTableReadAsMeant)
+{
+    Start();
+    for (const char* typed : {"2.5%", "2,5", " 2.5 "}) {
+        EditRate(1, QString::fromLatin1(typed));
+        EXPECT_DOUBLE_EQ(TableSheet().Number(1, 1), 2.5) << typed;
+    }
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+    EditRate(1, QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(TableSheet().Number(1, 1), 2.5);
+    ASSERT_EQ(harness->services.messages.size(), 1);
+    EXPECT_TRUE(harness->services.messages[0].text.contains(QStringLiteral("\"abc\"")));
 }
 
 TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)

@@ -106,13 +106,19 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const
     return flags;
 }
 
+void SheetModel::SetEntryReader(std::function<bool(int row, int col, const QString& text)> reader)
+{
+    entryReader_ = std::move(reader);
+}
+
 bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const int row = index.row() + 1;
     const int col = index.column() + 1;
-    sheet_.EnterTyped(row, col, value.toString());
+    if (!entryReader_ || !entryReader_(row, col, value.toString()))
+        sheet_.EnterTyped(row, col, value.toString());
     emit CellEdited(row, col);
     return true;
 }

@@ -23,6 +23,10 @@ public:
     void SetEditable(std::function<bool(int row, int col)> editable);
     // Background of a cell (1-based); an invalid colour keeps the default.
     void SetBackground(std::function<QColor(int row, int col)> background);
+    // Reads what the user typed into a cell in the page's own way; returns
+    // false to leave it to the sheet's entry (a number, percent, formula or
+    // text). None by default.
+    void SetEntryReader(std::function<bool(int row, int col, const QString& text)> reader);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +43,7 @@ private:
     void SheetChanged();
 
     Sheet& sheet_;
+    std::function<bool(int row, int col, const QString& text)> entryReader_;
     int rows_ = 0;
     int cols_ = 0;
     quint64 headings_ = 0;  // the sheet's headings revision last shown
