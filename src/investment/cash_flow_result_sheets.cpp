@@ -163,8 +163,12 @@ void CashFlowResultSheets::ShowPeriod(InvestmentPeriod period)
     SheetAt(kAdvanced).SetText(1, 1, QString::fromLatin1(labels.payback));
 }
 
-void CashFlowResultSheets::ShowDiscountRate(const QString& rate)
+void CashFlowResultSheets::ShowDiscountRate(const QString& typed)
 {
+    // The rate as typed, without a "%" of its own: the captions add theirs.
+    QString rate = typed.trimmed();
+    if (rate.endsWith(u'%'))
+        rate = rate.chopped(1).trimmed();
     Sheet& general = SheetAt(kGeneral);
     Sheet& reinvest = SheetAt(kReinvest);
     general.SetText(2, 1, QStringLiteral("NPV @ ") + rate + QStringLiteral("% "));

@@ -38,7 +38,7 @@ public:
     // Row-1 labels of "General" and "Advanced" for the period type.
     void ShowPeriod(InvestmentPeriod period);
     // "NPV @ 8% " and the other rate-bearing labels.
-    void ShowDiscountRate(const QString& rate);
+    void ShowDiscountRate(const QString& typed);
     // The Decimal menu's money format for the money results.
     void ApplyDisplayFormat(const QString& sFormat);
 

@@ -61,7 +61,9 @@ TEST_F(CashFlowEntryPageTest, RatesReadAsTypedOrMarked)
         box->setText(QString::fromUtf8(typed));
         EXPECT_EQ(Cell(1, 2, 2), QStringLiteral("243.43")) << typed;
         EXPECT_FALSE(IsMarkedUnreadable(box)) << typed;
+        EXPECT_FALSE(Labels(1)[1].contains(QStringLiteral("%%"))) << Labels(1)[1].toStdString();
     }
+    EXPECT_EQ(Labels(1)[1], QStringLiteral("NPV @ 10% "));
     box->setText(QStringLiteral("ten"));
     EXPECT_EQ(Cell(1, 2, 2), QStringLiteral("N/A"));
     EXPECT_TRUE(IsMarkedUnreadable(box));
