@@ -112,7 +112,7 @@ ProjectDefinition ReadProjectDefinition(const GridModel& fx)
 ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
 {
     ProjectWorksheet out;
-    const std::optional<double> years = LocaleNumber(definition.years);
+    const std::optional<double> years = TypedNumber(definition.years, NumberKind::Plain).value;
     if (!years) {
         out.error = QStringLiteral("The number of years \"%1\" is not a number.").arg(definition.years);
         return out;
@@ -124,9 +124,14 @@ ProjectWorksheet BuildProjectWorksheet(const ProjectDefinition& definition)
         return out;
     }
     const int n = rounded < 1 ? 1 : int(rounded);
-    const std::optional<double> rate = PercentNumber(definition.taxRate);
-    if (!rate || !std::isfinite(*rate * 100)) {
+    const std::optional<double> rate = TypedNumber(definition.taxRate, NumberKind::Rate).value;
+    if (!rate) {
         out.error = QStringLiteral("The tax rate \"%1\" is not a number.").arg(definition.taxRate);
+        return out;
+    }
+    // A tax takes no more than the taxable income and never adds to it.
+    if (*rate < 0.0 || *rate > 100.0) {
+        out.error = QStringLiteral("The tax rate \"%1\" must lie between 0 % and 100 %.").arg(definition.taxRate);
         return out;
     }
     const double percent = std::round(*rate * 100) / 100;

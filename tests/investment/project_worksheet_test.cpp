@@ -162,7 +162,8 @@ TEST_F(ProjectWorksheetTest, TaxNetIncomeAndCashFlowFollowTheTicks)
 TEST_F(ProjectWorksheetTest, TaxRateIsAPercentRoundedToTwoDecimals)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"35", "=B3*0.35"}, {"35%", "=B3*0.35"}, {"33.333", "=B3*0.3333"}, {"0", "=B3*0"}, {"12.5", "=B3*0.125"}};
+        {"35", "=B3*0.35"}, {"35%", "=B3*0.35"}, {"33.333", "=B3*0.3333"}, {"0", "=B3*0"}, {"12.5", "=B3*0.125"},
+        {"12,5", "=B3*0.125"}, {"100", "=B3*1"}};
     for (const auto& [rate, formula] : cases) {
         ProjectDefinition definition = Definition({12, 13});
         definition.taxRate = QString::fromLatin1(rate);
@@ -213,11 +214,18 @@ TEST_F(ProjectWorksheetTest, CountsAndRatesThatCannotBeUsedSayWhy)
         const ProjectWorksheet built = BuildProjectWorksheet(Definition({5}, text));
         EXPECT_EQ(built.error, QString::fromLatin1(message));
     }
-    for (const char* rate : {"high", "1e308"}) {
+    for (const char* rate : {"high", "1,2,3"}) {
         ProjectDefinition definition = Definition({5});
         definition.taxRate = QString::fromLatin1(rate);
         EXPECT_EQ(BuildProjectWorksheet(definition).error,
                   QStringLiteral("The tax rate \"%1\" is not a number.").arg(QString::fromLatin1(rate)));
+    }
+    // A tax rate below 0 % or above 100 % is no tax rate.
+    for (const char* rate : {"-10", "150", "100.01", "1e308"}) {
+        ProjectDefinition definition = Definition({5});
+        definition.taxRate = QString::fromLatin1(rate);
+        EXPECT_EQ(BuildProjectWorksheet(definition).error,
+                  QStringLiteral("The tax rate \"%1\" must lie between 0 % and 100 %.").arg(QString::fromLatin1(rate)));
     }
 }
 
