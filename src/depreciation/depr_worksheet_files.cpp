@@ -2,6 +2,7 @@
 
 #include "common/grid/grid_file.h"
 #include "common/services/desktop_services.h"
+#include "common/services/replace_file.h"
 #include "shell/shell_context.h"
 
 #include <QDir>
@@ -35,8 +36,7 @@ QString AskDeprSavePath(ShellContext& context, const QString& currentPath)
     const QString path = context.services.SaveFileName(dialog);
     if (path.isEmpty())
         return {};
-    if (QFileInfo::exists(path)
-        && !context.services.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+    if (!MayReplaceFile(context.services, path))
         return {};
     return path;
 }

@@ -3,6 +3,7 @@
 #include "common/numbers/number_reading.h"
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/services/replace_file.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "inflation/inflation_file.h"
@@ -39,8 +40,6 @@ const QString kTableTip = QStringLiteral("Current Inflation Data Table. Edit the
 const QColor kResultColour(255, 255, 0);
 const QColor kDisabledRateColour(192, 192, 192);
 const QString kUntitled = QStringLiteral("Untitled");
-const QString kOverwrite = QStringLiteral("File already exists. Overwrite anyway?");
-const QString kFileSave = QStringLiteral("File Save");
 
 // Told when a file holds more years than a table: what was read, and that
 // the rest of the file is safe from Save.
@@ -637,7 +636,7 @@ bool InflationPage::SaveInf()
     const QString path = context_.inflationFilePath ? context_.inflationFilePath() : QString();
     if (saveAsks_ || path.isEmpty())
         return SaveAsInf();
-    if (createsFile_ && QFileInfo::exists(path) && !context_.services.AskYes(kOverwrite, kFileSave))
+    if (createsFile_ && !MayReplaceFile(context_.services, path))
         return false;
     if (!WriteTable(path))
         return false;
@@ -651,7 +650,7 @@ bool InflationPage::SaveAsInf()
     const QString path = context_.services.SaveFileName(dialog);
     if (Cancelled(path))
         return false;
-    if (QFileInfo::exists(path) && !context_.services.AskYes(kOverwrite, kFileSave))
+    if (!MayReplaceFile(context_.services, path))
         return false;
     // After a failed save the table stays tied to the file it came from.
     if (!WriteTable(path))

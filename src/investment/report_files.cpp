@@ -3,6 +3,7 @@
 #include "common/files/cell_text_limit.h"
 #include "common/grid/grid_file.h"
 #include "common/services/desktop_services.h"
+#include "common/services/replace_file.h"
 #include "investment/summary_report.h"
 
 #include <QDir>
@@ -32,8 +33,7 @@ std::optional<QString> ChooseReportToSaveAs(DesktopServices& services, const QSt
                                                 QStringLiteral("twg")});
     if (path.isEmpty())
         return std::nullopt;
-    if (QFileInfo::exists(path)
-        && !services.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+    if (!MayReplaceFile(services, path))
         return std::nullopt;
     return path;
 }

@@ -3,6 +3,7 @@
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
+#include "common/services/replace_file.h"
 #include "common/xlsx/xlsx_writer.h"
 #include "investment/project_worksheet.h"
 #include "shell/shell_context.h"
@@ -107,13 +108,11 @@ void WorksheetTemplatePage::ApplyHideUnchecked()
 
 std::optional<QString> WorksheetTemplatePage::ChooseExportPath()
 {
-    const QString overwrite = QStringLiteral("File already exists. Overwrite anyway?");
-    const QString title = QStringLiteral("File Save");
     const QString path = WorkbookPath();
     if (!QFileInfo::exists(path))
         return path;
     // The user may have filled in the last export: replace it only when told to.
-    switch (context_.services.Message(overwrite, title, DesktopServices::Icon::Question,
+    switch (context_.services.Message(ReplaceFileQuestion(), ReplaceFileTitle(), DesktopServices::Icon::Question,
                                       DesktopServices::Buttons::YesNoCancel)) {
     case DesktopServices::Answer::Yes: return path;
     case DesktopServices::Answer::No: break;
@@ -122,7 +121,7 @@ std::optional<QString> WorksheetTemplatePage::ChooseExportPath()
     const QString other = context_.services.SaveFileName({QStringLiteral("Save As"), context_.dataFolder, QString(),
                                                           QStringLiteral("Excel Workbook (*.xlsx)"),
                                                           QStringLiteral("xlsx")});
-    if (other.isEmpty() || (QFileInfo::exists(other) && !context_.services.AskYes(overwrite, title)))
+    if (other.isEmpty() || !MayReplaceFile(context_.services, other))
         return std::nullopt;
     return other;
 }

@@ -4,6 +4,7 @@
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
+#include "common/services/replace_file.h"
 #include "links/link_address.h"
 #include "links/url_dialog.h"
 #include "settings/settings_store.h"
@@ -334,8 +335,7 @@ bool LinksWindow::Save()
                                  .arg(path),
                              QStringLiteral("File Save")))
         return false;
-    if (createsFile_ && QFileInfo::exists(path)
-        && !services_.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+    if (createsFile_ && !MayReplaceFile(services_, path))
         return false;
     if (const GridFileResult result = SaveGridFile(path, fd_->Grid()); !result) {
         services_.Warn(result.message, kCaption);

@@ -2,6 +2,7 @@
 
 #include "common/files/safe_save.h"
 #include "common/services/desktop_services.h"
+#include "common/services/replace_file.h"
 #include "common/sheet/sheet_view.h"
 #include "settings/settings_store.h"
 #include "shell/active_sheet.h"
@@ -423,8 +424,7 @@ void PrintSetupWindow::SavePdf()
         return;
     // As every other save: an existing file is replaced only on Yes, and
     // the window stays open for another name.
-    if (QFileInfo::exists(path)
-        && !services_.AskYes(QStringLiteral("File already exists. Overwrite anyway?"), QStringLiteral("File Save")))
+    if (!MayReplaceFile(services_, path))
         return;
     QByteArray pdf;
     {
