@@ -331,3 +331,56 @@ QString FormatDate(QDate date, QStringView pattern)
     }
     return out;
 }
+
+QString RemarkFigure(const QString& text, const NumberMarks& from, const NumberMarks& to)
+{
+    if (from == to || from.decimalPoint.size() != 1 || from.groupSeparator.size() > 1)
+        return text;
+    const QChar point = from.decimalPoint.front();
+    const QChar group = from.groupSeparator.isEmpty() ? QChar() : from.groupSeparator.front();
+    static const QString kBefore = QStringLiteral("+-($\u20ac\u00a3 ");
+    static const QString kAfter = QStringLiteral("%) ");
+    qsizetype start = 0;
+    while (start < text.size() && kBefore.contains(text[start]) && text[start] != group)
+        ++start;
+    qsizetype end = text.size();
+    while (end > start && kAfter.contains(text[end - 1]) && text[end - 1] != group)
+        --end;
+    // The number: digits in groups of three after the first where grouped,
+    // then at most one decimal point and its digits.
+    qsizetype pointAt = -1;
+    int digitsInRun = 0;
+    int runs = 0;  // grouping marks seen
+    bool anyDigit = false;
+    for (qsizetype i = start; i < end; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            ++digitsInRun;
+            anyDigit = true;
+        } else if (!group.isNull() && c == group && pointAt < 0) {
+            if (digitsInRun == 0 || (runs == 0 ? digitsInRun > 3 : digitsInRun != 3))
+                return text;
+            ++runs;
+            digitsInRun = 0;
+        } else if (c == point && pointAt < 0) {
+            if (runs > 0 && digitsInRun != 3)
+                return text;
+            pointAt = i;
+            digitsInRun = 0;
+        } else {
+            return text;
+        }
+    }
+    if (!anyDigit || (runs > 0 && pointAt < 0 && digitsInRun != 3))
+        return text;
+    QString out = text.left(start);
+    for (qsizetype i = start; i < end; ++i) {
+        if (i == pointAt)
+            out += to.decimalPoint;
+        else if (!group.isNull() && text[i] == group)
+            out += to.groupSeparator;
+        else
+            out += text[i];
+    }
+    return out + text.mid(end);
+}

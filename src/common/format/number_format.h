@@ -22,3 +22,18 @@ QString FormatNumber(double value, QStringView pattern, const QLocale& locale = 
 // Date patterns: "d", "dd", "m", "mm", "yy", "yyyy" with literal separators,
 // as in "mm/dd/yyyy" and "m/d/yy". An invalid date gives an empty text.
 QString FormatDate(QDate date, QStringView pattern);
+
+// The marks a locale writes numbers with: its decimal point and its grouping.
+struct NumberMarks {
+    QString decimalPoint;
+    QString groupSeparator;
+    static NumberMarks Of(const QLocale& locale) { return {locale.decimalPoint(), locale.groupSeparator()}; }
+    bool operator==(const NumberMarks&) const = default;
+};
+
+// A figure written with the marks `from` ("-1.000,50", "12,50%", "$1.000")
+// rewritten with the marks `to` ("-1,000.50", "12.50%", "$1,000"): the text
+// must be one number, grouped by threes where it is grouped, with at most a
+// sign, currency sign or "(" before it and "%" or ")" after it. Any other
+// text comes back as it is, so dates, titles and "N/A" stay untouched.
+QString RemarkFigure(const QString& text, const NumberMarks& from, const NumberMarks& to);

@@ -3,6 +3,7 @@
 #include "common/files/cell_text_limit.h"
 #include "common/files/regular_file.h"
 #include "common/files/safe_save.h"
+#include "common/format/number_format.h"
 #include "common/grid/json_scan.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -508,10 +510,28 @@ std::optional<Problem> Parse(QByteArray bytes, GridModel& grid, bool& cut)
     }
     if (std::optional<Problem> styleProblem = ApplyStyles(scanned.styles, loaded))
         return styleProblem;
+    // Figures are written with the marks of the writer's locale; a file from
+    // another locale shows them with this one's, so "-1.000,00" written in
+    // Germany reads -1,000.00 here rather than -1.00. Older files name no marks.
+    const QJsonValue pointValue = root.value(QLatin1StringView("decimalPoint"));
+    const QJsonValue groupValue = root.value(QLatin1StringView("groupSeparator"));
+    std::optional<NumberMarks> remark;
+    if (pointValue.isString() && groupValue.isString()) {
+        const NumberMarks written{pointValue.toString(), groupValue.toString()};
+        if (written.decimalPoint.size() != 1 || written.groupSeparator.size() > 1
+            || written.decimalPoint == written.groupSeparator || written.decimalPoint.front().isDigit()
+            || (!written.groupSeparator.isEmpty() && written.groupSeparator.front().isDigit()))
+            return Damaged(QStringLiteral("\"decimalPoint\" and \"groupSeparator\" must be two different marks"));
+        if (written != NumberMarks::Of(QLocale()))
+            remark = written;
+    } else if (!pointValue.isUndefined() || !groupValue.isUndefined()) {
+        return Damaged(QStringLiteral("\"decimalPoint\" and \"groupSeparator\" must be given together as texts"));
+    }
     // Set last: a style applied after it would fill the rows it touches.
     if (rows > 0 && cols > 0) {
         auto texts = std::make_shared<const CellTexts>(CellTexts{std::move(bytes), std::move(scanned.rowStarts)});
-        loaded.SetRowFiller(0, rows - 1, [texts](int row, std::span<GridCell> cells) {
+        const NumberMarks here = NumberMarks::Of(QLocale());
+        loaded.SetRowFiller(0, rows - 1, [texts, remark, here](int row, std::span<GridCell> cells) {
             // The row was checked: its texts lie between '[' and ']', apart
             // only by spaces and commas.
             const char* p = texts->bytes.constData() + texts->rowStarts[std::size_t(row)] + 1;
@@ -521,6 +541,8 @@ std::optional<Problem> Parse(QByteArray bytes, GridModel& grid, bool& cut)
                 cell.text = DecodeJsonText(p, &p);
                 if (cell.text.size() > kMaxCellChars)
                     cell.text = CapCellText(cell.text).toString();
+                else if (remark)
+                    cell.text = RemarkFigure(cell.text, *remark, here);
             }
         });
     }
@@ -638,8 +660,11 @@ QByteArray SerializeGrid(const GridModel& grid)
         rows.append(CompactJson(texts));
     }
     const auto number = [](int value) { return QByteArray::number(value); };
+    const NumberMarks marks = NumberMarks::Of(QLocale());
+    const auto text = [](const QString& value) { return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1); };
     return "{\n  \"format\": \"" + QByteArray(kFormatName.data(), kFormatName.size()) + "\",\n  \"version\": "
-        + number(kVersion) + ",\n  \"rows\": " + number(grid.Rows()) + ",\n  \"cols\": " + number(grid.Cols())
+        + number(kVersion) + ",\n  \"decimalPoint\": " + text(marks.decimalPoint) + ",\n  \"groupSeparator\": "
+        + text(marks.groupSeparator) + ",\n  \"rows\": " + number(grid.Rows()) + ",\n  \"cols\": " + number(grid.Cols())
         + ",\n  \"fixedRows\": " + number(grid.FixedRows()) + ",\n  \"fixedCols\": " + number(grid.FixedCols())
         + ",\n  \"columnWidths\": " + CompactJson(widths) + ",\n  \"hiddenRows\": " + CompactJson(hidden)
         + ",\n  \"cells\": " + ListJson(rows) + ",\n  \"styles\": " + ListJson(StyleEntries(grid)) + "\n}\n";

@@ -9,6 +9,7 @@
 //
 //   {
 //     "format": "quillmark-grid", "version": 1,
+//     "decimalPoint": ".", "groupSeparator": ",",
 //     "rows": R, "cols": C, "fixedRows": 1, "fixedCols": 0,
 //     "columnWidths": [C widths in device-independent pixels],
 //     "hiddenRows": [row numbers],
@@ -21,8 +22,11 @@
 // A style entry gives a block of cells (rows x cols from row r, column c;
 // 1 x 1 when left out) the same style; only properties that differ from the
 // default are written. A cell is styled by at most one entry.
-// "fixedRows", "fixedCols", "columnWidths", "hiddenRows" and "styles" may be
-// left out; unknown keys are ignored.
+// "decimalPoint" and "groupSeparator" are the marks of the locale the file
+// was written in; a file read in a locale with other marks shows its figures
+// with this locale's (RemarkFigure). "fixedRows", "fixedCols",
+// "columnWidths", "hiddenRows", "styles" and the two marks may be left out;
+// unknown keys are ignored.
 
 // Largest file the loader reads, in bytes (64 MiB).
 inline constexpr qint64 kGridFileMaxBytes = 64 * 1024 * 1024;

@@ -160,3 +160,42 @@ TEST(FormatDateTest, FormatsTableOfCases)
 }
 
 }  // namespace
+
+TEST(RemarkFigureTest, RewritesFiguresAndLeavesEveryOtherTextAlone)
+{
+    const NumberMarks german{QStringLiteral(","), QStringLiteral(".")};
+    const NumberMarks english{QStringLiteral("."), QStringLiteral(",")};
+    const NumberMarks french{QStringLiteral(","), QStringLiteral("\u202f")};
+    const NumberMarks swiss{QStringLiteral("."), QStringLiteral("\u2019")};
+    struct Case {
+        NumberMarks from, to;
+        QString text, expected;
+    };
+    const Case cases[] = {
+        {german, english, "-1.000,00", "-1,000.00"},
+        {german, english, "12,50%", "12.50%"},
+        {german, english, "$1.000", "$1,000"},
+        {german, english, "1.234.567,891", "1,234,567.891"},
+        {german, english, "(1.234,5)", "(1,234.5)"},
+        {german, english, ",00", ".00"},
+        {german, english, "1000", "1000"},
+        {english, german, "-1,000.50", "-1.000,50"},
+        {english, german, "7.5", "7,5"},
+        {french, english, "1\u202f000,5", "1,000.5"},
+        {english, swiss, "1,000.5", "1\u2019000.5"},
+        // Not one figure in the writer's marks: left as written.
+        {german, english, "N/A", "N/A"},
+        {german, english, "Case 1", "Case 1"},
+        {german, english, "1.2.2024", "1.2.2024"},
+        {german, english, "12/31/99", "12/31/99"},
+        {german, english, "1.5", "1.5"},
+        {german, english, "12.34.567", "12.34.567"},
+        {german, english, "1.000,5,5", "1.000,5,5"},
+        {german, english, "", ""},
+        {german, english, "-", "-"},
+        {german, english, "abc 1,5", "abc 1,5"},
+        {german, german, "1.000,5", "1.000,5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RemarkFigure(c.text, c.from, c.to), c.expected) << c.text.toStdString();
+}

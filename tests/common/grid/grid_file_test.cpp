@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -548,3 +549,58 @@ TEST_F(ShippedGridFileTest, LinksListHoldsAHeadingAndSecureAddresses)
 }
 
 } // namespace
+
+class GridFileLocaleTest : public ::testing::Test {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+// Figures saved in one locale read with the same values in another; the
+// writer's own locale gets back exactly what it saved.
+TEST_F(GridFileLocaleTest, FiguresKeepTheirValuesAcrossLocales)
+{
+    const QStringList written{"Case 1", "-1.000,00", "12,50%", "N/A", "1.2.2024", "7,5", "9001"};
+    const QStringList inEnglish{"Case 1", "-1,000.00", "12.50%", "N/A", "1.2.2024", "7.5", "9001"};
+    GridModel grid(1, int(written.size()));
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.SetText(0, c, written[c]);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QByteArray bytes = SerializeGrid(grid);
+
+    GridModel same;
+    ASSERT_TRUE(ParseGrid(bytes, same).ok);
+    ExpectSameGrid(same, grid);
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    GridModel english;
+    ASSERT_TRUE(ParseGrid(bytes, english).ok);
+    for (int c = 0; c < grid.Cols(); ++c)
+        EXPECT_EQ(english.Text(0, c), inEnglish[c]);
+
+    // Saved again in English and read in German: the German texts come back.
+    const QByteArray englishBytes = SerializeGrid(english);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    GridModel backInGerman;
+    ASSERT_TRUE(ParseGrid(englishBytes, backInGerman).ok);
+    ExpectSameGrid(backInGerman, grid);
+}
+
+TEST_F(GridFileLocaleTest, FilesWithoutMarksReadAsBeforeAndBadMarksAreRefused)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QByteArray old = R"({"format": "quillmark-grid", "version": 1, "rows": 1, "cols": 1, "cells": [["1.000,50"]]})";
+    GridModel loaded;
+    ASSERT_TRUE(ParseGrid(old, loaded).ok);
+    EXPECT_EQ(loaded.Text(0, 0), "1.000,50");
+
+    for (const char* marks : {R"("decimalPoint": ",", "groupSeparator": ",")", R"("decimalPoint": "", "groupSeparator": ".")",
+                              R"("decimalPoint": "1", "groupSeparator": ".")", R"("decimalPoint": ",")",
+                              R"("decimalPoint": 4, "groupSeparator": ".")"}) {
+        GridModel kept = Untouched();
+        const QByteArray bytes = QByteArray(R"({"format": "quillmark-grid", "version": 1, )") + marks
+            + R"(, "rows": 1, "cols": 1, "cells": [["1"]]})";
+        const GridFileResult result = ParseGrid(bytes, kept);
+        EXPECT_FALSE(result.ok) << marks;
+        ExpectSameGrid(kept, Untouched());
+    }
+}
