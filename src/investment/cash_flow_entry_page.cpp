@@ -350,21 +350,10 @@ ReportCaseInput CashFlowEntryPage::ReportInput() const
     input.periodText = cmboPeriod_->currentText();
     input.discountRate = txtDiscRate_->text();
     input.reinvestRate = txtReinvRate_->text();
-    const Sheet& general = results_->SheetAt(CashFlowResultSheets::kGeneral);
-    const Sheet& advanced = results_->SheetAt(CashFlowResultSheets::kAdvanced);
-    const Sheet& reinvest = results_->SheetAt(CashFlowResultSheets::kReinvest);
-    input.sumShown = general.ShownText(5, 2);
-    input.npv = general.Number(2, 2);
-    input.fv = general.Number(3, 2);
-    input.irr = general.Number(4, 2);
-    input.paybackShown = advanced.ShownText(1, 2);
-    input.pwcShown = advanced.ShownText(2, 2);
-    input.pwrShown = advanced.ShownText(3, 2);
-    input.bcRatioShown = advanced.ShownText(4, 2);
-    input.pvRatioShown = advanced.ShownText(5, 2);
-    input.mnpvShown = reinvest.ShownText(1, 2);
-    input.mfvShown = reinvest.ShownText(2, 2);
-    input.mirr = reinvest.Number(3, 2);
+    // The values as calculated, not as the sheets show them: at 0 decimals
+    // a sheet shows 1,229 for 1,229.16.
+    input.results = lastResults_;
+    input.results.series.clear();
     return input;
 }
 

@@ -18,12 +18,15 @@ constexpr int kMinRows = ReportRow::FirstFlow + 1;
 const QString kMoney = QStringLiteral("#,###.00");
 const QString kPercent = QStringLiteral("0.00%");
 
-// A text the result sheet shows, in the report's money format; a text that
-// is no number ("N/A") stays as it is.
-QString Reformat(const QString& shown)
+// A measure in the report's money form; "N/A" when it has no value.
+QString MoneyMeasure(const std::optional<double>& value)
 {
-    const std::optional<double> value = LocaleNumber(shown);
-    return value ? FormatNumber(*value, kMoney) : shown;
+    return value ? FormatNumber(*value, kMoney) : QStringLiteral("N/A");
+}
+
+QString PercentMeasure(const std::optional<double>& value)
+{
+    return value ? FormatNumber(*value, kPercent) : QStringLiteral("N/A");
 }
 
 QString Money(double value)
@@ -132,19 +135,19 @@ std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& inp
         report.SetText(ReportRow::FirstFlow + k, 0, QString::number(input.firstRow + k));
     }
     report.SetText(ReportRow::DiscountRate, col, Rate(input.discountRate));
-    report.SetText(ReportRow::Sum, col, Reformat(input.sumShown));
-    report.SetText(ReportRow::Npv, col, FormatNumber(input.npv, kMoney));
-    report.SetText(ReportRow::Fv, col, FormatNumber(input.fv, kMoney));
-    report.SetText(ReportRow::Irr, col, FormatNumber(input.irr, kPercent));
-    report.SetText(ReportRow::Payback, col, Reformat(input.paybackShown));
-    report.SetText(ReportRow::Pwc, col, Reformat(input.pwcShown));
-    report.SetText(ReportRow::Pwr, col, Reformat(input.pwrShown));
-    report.SetText(ReportRow::BcRatio, col, Reformat(input.bcRatioShown));
-    report.SetText(ReportRow::PvRatio, col, Reformat(input.pvRatioShown));
+    report.SetText(ReportRow::Sum, col, MoneyMeasure(input.results.sum));
+    report.SetText(ReportRow::Npv, col, MoneyMeasure(input.results.npv));
+    report.SetText(ReportRow::Fv, col, MoneyMeasure(input.results.fv));
+    report.SetText(ReportRow::Irr, col, PercentMeasure(input.results.irr));
+    report.SetText(ReportRow::Payback, col, MoneyMeasure(input.results.payback));
+    report.SetText(ReportRow::Pwc, col, MoneyMeasure(input.results.pwc));
+    report.SetText(ReportRow::Pwr, col, MoneyMeasure(input.results.pwr));
+    report.SetText(ReportRow::BcRatio, col, MoneyMeasure(input.results.bcRatio));
+    report.SetText(ReportRow::PvRatio, col, MoneyMeasure(input.results.pvRatio));
     report.SetText(ReportRow::ReinvestRate, col, Rate(input.reinvestRate));
-    report.SetText(ReportRow::Mnpv, col, Reformat(input.mnpvShown));
-    report.SetText(ReportRow::Mfv, col, Reformat(input.mfvShown));
-    report.SetText(ReportRow::Mirr, col, FormatNumber(input.mirr, kPercent));
+    report.SetText(ReportRow::Mnpv, col, MoneyMeasure(input.results.mnpv));
+    report.SetText(ReportRow::Mfv, col, MoneyMeasure(input.results.mfv));
+    report.SetText(ReportRow::Mirr, col, PercentMeasure(input.results.mirr));
 
     // Cases alternate between shaded and plain.
     const CellColor shade = report.Cell(ReportRow::Count, col - 1).background.IsSet() ? CellColor() : kShade;
@@ -291,19 +294,22 @@ std::optional<ReportCaseColumn> ReadReportCase(const GridModel& report, int col)
     const bool dated = IsReportDateColumn(report, col + 1);
     for (int row = ReportRow::FirstFlow; row < report.Rows(); ++row) {
         const QString text = report.Text(row, col).trimmed();
-        c.flows.push_back(text.isEmpty() ? std::nullopt : std::optional<double>(DeprNumber(text)));
+        // Money as the report writes it; a file from before the number
+        // marks were stored may hold another locale's form, which this reads too.
+        c.flows.push_back(text.isEmpty() ? std::nullopt : TypedNumber(text, NumberKind::Money).value);
         if (dated)
             c.dateTexts.push_back(report.Text(row, col + 1));
     }
     return c;
 }
 
-double ReportRateNumber(QStringView text)
+std::optional<double> ReportRateNumber(QStringView text)
 {
-    return DeprNumber(text.chopped(std::min<qsizetype>(1, text.size()))) / 100.0;
+    const std::optional<double> percent = TypedNumber(text, NumberKind::Rate).value;
+    return percent ? std::optional<double>(*percent / 100.0) : std::nullopt;
 }
 
-double ReportCellNumber(QStringView text)
+std::optional<double> ReportCellNumber(QStringView text)
 {
-    return text.contains(u'%') ? ReportRateNumber(text) : DeprNumber(text);
+    return text.contains(u'%') ? ReportRateNumber(text) : TypedNumber(text, NumberKind::Money).value;
 }

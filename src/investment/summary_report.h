@@ -2,6 +2,7 @@
 
 #include "common/files/cell_text_limit.h"
 #include "common/grid/grid_model.h"
+#include "investment/cash_flow_engine.h"
 
 #include <QString>
 #include <QStringView>
@@ -47,8 +48,9 @@ inline constexpr int kReportValueWidth = 96;
 inline constexpr int kReportDateWidth = 64;
 
 // What "Add to Summary" takes from the entry page: the taken flows and the
-// result cells, some by their number and some by the text they show (so the
-// display decimals limit what reaches the report, and "N/A" stays "N/A").
+// measures as calculated (nothing where a measure has no value: it shows
+// "N/A"). The report shows each in its own form, whatever decimals the
+// result sheets show.
 struct ReportCaseInput {
     int firstRow = 1;                // entry-sheet row of the first flow
     std::vector<double> flows;       // column A numbers of the taken rows
@@ -56,18 +58,8 @@ struct ReportCaseInput {
     QString periodText;
     QString discountRate;  // the rate boxes as typed
     QString reinvestRate;
-    QString sumShown;
-    double npv = 0.0;  // numbers: a cell showing "N/A" reads 0
-    double fv = 0.0;
-    double irr = 0.0;
-    QString paybackShown;
-    QString pwcShown;
-    QString pwrShown;
-    QString bcRatioShown;
-    QString pvRatioShown;
-    QString mnpvShown;
-    QString mfvShown;
-    double mirr = 0.0;
+    // The measures; no value shows "N/A". The series is not used.
+    CashFlowResults results;
 };
 
 // A report without cases: the captions of the shipped template, for when
@@ -138,9 +130,9 @@ struct ReportCaseColumn {
 // without a value column.
 std::optional<ReportCaseColumn> ReadReportCase(const GridModel& report, int col);
 
-// A report cell as a chart reads it: a text with "%" is the number before
-// its last character divided by 100 ("12.50%" is 0.125); any other text is
-// its number rounded to cents, or its leading number (0 when none).
-double ReportCellNumber(QStringView text);
-// The number before the last character divided by 100, whatever that character is.
-double ReportRateNumber(QStringView text);
+// A report cell as a chart reads it: a text with "%" is its rate as a
+// fraction ("12.50%" is 0.125), any other text its amount; nothing for a
+// cell without a figure ("N/A", empty), which a chart leaves out.
+std::optional<double> ReportCellNumber(QStringView text);
+// The rate a cell shows as a fraction, its "%" optional; nothing when none.
+std::optional<double> ReportRateNumber(QStringView text);

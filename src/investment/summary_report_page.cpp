@@ -83,6 +83,13 @@ void SummaryReportPage::Load()
 
 bool SummaryReportPage::AddToSummary()
 {
+    // Without taken flows there is no case: the add would only hold empty measures.
+    if (entry_.Taken().count <= 0) {
+        context_.services.Warn(QStringLiteral("There is no case to add: no cash flows are taken. Select the flows "
+                                              "in the entry sheet's first column first."),
+                               QStringLiteral("Add to Summary"));
+        return false;
+    }
     GridModel& report = panel_->Report();
     const int before = ReportCaseCount(report);
     const std::optional<int> col = AddCaseToReport(report, entry_.ReportInput());

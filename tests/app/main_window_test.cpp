@@ -3,6 +3,7 @@
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
 #include "common/sheet/sheet_view.h"
+#include "investment/cash_flow_entry_page.h"
 #include "links/links_window.h"
 #include "settings/settings_store.h"
 #include "shell/active_sheet.h"
@@ -521,6 +522,11 @@ TEST_F(MainWindowTest, StartUpSaysSoWhenTheReportTemplateIsMissing)
     auto* fa = window->findChild<GridView*>(QStringLiteral("fa"));
     ASSERT_NE(fa, nullptr);
     EXPECT_EQ(fa->Grid().Text(6, 0), QStringLiteral("NPV"));
+    auto* entry = window->findChild<CashFlowEntryPage*>();
+    ASSERT_NE(entry, nullptr);
+    entry->EntrySheet().SetNumber(1, 1, -100.0);
+    entry->EntrySheet().SetNumber(2, 1, 120.0);
+    entry->TakeRows(1, 2);
     window->DispatchButton(2);
     EXPECT_EQ(services.messages.size(), 1);
     EXPECT_EQ(fa->Grid().Text(0, 1), QStringLiteral("Case 1"));

@@ -143,11 +143,73 @@ TEST_F(SummaryReportPageTest, MeasuresWithoutValueShowTheirReportForms)
 {
     AddSet({100, 200});  // no cost: no IRR, no benefit-cost ratio
     ASSERT_EQ(Cell(1, 4, 2), QStringLiteral("N/A"));
-    EXPECT_EQ(Grid().Text(ReportRow::Irr, 1), QStringLiteral("0.00%"));
+    EXPECT_EQ(Grid().Text(ReportRow::Irr, 1), QStringLiteral("N/A")) << "no IRR is never 0.00%";
     EXPECT_EQ(Grid().Text(ReportRow::BcRatio, 1), QStringLiteral("N/A"));
     AddSet({-1000, 300, 400, 500});  // never paid back
     EXPECT_EQ(Grid().Text(ReportRow::Payback, 2), QStringLiteral("N/A"));
     EXPECT_EQ(Grid().Text(ReportRow::Npv, 2), QStringLiteral("-21.04"));
+}
+
+// The report holds the measures as calculated: at 0 decimals the result
+// sheets show 1,389, the report 1,388.77 (not 1,389.00).
+TEST_F(SummaryReportPageTest, TheReportHoldsTheMeasuresNotTheirRoundedDisplay)
+{
+    context->setDecimalPlaces(0);
+    AddSet({-1000, 300, 400, 500, 600});
+    ASSERT_EQ(Cell(2, 3, 2), QStringLiteral("1,389"));
+    EXPECT_EQ(Grid().Text(ReportRow::Pwr, 1), QStringLiteral("1,388.77"));
+    EXPECT_EQ(Grid().Text(ReportRow::Npv, 1), QStringLiteral("388.77"));
+}
+
+TEST_F(SummaryReportPageTest, AddWithoutTakenFlowsAddsNothingAndSaysWhy)
+{
+    TypeFlows({"-1000", "500"});
+    buttons->Button(2)->click();
+    EXPECT_EQ(Grid().Cols(), 1) << "no empty case";
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].title, QStringLiteral("Add to Summary"));
+    EXPECT_TRUE(services.messages[0].text.startsWith(QStringLiteral("There is no case to add")));
+}
+
+// A report saved on a German machine opens on an American one with the same
+// figures, and its cases load back at the same rates and flows.
+TEST_F(SummaryReportPageTest, AReportKeepsItsFiguresAcrossLocales)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TypeFlows({"-1000", "500", "600"});
+    Mark(1, 3);
+    TypeRate("txtDiscRate", QStringLiteral("12,5"));
+    TypeRate("txtReinvRate", QStringLiteral("7,5"));
+    buttons->Button(2)->click();
+    const QStringList german = Column(1);
+    ASSERT_EQ(german[ReportRow::FirstFlow], QStringLiteral("-1.000,00"));
+    ASSERT_EQ(german[ReportRow::DiscountRate], QStringLiteral("12,50%"));
+    const QString path = context->dataFolder + QStringLiteral("/Reports/Deutsch.twg");
+    services.saveFileNames.enqueue(path);
+    Report().Panel().saveAsItem->trigger();
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Report().Panel().deleteAllItem->trigger();
+    services.openFileNames.enqueue(path);
+    services.answers.enqueue(DesktopServices::Answer::Discard);
+    Report().Panel().openItem->trigger();
+    const QStringList english = Column(1);
+    ASSERT_EQ(english.size(), german.size());
+    EXPECT_EQ(english[ReportRow::FirstFlow], QStringLiteral("-1,000.00"));
+    EXPECT_EQ(english[ReportRow::DiscountRate], QStringLiteral("12.50%"));
+    for (int row = ReportRow::Sum; row < english.size(); ++row) {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const std::optional<double> was = ReportCellNumber(german[row]);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(ReportCellNumber(english[row]), was) << row << ": " << english[row].toStdString();
+    }
+
+    // Loaded back, the case computes what it computed in Germany.
+    const QString npv = english[ReportRow::Npv];
+    Report().LoadCaseColumn(Grid(), 1);
+    EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(View(0)->GetSheet().Number(1, 1), -1000.0);
+    EXPECT_EQ(FormatNumber(View(1)->GetSheet().Number(2, 2), u"#,###.00"), npv);
 }
 
 TEST_F(SummaryReportPageTest, DatedCaseTakesTwoColumnsAndLoadsBackFromEither)
@@ -689,7 +751,7 @@ TEST_F(SummaryReportPageTest, DoubleClickInRowModeChartsTheRowAcrossCases)
     EXPECT_EQ(chart->findChild<QTabWidget*>()->tabText(0), QStringLiteral("NPV"));
     const ChartModel& npvIrr = chart->Chart(2)->Model();
     ASSERT_EQ(npvIrr.Rows(), 2);
-    EXPECT_NEAR(*npvIrr.Value(0, 0), ReportRateNumber(Grid().Text(ReportRow::Irr, 1)), 1e-12);
+    EXPECT_NEAR(*npvIrr.Value(0, 0), *ReportRateNumber(Grid().Text(ReportRow::Irr, 1)), 1e-12);
 }
 
 }  // namespace

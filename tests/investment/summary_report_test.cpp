@@ -24,7 +24,7 @@ GridModel Template()
     return grid;
 }
 
-// A case as the entry page hands it over, with result texts shown in "##,##0.00".
+// A case as the entry page hands it over: the measures as calculated.
 ReportCaseInput Case(std::vector<double> flows, const char* period = "Yearly")
 {
     ReportCaseInput input;
@@ -32,18 +32,18 @@ ReportCaseInput Case(std::vector<double> flows, const char* period = "Yearly")
     input.periodText = QString::fromLatin1(period);
     input.discountRate = QStringLiteral("10");
     input.reinvestRate = QStringLiteral("10");
-    input.sumShown = QStringLiteral("500.00");
-    input.npv = 243.4259954;
-    input.fv = 324.0;
-    input.irr = 0.2337751;
-    input.paybackShown = QStringLiteral("3.35");
-    input.pwcShown = QStringLiteral("1,000.00");
-    input.pwrShown = QStringLiteral("1,243.43");
-    input.bcRatioShown = QStringLiteral("1.24");
-    input.pvRatioShown = QStringLiteral("0.24");
-    input.mnpvShown = QStringLiteral("243.43");
-    input.mfvShown = QStringLiteral("324.00");
-    input.mirr = 0.1829;
+    input.results.sum = 500.0;
+    input.results.npv = 243.4259954;
+    input.results.fv = 324.0;
+    input.results.irr = 0.2337751;
+    input.results.payback = 3.3502;
+    input.results.pwc = 1000.0;
+    input.results.pwr = 1243.4259954;
+    input.results.bcRatio = 1.2434;
+    input.results.pvRatio = 0.2434;
+    input.results.mnpv = 243.4259954;
+    input.results.mfv = 324.0;
+    input.results.mirr = 0.1829;
     if (input.periodText == QLatin1String("Non-Periodic"))
         for (size_t k = 0; k < input.flows.size(); ++k)
             input.dateTexts.push_back(QStringLiteral("1/%1/2002").arg(k + 1));
@@ -93,13 +93,13 @@ TEST_F(SummaryReportTest, MeasuresWithoutValueKeepTheirForms)
 {
     GridModel report = Template();
     ReportCaseInput input = Case({100, 200});
-    input.irr = 0.0;  // the IRR cell shows "N/A", which reads 0
-    input.paybackShown = QStringLiteral("N/A");
-    input.bcRatioShown = QStringLiteral("N/A");
+    input.results.irr = std::nullopt;  // no IRR: "N/A", never 0.00%
+    input.results.payback = std::nullopt;
+    input.results.bcRatio = std::nullopt;
     input.discountRate = QStringLiteral("7.5abc");  // no rate: its results were "N/A" too
     input.reinvestRate = QString();
     AddCaseToReport(report, input);
-    EXPECT_EQ(report.Text(ReportRow::Irr, 1), QStringLiteral("0.00%"));
+    EXPECT_EQ(report.Text(ReportRow::Irr, 1), QStringLiteral("N/A"));
     EXPECT_EQ(report.Text(ReportRow::Payback, 1), QStringLiteral("N/A"));
     EXPECT_EQ(report.Text(ReportRow::BcRatio, 1), QStringLiteral("N/A"));
     EXPECT_EQ(report.Text(ReportRow::DiscountRate, 1), QStringLiteral("N/A"));
@@ -355,14 +355,20 @@ TEST_F(SummaryReportTest, ReportCellsReadAsChartNumbers)
 {
     struct Cell {
         const char* text;
-        double value;
+        std::optional<double> value;
     };
+    // A cell without a figure is left out of a chart, never plotted as 0.
     const Cell cells[] = {
-        {"12.50%", 0.125}, {"1,243.43", 1243.43}, {".24", 0.24}, {"-1,000.00", -1000.0},
-        {"N/A", 0.0},      {"3.35 years", 3.35},  {"", 0.0},     {"0.00%", 0.0},
+        {"12.50%", 0.125},         {"1,243.43", 1243.43},         {".24", 0.24}, {"-1,000.00", -1000.0},
+        {"N/A", std::nullopt},     {"3.35 years", std::nullopt},  {"", std::nullopt}, {"0.00%", 0.0},
+        {"-1.000,00", -1000.0},  // a report from a German machine written before the marks were stored
     };
-    for (const Cell& c : cells)
-        EXPECT_DOUBLE_EQ(ReportCellNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    for (const Cell& c : cells) {
+        const std::optional<double> read = ReportCellNumber(QString::fromLatin1(c.text));
+        ASSERT_EQ(read.has_value(), c.value.has_value()) << c.text;
+        if (read)
+            EXPECT_DOUBLE_EQ(*read, *c.value) << c.text;
+    }
 }
 
 TEST_F(SummaryReportTest, CrossCaseChartLeavesOutCasesWithoutTheCell)
@@ -382,9 +388,12 @@ TEST_F(SummaryReportTest, CrossCaseChartLeavesOutCasesWithoutTheCell)
     EXPECT_EQ(chart.Title(), QStringLiteral("NPV"));
     EXPECT_EQ(chart.AxisFormat(ChartAxis::Primary), QStringLiteral("#,###"));
 
+    report.SetText(ReportRow::Irr, 1, QStringLiteral("N/A"));
     FillNpvIrrChart(report, ReportRow::Npv, chart);
     ASSERT_EQ(chart.Rows(), 2);
     EXPECT_EQ(chart.Value(1, 0), 0.125) << "12.50% enters as 0.125";
+    EXPECT_EQ(chart.Value(0, 0), std::nullopt) << "an IRR of N/A is a gap, not 0 %";
+    EXPECT_EQ(chart.Value(0, 1), 243.43);
     EXPECT_EQ(chart.SeriesAxis(0), ChartAxis::Secondary);
     EXPECT_EQ(chart.AxisFormat(ChartAxis::Secondary), QStringLiteral("###%"));
 
