@@ -191,6 +191,9 @@ void DeprGeneralPage::Calc()
     case DeprProblem::InvalidAmount:
         context_.services.Warn(QStringLiteral("Cost of asset and salvage value cannot be negative."));
         break;
+    case DeprProblem::UnreadableAmount:
+        context_.services.Warn(AmountProblem());
+        break;
     case DeprProblem::None:
         break;
     }
@@ -200,8 +203,20 @@ DeprProblem DeprGeneralPage::CalcDepr()
 {
     DeprInputs inputs;
     inputs.lifeYears = LabelNumber(lbLife_);
-    inputs.cost = DeprNumber(txtCost_->text());
-    inputs.salvage = DeprNumber(txtSalvage_->text());
+    const std::optional<double> cost = ReadDeprAmount(txtCost_);
+    const std::optional<double> salvage = ReadDeprAmount(txtSalvage_);
+    if (!cost || !salvage) {
+        // A schedule of a misread amount would look right; show none until it is mended.
+        ++calcCount_;
+        shown_.assign(1, 0.0);
+        runningSum_.assign(1, 0.0);
+        fd_->Grid() = DeprScheduleGrid(0, QString::fromUtf16(kPeriodHeaders[size_t(PeriodType())]),
+                                       PeriodColumnWidth());
+        ShowDeprTotal();
+        return DeprProblem::UnreadableAmount;
+    }
+    inputs.cost = *cost;
+    inputs.salvage = *salvage;
     inputs.type = DeprPeriodType(std::clamp(cboType_->currentIndex(), 0, 2));
     inputs.method = DeprMethod(std::clamp(cboMethod_->currentIndex(), 0, 3));
     inputs.serviceMonth = cboMonth_->currentText().toInt();
@@ -246,7 +261,7 @@ void DeprGeneralPage::ShowDeprTotal()
     for (int row : rows)
         total += shown_[size_t(row)];
     const int last = rows.back();
-    const double cost = DeprNumber(txtCost_->text());
+    const double cost = DeprAmountOr0(txtCost_);
     txtSum3_->setText(FormatNumber(total, sFormat_));
     txtWO_->setText(FormatNumber(cost - runningSum_[size_t(last)], sFormat_));
     lbDepr6_->setText(QStringLiteral("Book value after ") + cboType_->currentText() + u' ' + QString::number(last) +
@@ -286,9 +301,21 @@ void DeprGeneralPage::ReformatAmount(QLineEdit* field)
         field->setText(FormatNumber(*value, u"#,###.00"));
 }
 
+QString DeprGeneralPage::AmountProblem() const
+{
+    const std::pair<const QLineEdit*, const char*> fields[] = {{txtCost_, "Cost of asset"},
+                                                               {txtSalvage_, "Salvage value"}};
+    for (const auto& [field, caption] : fields) {
+        const QString problem = TypedNumber(field->text(), NumberKind::Money).problem;
+        if (!problem.isEmpty())
+            return QString::fromLatin1(caption) + QStringLiteral(": ") + problem;
+    }
+    return QString();
+}
+
 double DeprGeneralPage::Basis() const
 {
-    return DeprNumber(txtCost_->text()) - DeprNumber(txtSalvage_->text());
+    return DeprAmountOr0(txtCost_) - DeprAmountOr0(txtSalvage_);
 }
 
 DeprPeriodType DeprGeneralPage::PeriodType() const

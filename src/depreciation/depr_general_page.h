@@ -53,6 +53,8 @@ public:
     // What "Add to Summary" hands the summary worksheet: the depreciable basis
     // (cost minus salvage, by the number rule) and the period type.
     double Basis() const;
+    // Why the cost or salvage cannot be read ("Cost of asset: ..."); empty when both can.
+    QString AmountProblem() const;
     DeprPeriodType PeriodType() const;
 
 private:

@@ -354,8 +354,9 @@ bool DeprMacrsPage::ValueMode() const
 
 std::optional<double> DeprMacrsPage::DisplayCost() const
 {
-    const double cost = DeprNumber(txtCost2_->text());
-    if (cost < 0)
+    // A cost that cannot be read is marked and shows no values, never values of 0.
+    const std::optional<double> cost = ReadDeprAmount(txtCost2_);
+    if (!cost || *cost < 0)
         return std::nullopt;
     return cost;
 }
@@ -435,8 +436,10 @@ void DeprMacrsPage::CalcMACRSValue()
 {
     optValue_->setChecked(true);
     CalcMACRS();
-    if (!DisplayCost())
-        context_.services.Warn(QStringLiteral("Cost of asset cannot be negative."));
+    if (!DisplayCost()) {
+        const QString problem = CostProblem();
+        context_.services.Warn(problem.isEmpty() ? QStringLiteral("Cost of asset cannot be negative.") : problem);
+    }
 }
 
 void DeprMacrsPage::SetMoneyFormat(const QString& sFormat)
@@ -466,7 +469,13 @@ void DeprMacrsPage::StepDecimals(int step)
 
 double DeprMacrsPage::Cost() const
 {
-    return DeprNumber(txtCost2_->text());
+    return DeprAmountOr0(txtCost2_);
+}
+
+QString DeprMacrsPage::CostProblem() const
+{
+    const QString problem = TypedNumber(txtCost2_->text(), NumberKind::Money).problem;
+    return problem.isEmpty() ? problem : QStringLiteral("Cost of asset: ") + problem;
 }
 
 void DeprMacrsPage::ShowValues()

@@ -58,6 +58,8 @@ public:
     // What "Add to Summary" hands the summary worksheet: the cost, by the
     // number rule; ShowValues selects "Value" so that the grid shows amounts.
     double Cost() const;
+    // Why the typed cost cannot be read ("Cost of asset: ..."); empty when it can.
+    QString CostProblem() const;
     void ShowValues();
 
 private:

@@ -1,6 +1,7 @@
 #include "depreciation/depr_widgets.h"
 
 #include "common/grid/grid_view.h"
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/shell_context.h"
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 QLabel* DeprLabel(const QString& caption, const QString& name, QWidget* parent)
 {
@@ -157,4 +159,27 @@ void LayOutDeprPage(QWidget* self, QWidget* page, QLayout* left, QLayout* right)
     main->addLayout(right, 1);
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, self, 1);
+}
+
+namespace {
+
+double ToCents(double value)
+{
+    // Past 1e15 a double holds no cents; scaling it could overflow.
+    return std::abs(value) < 1e15 ? std::round(value * 100.0) / 100.0 : value;
+}
+
+}  // namespace
+
+std::optional<double> ReadDeprAmount(QLineEdit* field)
+{
+    const TypedReading reading = ReadTypedField(field, NumberKind::Money);
+    if (reading.empty)
+        return 0.0;
+    return reading.value ? std::optional<double>(ToCents(*reading.value)) : std::nullopt;
+}
+
+double DeprAmountOr0(const QLineEdit* field)
+{
+    return ToCents(TypedNumber(field->text(), NumberKind::Money).value.value_or(0.0));
 }

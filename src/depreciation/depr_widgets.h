@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class DesktopServices;
 class QHBoxLayout;
 class QLayout;
@@ -76,3 +78,10 @@ void LayOutDeprPage(QWidget* self, QWidget* page, QLayout* left, QLayout* right)
 
 // Decimal places (0 to 2) of a money format ("##,##0.00" gives 2).
 int MoneyFormatPlaces(const QString& sFormat);
+
+// The amount typed into a cost or salvage field, to the cent as the
+// schedules use it; a text that cannot be read marks the field and gives no
+// value (an empty field is 0).
+std::optional<double> ReadDeprAmount(QLineEdit* field);
+// The amount as ReadDeprAmount reads it without marking: 0 when it cannot be read.
+double DeprAmountOr0(const QLineEdit* field);

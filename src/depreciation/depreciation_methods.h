@@ -48,7 +48,9 @@ struct DeprInputs {
 
 // Why a schedule could not be made.
 // InvalidAmount: a negative (or not finite) cost or salvage.
-enum class DeprProblem { None, InvalidLife, InvalidAmount };
+// UnreadableAmount: the page could not read a typed cost or salvage (the
+// schedule functions never give it).
+enum class DeprProblem { None, InvalidLife, InvalidAmount, UnreadableAmount };
 
 struct DeprSchedule {
     DeprProblem problem = DeprProblem::None;

@@ -139,8 +139,9 @@ void DepreciationTab::AddFromMacrs()
     DeprItem item;
     item.basis = FormatNumber(macrs_->Cost(), MoneyFormat());
     item.amounts = ScheduleTexts(macrs_->Grid());
-    if (!HasDeprAmounts(item)) {  // values cannot be shown for a negative cost
-        context_.services.Warn(QStringLiteral("Cost of asset cannot be negative."));
+    if (!HasDeprAmounts(item)) {  // values cannot be shown for a negative or unreadable cost
+        const QString problem = macrs_->CostProblem();
+        context_.services.Warn(problem.isEmpty() ? QStringLiteral("Cost of asset cannot be negative.") : problem);
         return;
     }
     summary_->OpenAddDialog(item);

@@ -1,4 +1,5 @@
 #include "depreciation/depr_general_page.h"
+#include "common/numbers/typed_field.h"
 
 #include "depreciation_fixture.h"
 
@@ -59,6 +60,25 @@ TEST_F(GeneralPageGermanTest, DefaultsAreWrittenAndReadInTheLocale)
     ASSERT_GE(values.size(), 2);
     EXPECT_EQ(values[0], QStringLiteral("6.000,00"));
     EXPECT_EQ(values[1], QStringLiteral("4.800,00"));
+}
+
+// Amounts typed as the locale writes them; one that reads a thousand times
+// apart two ways is refused rather than guessed.
+TEST_F(GeneralPageGermanTest, AmountsAreReadAsTypedInTheLocale)
+{
+    Type("txtCost", QStringLiteral("40.000"));
+    ClickCalc(4);
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("8.000,00"));
+    Type("txtCost", QStringLiteral("40000,5"));
+    ClickCalc(4);
+    EXPECT_EQ(Cell("fd", 1, 1), QStringLiteral("8.000,10"));
+    services.messages.clear();
+    Type("txtCost", QStringLiteral("30,000"));
+    ClickCalc(4);
+    EXPECT_TRUE(IsMarkedUnreadable(Find<QLineEdit>("txtCost")));
+    EXPECT_EQ(Rows("fd"), 1);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages[0].text.startsWith(QStringLiteral("Cost of asset: \"30,000\" could be")));
 }
 
 TEST_F(GeneralPageTest, EachMethodFromTheList)
@@ -212,55 +232,65 @@ TEST_F(GeneralPageTest, LeavingAFieldReformatsOnlyNumbers)
     }
 }
 
-// Whatever is typed: the documented reading, or a warning, never a crash or
-// a value that is not a number.
+// Whatever is typed: the amount as meant, or a refusal that says why (a
+// marked field, no schedule, and Calc's warning), never a crash, a value
+// that is not a number, or a schedule of a misread amount.
 TEST_F(GeneralPageTest, BadCostAndSalvageTexts)
 {
+    const std::string nines(308, '9');                          // about 1e308
+    const std::string largest = "17976931348623" + std::string(295, '0');  // near the largest double
     struct Case {
-        const char* cost;
-        const char* salvage;
+        std::string cost;
+        std::string salvage;
         const char* method;
-        const char* row1;  // nullptr: any number will do
-        bool refused;      // warned about, and no schedule
+        const char* row1;     // nullptr: any number will do
+        const char* refusal;  // Calc's warning; nullptr: a schedule
     };
     const Case cases[] = {
-        {"abc", "7,500", "Straight-Line", "-750.00", false},             // garbage reads 0
-        {"12abc", "0", "Straight-Line", "1.20", false},                  // leading number
-        {"abc", "0", "Fixed-Declining Balance", "0.00", false},          // zero cost: zeros
-        {"1,000", "1,500", "Fixed-Declining Balance", "-41.38", false},  // salvage above cost
-        {"1,000", "1,500", "Double-Declining Balance", "0.00", false},
-        {"1e308", "0", "Sum-of-years' Digits", nullptr, false},
-        {"1e308", "0", "Fixed-Declining Balance", nullptr, false},
-        {"1.7976931348623157e308", "0", "Straight-Line", nullptr, false},
-        {"1.7976931348623157e308", "1e308", "Sum-of-years' Digits", nullptr, false},
-        {"-30,000", "7,500", "Straight-Line", nullptr, true},
-        {"30,000", "-1", "Double-Declining Balance", nullptr, true},
+        {"abc", "7,500", "Straight-Line", nullptr, "Cost of asset: \"abc\" is not an amount."},
+        {"12abc", "0", "Straight-Line", nullptr, "Cost of asset: \"12abc\" is not an amount."},
+        {"30,000", "7.5.0", "Straight-Line", nullptr, "Salvage value: \"7.5.0\" is not an amount."},
+        {"", "0", "Fixed-Declining Balance", "0.00", nullptr},                // an empty cost is 0
+        {"$1,000", "0", "Straight-Line", "100.00", nullptr},                 // a currency sign
+        {"1,000", "1,500", "Fixed-Declining Balance", "-41.38", nullptr},   // salvage above cost
+        {"1,000", "1,500", "Double-Declining Balance", "0.00", nullptr},
+        {nines, "0", "Sum-of-years' Digits", nullptr, nullptr},
+        {nines, "0", "Fixed-Declining Balance", nullptr, nullptr},
+        {largest, "0", "Straight-Line", nullptr, nullptr},
+        {largest, nines, "Sum-of-years' Digits", nullptr, nullptr},
+        {"-30,000", "7,500", "Straight-Line", nullptr, "Cost of asset and salvage value cannot be negative."},
+        {"30,000", "-1", "Double-Declining Balance", nullptr, "Cost of asset and salvage value cannot be negative."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.cost + " / " + c.salvage);
         services.messages.clear();
-        Type("txtCost", QString::fromLatin1(c.cost));
-        Type("txtSalvage", QString::fromLatin1(c.salvage));
+        Type("txtCost", QString::fromStdString(c.cost));
+        Type("txtSalvage", QString::fromStdString(c.salvage));
         Choose("cboMethod", QString::fromLatin1(c.method));
-        if (c.refused) {
-            EXPECT_TRUE(services.messages.isEmpty()) << c.cost << ": only Calc warns";
+        if (c.refusal) {
+            EXPECT_TRUE(services.messages.isEmpty()) << "only Calc warns";
             ClickCalc(4);
-            ASSERT_EQ(services.messages.size(), 1) << c.cost;
-            EXPECT_EQ(services.messages[0].text, QStringLiteral("Cost of asset and salvage value cannot be negative."));
-            EXPECT_EQ(Rows("fd"), 1) << "no schedule for a negative amount";
+            ASSERT_EQ(services.messages.size(), 1);
+            EXPECT_EQ(services.messages[0].text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(Rows("fd"), 1) << "no schedule";
             EXPECT_EQ(Text("txtSUM(3)"), QString());
+            const bool unreadable = !QString::fromUtf8(c.refusal).contains(QStringLiteral("negative"));
+            EXPECT_EQ(IsMarkedUnreadable(Find<QLineEdit>("txtCost")) || IsMarkedUnreadable(Find<QLineEdit>("txtSalvage")),
+                      unreadable);
             continue;
         }
-        EXPECT_TRUE(services.messages.isEmpty()) << c.cost;
-        ASSERT_EQ(Rows("fd"), 11) << c.cost;
+        EXPECT_TRUE(services.messages.isEmpty());
+        EXPECT_FALSE(IsMarkedUnreadable(Find<QLineEdit>("txtCost")));
+        ASSERT_EQ(Rows("fd"), 11);
         if (c.row1) {
-            EXPECT_EQ(Cell("fd", 1, 1), QString::fromLatin1(c.row1)) << c.cost << " " << c.method;
+            EXPECT_EQ(Cell("fd", 1, 1), QString::fromLatin1(c.row1)) << c.method;
         }
         Highlight("fd", {10});
         for (const QString& text : Values("fd") + QStringList{Text("txtSUM(3)"), Text("txtWO")}) {
             const bool number = !text.isEmpty() && !text.contains(QStringLiteral("N/A")) &&
                                 !text.contains(QStringLiteral("nan"), Qt::CaseInsensitive) &&
                                 !text.contains(QStringLiteral("inf"), Qt::CaseInsensitive);
-            EXPECT_TRUE(number) << c.cost << " " << c.method << ": " << text.toStdString();
+            EXPECT_TRUE(number) << c.method << ": " << text.toStdString();
         }
     }
 }

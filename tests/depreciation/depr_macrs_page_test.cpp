@@ -1,4 +1,5 @@
 #include "depreciation/depr_macrs_page.h"
+#include "common/numbers/typed_field.h"
 
 #include "depreciation_fixture.h"
 
@@ -227,10 +228,18 @@ TEST_F(MacrsPageTest, DecimalPlacesPerDisplayMode)
 
 TEST_F(MacrsPageTest, CostTextsInValueMode)
 {
+    // A cost that cannot be read shows no amounts, never amounts of 0.
     Type("txtCost2", QStringLiteral("abc"));
     ClickCalc(5);
-    EXPECT_EQ(Cell("fd2(0)", 1, 1), QStringLiteral("0.00"));
-    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(Cell("fd2(0)", 1, 1), QString());
+    EXPECT_TRUE(IsMarkedUnreadable(Find<QLineEdit>("txtCost2")));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, QStringLiteral("Cost of asset: \"abc\" is not an amount."));
+    services.messages.clear();
+    Type("txtCost2", QStringLiteral("$30,000"));
+    ClickCalc(5);
+    EXPECT_EQ(Cell("fd2(0)", 1, 1), QStringLiteral("6,000.00"));
+    EXPECT_FALSE(IsMarkedUnreadable(Find<QLineEdit>("txtCost2")));
 
     Type("txtCost2", QStringLiteral("-30,000"));
     Highlight("fd2(0)", {1});
