@@ -342,7 +342,8 @@ QLayout* InflationPage::BuildNewTableFrame()
         year->installEventFilter(new KeyFilter(DigitsAnd({}), context_.services, year));
     }
     txtInfRate_->setMaximumWidth(txtStartYear_->maximumWidth());
-    txtInfRate_->installEventFilter(new KeyFilter(DigitsAnd(QStringLiteral(".-")), context_.services, txtInfRate_));
+    // Either decimal mark and "%": the rate is read as typed in any locale.
+    txtInfRate_->installEventFilter(new KeyFilter(DigitsAnd(QStringLiteral(".,-%")), context_.services, txtInfRate_));
     txtInfRate_->setText(QStringLiteral("3"));
     chkDefault_ = new QCheckBox(QStringLiteral("Default Inf Value"), newTableFrame_);
     chkDefault_->setObjectName(QStringLiteral("chkDefault"));
@@ -586,13 +587,14 @@ void InflationPage::ApplyNewTable()
         const QString rate = txtInfRate_->text().trimmed();
         defaultRate.emplace();
         if (!rate.isEmpty()) {
-            const std::optional<double> number = TypedNumber(rate, NumberKind::Rate).value;
-            if (!number) {
+            const TypedReading number = TypedNumber(rate, NumberKind::Rate);
+            MarkUnreadable(txtInfRate_, number.problem);
+            if (!number.value) {
                 context_.services.Message(QStringLiteral("Invalid Default Inf Value data input."), kInputErrorTitle,
                                           DesktopServices::Icon::Warning, DesktopServices::Buttons::Ok);
                 return;
             }
-            defaultRate = number;
+            defaultRate = number.value;
         }
     }
     // The new table replaces the one shown.

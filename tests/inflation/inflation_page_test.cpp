@@ -266,7 +266,7 @@ TEST_F(InflationPageTest, AmountsThatAreNoNumberConvertNothing)
     const Case cases[] = {
         {"txtYear1", "1,2a.5-", "1,2.5", 2},
         {"txtStartYear", "19x9.9", "1999", 2},
-        {"txtInfRate", "-2.5%", "-2.5", 1},
+        {"txtInfRate", "-2,5%x", "-2,5%", 1},
     };
     Click("cmdNewInfFile");
     for (const Case& c : cases) {
@@ -364,7 +364,13 @@ TEST_F(InflationPageTest, ApplyMakesANewTableOrSaysWhyNot)
     Click("cmdApply");
     ASSERT_EQ(harness->services.messages.size(), 1);
     EXPECT_EQ(harness->services.messages.front().text, QStringLiteral("Invalid Default Inf Value data input."));
+    EXPECT_TRUE(IsMarkedUnreadable(Field("txtInfRate")));
     EXPECT_EQ(TableSheet().Number(1, 1), 7.0);
+    // "3,5%" as a comma locale writes it is 3.5 %.
+    Replace("txtInfRate", "3,5%");
+    harness->services.answers.enqueue(Answer::Discard);
+    Click("cmdApply");
+    EXPECT_EQ(TableSheet().Number(1, 1), 3.5);
     Field("txtInfRate")->clear();
     harness->services.answers.enqueue(Answer::Discard);
     Click("cmdApply");
