@@ -61,16 +61,26 @@ quint64 Sheet::Revision() const
     return revision;
 }
 
+// Formats only show the contents: a change of format alone is no change of
+// contents, so a history of typed steps outlives the Decimal menu.
+void Sheet::Wrote()
+{
+    ++contentsRevision;
+    Changed();
+}
+
 void Sheet::SetNumber(int row, int col, double value)
 {
+    Note(row, col);
     engine->SetNumber(row, col, value);
-    Changed();
+    Wrote();
 }
 
 void Sheet::SetText(int row, int col, const QString& text)
 {
+    Note(row, col);
     engine->SetText(row, col, text);
-    Changed();
+    Wrote();
 }
 
 namespace {
@@ -88,27 +98,38 @@ QString FormulaBody(const QString& formula)
 
 void Sheet::SetFormula(int row, int col, const QString& formula)
 {
+    Note(row, col);
     engine->SetFormula(row, col, FormulaBody(formula));
-    Changed();
+    Wrote();
 }
 
 void Sheet::FillFormula(int col, int firstRow, int lastRow, const QString& formula)
 {
     if (lastRow < firstRow)
         return;
+    if (record) {
+        for (int row = std::max(firstRow, 1); row <= std::min(lastRow, kSheetMaxRows); ++row)
+            Note(row, col);
+    }
     engine->FillFormula(col, firstRow, lastRow, FormulaBody(formula));
-    Changed();
+    Wrote();
 }
 
 void Sheet::Clear(const CellRange& range, ClearWhat what)
 {
     const CellRange r = Normalised(range);
+    NoteStored(r);
     engine->Clear(r, what != ClearWhat::Formats, what != ClearWhat::Contents);
     if (what != ClearWhat::Contents && r.first.row == 1 && r.last.row == kSheetMaxRows) {
-        for (int col = r.first.col; col <= r.last.col; ++col)
+        for (int col = r.first.col; col <= r.last.col; ++col) {
+            NoteColumn(col);
             engine->SetColumnFormat(col, -1);
+        }
     }
-    Changed();
+    if (what == ClearWhat::Formats)
+        Changed();
+    else
+        Wrote();
 }
 
 void Sheet::Recalculate() const
@@ -173,6 +194,7 @@ bool Sheet::HasFormula(int row, int col) const
 
 void Sheet::SetCellFormat(int row, int col, const QString& pattern)
 {
+    Note(row, col);
     engine->SetCellFormat(row, col, engine->FormatId(pattern));
     Changed();
 }
@@ -183,17 +205,23 @@ void Sheet::SetRangeFormat(const CellRange& range, const QString& pattern)
     const int format = engine->FormatId(pattern);
     for (int col = r.first.col; col <= r.last.col; ++col) {
         if (r.first.row == 1 && r.last.row == kSheetMaxRows) {
+            NoteColumn(col);
+            NoteStored({{1, col}, {kSheetMaxRows, col}});
             engine->SetColumnFormat(col, format);
             continue;
         }
-        for (int row = r.first.row; row <= r.last.row; ++row)
+        for (int row = r.first.row; row <= r.last.row; ++row) {
+            Note(row, col);
             engine->SetCellFormat(row, col, format);
+        }
     }
     Changed();
 }
 
 void Sheet::SetColumnFormat(int col, const QString& pattern)
 {
+    NoteColumn(col);
+    NoteStored({{1, col}, {kSheetMaxRows, col}});
     engine->SetColumnFormat(col, engine->FormatId(pattern));
     Changed();
 }

@@ -9,8 +9,41 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 class SheetEngine;
+
+// One cell as entered, for taking a change back: its contents (a formula
+// keeps its text, without "=") and its own number format.
+struct SheetCellEntry {
+    CellAddress at;
+    CellValue::Kind kind = CellValue::Kind::Empty;
+    double number = 0.0;
+    QString text;
+    CellError error = CellError::None;
+    bool formula = false;
+    bool hasFormat = false;
+    QString format;
+};
+
+// A column's own number format before or after an edit.
+struct SheetColumnEntry {
+    int col = 1;
+    bool hasFormat = false;
+    QString format;
+};
+
+// What a run of writes changed: every cell and column format it touched, as
+// it was before and as it is after. Applying `before` takes the run back,
+// applying `after` does it again.
+struct SheetEdit {
+    std::vector<SheetCellEntry> before;
+    std::vector<SheetCellEntry> after;
+    std::vector<SheetColumnEntry> columnsBefore;
+    std::vector<SheetColumnEntry> columnsAfter;
+    bool IsEmpty() const { return before.empty() && columnsBefore.empty(); }
+};
 
 // The selected area: a range, or whole rows or whole columns (then the range
 // runs to the sheet's last row or column, kSheetMaxRows / kSheetMaxCols).
@@ -149,6 +182,17 @@ public:
 
     // Increases with every change of contents, formats, layout or selection.
     quint64 Revision() const;
+    // Increases with every change of the cells' contents: numbers, texts,
+    // formulas (not with formats, layout or selection).
+    quint64 ContentsRevision() const { return contentsRevision; }
+
+    // Records the cells the writes between BeginEdit and EndEdit change;
+    // nested calls join the outermost run. Cells keep their contents beyond
+    // MaxRow and MaxCol, so the record covers those too.
+    void BeginEdit();
+    SheetEdit EndEdit();
+    // Writes the entries back (an edit's before or after), as one change.
+    void ApplyEdit(const std::vector<SheetCellEntry>& cells, const std::vector<SheetColumnEntry>& columns);
     // Increases with every change of the column captions or row headings.
     quint64 HeadingsRevision() const { return headingsRevision; }
     // Called after every change, or once at the end of an outermost Batch.
@@ -168,6 +212,15 @@ public:
 
 private:
     void Changed();
+    // A write of contents or formats: counts it, then Changed.
+    void Wrote();
+    // Edit recording: remember a cell (or column format) before its first
+    // write in the run; NoteStored only the cells of range that exist.
+    void Note(int row, int col);
+    void NoteStored(const CellRange& range);
+    void NoteColumn(int col);
+    SheetCellEntry EntryOf(int row, int col) const;
+    SheetColumnEntry ColumnEntryOf(int col) const;
 
     std::unique_ptr<SheetEngine> engine;
     QLocale locale;
@@ -177,6 +230,14 @@ private:
     CellAddress activeCell;
     quint64 revision = 0;
     quint64 headingsRevision = 0;
+    quint64 contentsRevision = 0;
+    struct EditRecord {
+        int depth = 0;
+        std::unordered_set<quint32> cells;
+        std::unordered_set<int> columns;
+        SheetEdit edit;
+    };
+    std::unique_ptr<EditRecord> record;
     int batchDepth = 0;
     bool batchChanged = false;
     std::function<void()> changedHandler;

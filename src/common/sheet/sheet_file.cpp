@@ -212,6 +212,7 @@ SheetLoadResult Sheet::Load(const QByteArray& bytes)
     maxCol = cols;
     selection = {{{1, 1}, {1, 1}}, false, false};
     activeCell = {1, 1};
-    Changed();
+    record.reset();  // a loaded sheet is a new document: no run spans it
+    Wrote();
     return {true, {}};
 }

@@ -382,3 +382,94 @@ TEST(SheetNotifyTest, HandlerRunsPerChangeOrOncePerBatch)
 }
 
 } // namespace
+
+namespace {
+
+// Everything a cell shows and holds, over the area the edits below touch.
+QString Dump(const Sheet& sheet)
+{
+    QString text;
+    for (int row = 1; row <= 12; ++row)
+        for (int col = 1; col <= 4; ++col)
+            text += QStringLiteral("%1|%2|%3|%4\n")
+                        .arg(AddressText({row, col}), sheet.FormulaText(row, col), sheet.CellFormat(row, col),
+                             sheet.ShownText(row, col));
+    return text;
+}
+
+// Each kind of write, recorded: applying the record's before takes it back
+// exactly (formulas, formats and what depends on them included), applying
+// its after does it again.
+TEST(SheetEditTest, EveryWriteIsTakenBackAndDoneAgain)
+{
+    struct Case {
+        const char* what;
+        void (*write)(Sheet&);
+    };
+    const Case cases[] = {
+        {"number over a formula", [](Sheet& s) { s.SetNumber(3, 1, 7); }},
+        {"typed percent, text, formula", [](Sheet& s) {
+             s.EnterTyped(5, 2, QStringLiteral("8.5%"));
+             s.EnterTyped(6, 2, QStringLiteral("abc"));
+             s.EnterTyped(7, 2, QStringLiteral("=A1+A2"));
+         }},
+        {"clear all of a range", [](Sheet& s) { s.Clear({{1, 1}, {4, 3}}, Sheet::ClearWhat::All); }},
+        {"clear all of whole columns", [](Sheet& s) { s.Clear({{1, 1}, {kSheetMaxRows, 2}}, Sheet::ClearWhat::All); }},
+        {"fill down", [](Sheet& s) { s.FillFormula(4, 1, 10, QStringLiteral("=A1*2")); }},
+        {"range and column formats", [](Sheet& s) {
+             s.SetRangeFormat({{1, 1}, {2, 2}}, QStringLiteral("0.000"));
+             s.SetRangeFormat({{1, 3}, {kSheetMaxRows, 3}}, QStringLiteral("#,##0.0"));
+         }},
+        {"paste", [](Sheet& s) { s.PasteText(u"1\t2\r\n=A1*3\tx\r\n", {2, 1}); }},
+        {"the same cell twice", [](Sheet& s) {
+             s.SetNumber(1, 1, 5);
+             s.SetText(1, 1, QStringLiteral("five"));
+         }},
+    };
+    for (const Case& c : cases) {
+        Sheet sheet(20, 5);
+        sheet.SetLocale(QLocale::c());
+        sheet.SetNumber(1, 1, 10);
+        sheet.SetNumber(2, 1, 20);
+        sheet.SetFormula(3, 1, QStringLiteral("A1+A2"));
+        sheet.SetColumnFormat(1, QStringLiteral("0.00"));
+        sheet.SetCellFormat(2, 2, QStringLiteral("0%"));
+        sheet.SetNumber(2, 2, 0.25);
+        sheet.SetText(1, 3, QStringLiteral("note"));
+        sheet.SetFormula(4, 3, QStringLiteral("SUM(A1:A3)"));
+        const QString before = Dump(sheet);
+
+        sheet.BeginEdit();
+        c.write(sheet);
+        const SheetEdit edit = sheet.EndEdit();
+        const QString after = Dump(sheet);
+        ASSERT_NE(after, before) << c.what;
+        ASSERT_FALSE(edit.IsEmpty()) << c.what;
+
+        const quint64 revision = sheet.ContentsRevision();
+        sheet.ApplyEdit(edit.before, edit.columnsBefore);
+        EXPECT_EQ(Dump(sheet), before) << c.what;
+        EXPECT_GT(sheet.ContentsRevision(), revision) << c.what;
+        sheet.ApplyEdit(edit.after, edit.columnsAfter);
+        EXPECT_EQ(Dump(sheet), after) << c.what;
+    }
+}
+
+TEST(SheetEditTest, NestedRunsJoinAndSelectionIsNoContentsChange)
+{
+    Sheet sheet(20, 5);
+    sheet.BeginEdit();
+    sheet.SetNumber(1, 1, 1);
+    sheet.BeginEdit();
+    sheet.SetNumber(2, 1, 2);
+    EXPECT_TRUE(sheet.EndEdit().IsEmpty());  // the inner end returns nothing
+    const SheetEdit edit = sheet.EndEdit();
+    EXPECT_EQ(edit.before.size(), 2u);
+
+    const quint64 revision = sheet.ContentsRevision();
+    sheet.Select({{1, 1}, {3, 3}});
+    sheet.SetMaxRow(10);
+    EXPECT_EQ(sheet.ContentsRevision(), revision);
+}
+
+}  // namespace
