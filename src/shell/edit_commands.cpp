@@ -2,6 +2,7 @@
 
 #include "common/files/cell_text_limit.h"
 #include "common/services/desktop_services.h"
+#include "common/sheet/sheet_undo.h"
 #include "common/sheet/sheet_view.h"
 #include "shell/active_sheet.h"
 #include "shell/main_menus.h"
@@ -9,7 +10,10 @@
 #include "shell/paste_transpose.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 namespace {
 
@@ -34,6 +38,15 @@ EditCommands::EditCommands(const MainMenus& menus, DesktopServices& services, st
     : QObject(parent), menus_(menus), services_(services), activeSheet_(std::move(activeSheet)),
       mainTab_(std::move(mainTab))
 {
+    histories_ = new QUndoGroup(this);
+    connect(menus_.mnuUndo, &QAction::triggered, this, [this] { Undo(); });
+    connect(menus_.mnuRedo, &QAction::triggered, this, [this] { Redo(); });
+    connect(histories_, &QUndoGroup::undoTextChanged, this, [this] { ShowHistory(); });
+    connect(histories_, &QUndoGroup::redoTextChanged, this, [this] { ShowHistory(); });
+    connect(histories_, &QUndoGroup::canUndoChanged, this, [this] { ShowHistory(); });
+    connect(histories_, &QUndoGroup::canRedoChanged, this, [this] { ShowHistory(); });
+    connect(histories_, &QUndoGroup::activeStackChanged, this, [this] { ShowHistory(); });
+    ShowHistory();
     connect(menus_.mnuCut, &QAction::triggered, this, [this] { Cut(); });
     connect(menus_.mnuCopy, &QAction::triggered, this, [this] { Copy(); });
     connect(menus_.mnuPaste, &QAction::triggered, this, [this] { Paste(); });
@@ -46,6 +59,7 @@ void EditCommands::RegisterSheet(int index, SheetView* view)
     if (index < 0 || index >= int(sheets_.size()) || !view)
         return;
     sheets_[size_t(index)] = view;
+    RegisterHistory(view->Undo().Stack(), view);
     if (index == 0) {
         connect(view, &SheetView::FocusEntered, this, [this] {
             menus_.mnuEdit->menuAction()->setVisible(true);
@@ -63,6 +77,42 @@ void EditCommands::RegisterSheet(int index, SheetView* view)
             menus_.mnuPaste->setEnabled(true);
         });
     }
+}
+
+void EditCommands::RegisterHistory(QUndoStack* stack, QWidget* owner)
+{
+    if (!stack || !owner)
+        return;
+    histories_->addStack(stack);
+    QPointer<QUndoStack> guarded(stack);
+    QPointer<QWidget> area(owner);
+    connect(qApp, &QApplication::focusChanged, stack, [this, guarded, area](QWidget*, QWidget* now) {
+        if (guarded && area && now && (now == area || area->isAncestorOf(now)))
+            histories_->setActiveStack(guarded);
+    });
+}
+
+void EditCommands::Undo()
+{
+    if (histories_->canUndo())
+        histories_->undo();
+}
+
+void EditCommands::Redo()
+{
+    if (histories_->canRedo())
+        histories_->redo();
+}
+
+// "&Undo Paste", "&Redo Typing in B3"; plain and disabled with nothing to take back.
+void EditCommands::ShowHistory()
+{
+    const auto show = [](QAction* item, const QString& caption, bool can, const QString& text) {
+        item->setEnabled(can);
+        item->setText(can && !text.isEmpty() ? caption + u' ' + text : caption);
+    };
+    show(menus_.mnuUndo, QStringLiteral("&Undo"), histories_->canUndo(), histories_->undoText());
+    show(menus_.mnuRedo, QStringLiteral("&Redo"), histories_->canRedo(), histories_->redoText());
 }
 
 SheetView* EditCommands::Sheet(int index) const
@@ -114,11 +164,11 @@ void EditCommands::PasteTranspose()
     const CellAddress active = sheet.ActiveCell();
     bool cut = false;
     const QStringList pieces = PasteTransposePieces(services_.ClipboardText(), &cut);
-    {
+    entry->Undo().Record(QStringLiteral("Paste Transpose"), [&] {
         ::Sheet::Batch batch(sheet);
         for (int k = 0; k < pieces.size() && active.row + k <= sheet.MaxRow(); ++k)
             sheet.EnterTyped(active.row + k, active.col, pieces[k]);
-    }
+    });
     if (cut)
         services_.Inform(CellTextCutMessage());
 }

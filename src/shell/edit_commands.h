@@ -7,12 +7,15 @@
 #include <functional>
 
 class DesktopServices;
+class QUndoGroup;
+class QUndoStack;
 class SheetView;
 struct MainMenus;
 
-// The Edit menu: Cut, Copy, Paste and Paste Transpose on the sheets
-// F1Book(0..9), chosen by focus and by ActiveSheet, and the menu's own
-// visibility, which follows the focus of the cash-flow entry sheet.
+// The Edit menu: Undo and Redo of the sheet that has (or last had) the
+// focus; Cut, Copy, Paste and Paste Transpose on the sheets F1Book(0..9),
+// chosen by focus and by ActiveSheet; and the menu's own visibility, which
+// follows the focus of the cash-flow entry sheet.
 class EditCommands : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +25,12 @@ public:
     // Makes sheet view F1Book(index) known to the commands (index 0..9).
     void RegisterSheet(int index, SheetView* view);
 
+    // Makes another history known (a grid's or a page's); it becomes the one
+    // Undo and Redo act on while focus is inside owner.
+    void RegisterHistory(QUndoStack* stack, QWidget* owner);
+
+    void Undo();
+    void Redo();
     void Cut();
     void Copy();
     void Paste();
@@ -31,6 +40,7 @@ public:
 
 private:
     SheetView* Sheet(int index) const;
+    void ShowHistory();
     bool Targets(int index, int activeSheetValue) const;
 
     const MainMenus& menus_;
@@ -38,4 +48,5 @@ private:
     std::function<int()> activeSheet_;
     std::function<int()> mainTab_;
     std::array<QPointer<SheetView>, 10> sheets_;
+    QUndoGroup* histories_ = nullptr;
 };

@@ -43,6 +43,14 @@ MainMenus MainMenus::Build(QMenuBar* bar, QWidget* owner)
 
     m.mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
     m.mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    m.mnuUndo = AddItem(m.mnuEdit, "mnuUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.mnuRedo = AddItem(m.mnuEdit, "mnuRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m.mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The Edit menu shows only while the entry sheet has the focus; every
+    // sheet's history answers the keys all the same.
+    owner->addAction(m.mnuUndo);
+    owner->addAction(m.mnuRedo);
+    AddSeparator(m.mnuEdit, "mnuSpaceUndo");
     m.mnuCut = AddItem(m.mnuEdit, "mnuCut", QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X));
     m.mnuCopy = AddItem(m.mnuEdit, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
     m.mnuPaste = AddItem(m.mnuEdit, "mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));

@@ -18,6 +18,8 @@ struct MainMenus {
     QAction* mnuFileExit = nullptr;
 
     QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
     QAction* mnuCut = nullptr;
     QAction* mnuCopy = nullptr;
     QAction* mnuPaste = nullptr;

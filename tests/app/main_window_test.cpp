@@ -163,7 +163,8 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemInOrder)
     }
     const QStringList expected{
         "&File:", "&New", "-", "E&xit",
-        "&Edit:", "C&ut Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "Paste &Transpose Ctrl+T",
+        "&Edit:", "&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "-",
+        "C&ut Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "Paste &Transpose Ctrl+T",
         "&View:", "&Depreciation", "&Loan Calculator", "&Inflation Calculator", "&Annuity Calculator", "-", "&Chart",
         "&Option:", "&Decimal &0 &1 &2",
         "&Help:", "&Contents", "-", "&Disclaimer", "-", "Quillmark on the &Web", "My Financial Info Links...",

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,56 @@ TEST_F(EditCommandsTest, DecimalPlacesReformatRegisteredCellsButNotPercentages)
         EXPECT_EQ(results.ShownText(2, 1), QString::fromLatin1(shown)) << item;
         EXPECT_EQ(results.ShownText(4, 1), QStringLiteral("23.38%")) << item;
     }
+}
+
+// Undo and Redo act on the sheet that has, or last had, the focus, are named
+// after the step they take back, and answer Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+TEST_F(EditCommandsTest, UndoAndRedoFollowTheFocusedSheet)
+{
+    const MainMenus& menus = window.Menus();
+    EXPECT_FALSE(menus.mnuUndo->isEnabled());
+    EXPECT_EQ(menus.mnuUndo->text(), QStringLiteral("&Undo"));
+
+    Focus(0);
+    services.clipboard = QStringLiteral("5\t6");
+    menus.mnuPaste->trigger();
+    services.clipboard = QStringLiteral("1\t2\t3");
+    views[0]->SelectRange({{4, 3}, {4, 3}});
+    menus.mnuPasteTranspose->trigger();
+    EXPECT_DOUBLE_EQ(sheets[0]->Number(6, 3), 3.0);
+    EXPECT_EQ(menus.mnuUndo->text(), QStringLiteral("&Undo Paste Transpose"));
+    ASSERT_TRUE(menus.mnuUndo->isEnabled());
+
+    menus.mnuUndo->trigger();
+    EXPECT_TRUE(sheets[0]->Value(6, 3).IsEmpty());
+    EXPECT_EQ(menus.mnuRedo->text(), QStringLiteral("&Redo Paste Transpose"));
+    QTest::keyClick(views[0], Qt::Key_Z, Qt::ControlModifier);  // Paste
+    EXPECT_DOUBLE_EQ(sheets[0]->Number(1, 1), 100.0);
+    EXPECT_TRUE(sheets[0]->Value(1, 2).IsEmpty());
+    EXPECT_FALSE(menus.mnuUndo->isEnabled());
+    QTest::keyClick(views[0], Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(sheets[0]->Number(1, 2), 6.0);
+    QTest::keyClick(views[0], Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(sheets[0]->Number(6, 3), 3.0);
+
+    // The inflation table keeps its own history; the entry sheet's is untouched by it.
+    Focus(8);
+    services.clipboard = QStringLiteral("9");
+    views[8]->SelectRange({{2, 2}, {2, 2}});
+    menus.mnuPaste->trigger();
+    EXPECT_EQ(menus.mnuUndo->text(), QStringLiteral("&Undo Paste"));
+    menus.mnuUndo->trigger();
+    EXPECT_TRUE(sheets[8]->Value(2, 2).IsEmpty());
+    EXPECT_DOUBLE_EQ(sheets[0]->Number(6, 3), 3.0);
+
+    // A write of the program's own (a new table, a recalculation) ends that history.
+    menus.mnuRedo->trigger();
+    sheets[8]->SetNumber(5, 1, 1.0);
+    EXPECT_FALSE(menus.mnuUndo->isEnabled());
+    EXPECT_FALSE(menus.mnuRedo->isEnabled());
+    EXPECT_DOUBLE_EQ(sheets[8]->Number(2, 2), 9.0);
+    Focus(0);
+    EXPECT_EQ(menus.mnuUndo->text(), QStringLiteral("&Undo Paste Transpose"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "common/sheet/sheet_model.h"
 
+#include "common/sheet/sheet_undo.h"
+
 #include <QBrush>
 
 SheetModel::SheetModel(Sheet& sheet, QObject* parent)
@@ -28,6 +30,8 @@ void SheetModel::SetBackground(std::function<QColor(int, int)> background)
 
 void SheetModel::SheetChanged()
 {
+    if (undo_)
+        undo_->SheetChanged();
     if (sheet_.MaxRow() != rows_ || sheet_.MaxCol() != cols_) {
         beginResetModel();
         rows_ = sheet_.MaxRow();
@@ -117,8 +121,15 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     const int row = index.row() + 1;
     const int col = index.column() + 1;
-    if (!entryReader_ || !entryReader_(row, col, value.toString()))
-        sheet_.EnterTyped(row, col, value.toString());
-    emit CellEdited(row, col);
+    // The page's reaction to the typing belongs to the same step.
+    const auto enter = [&] {
+        if (!entryReader_ || !entryReader_(row, col, value.toString()))
+            sheet_.EnterTyped(row, col, value.toString());
+        emit CellEdited(row, col);
+    };
+    if (undo_)
+        undo_->Record(QStringLiteral("Typing in %1").arg(AddressText({row, col})), enter);
+    else
+        enter();
     return true;
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class SheetUndo;
+
 // Table-model adapter over a Sheet: model row r, column c is cell
 // (r + 1, c + 1). Shows the formatted texts, edits as if typed, and follows
 // every change of the sheet. Write many cells inside a Sheet::Batch so the
@@ -27,6 +29,8 @@ public:
     // false to leave it to the sheet's entry (a number, percent, formula or
     // text). None by default.
     void SetEntryReader(std::function<bool(int row, int col, const QString& text)> reader);
+    // The history typing goes into, and that hears of every change; none by default.
+    void SetUndo(SheetUndo* undo) { undo_ = undo; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -49,4 +53,5 @@ private:
     quint64 headings_ = 0;  // the sheet's headings revision last shown
     std::function<bool(int, int)> editable_;
     std::function<QColor(int, int)> background_;
+    SheetUndo* undo_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "common/files/cell_text_limit.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_model.h"
+#include "common/sheet/sheet_undo.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -53,6 +54,8 @@ SheetView::SheetView(Sheet& sheet, DesktopServices& services, QWidget* parent)
     : QTableView(parent), sheet_(sheet), services_(services)
 {
     model_ = new SheetModel(sheet_, this);
+    undo_ = new SheetUndo(sheet_, this);
+    model_->SetUndo(undo_);
     setModel(model_);
     setItemDelegate(new FilteringDelegate(keyFilter_, this));
     // One rectangle at a time, as the sheet keeps it: Ctrl+click starts a new
@@ -71,6 +74,11 @@ SheetView::SheetView(Sheet& sheet, DesktopServices& services, QWidget* parent)
     baseColumnWidth_ = horizontalHeader()->defaultSectionSize();
 
     connect(model_, &SheetModel::CellEdited, this, &SheetView::EditEnded);
+    // The page hears of cells an undo wrote as of typed ones.
+    connect(undo_, &SheetUndo::CellsRestored, this, [this](const std::vector<CellAddress>& cells) {
+        for (const CellAddress& cell : cells)
+            emit EditEnded(cell.row, cell.col);
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { MirrorSelection(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MirrorSelection(); });
@@ -224,7 +232,7 @@ void SheetView::Cut()
     if (range.Rows() == 0)
         return;
     services_.SetClipboardText(sheet_.CopyText(range));
-    sheet_.Clear(range, Sheet::ClearWhat::Contents);
+    undo_->Record(QStringLiteral("Cut"), [&] { sheet_.Clear(range, Sheet::ClearWhat::Contents); });
 }
 
 CellRange SheetView::Paste()
@@ -233,7 +241,8 @@ CellRange SheetView::Paste()
     const CellRange selected = SelectedRange();
     if (text.isEmpty() || selected.Rows() == 0)
         return {};
-    const CellRange written = sheet_.PasteText(text, selected.first);
+    CellRange written;
+    undo_->Record(QStringLiteral("Paste"), [&] { written = sheet_.PasteText(text, selected.first); });
     if (HasOverlongCell(text))
         services_.Inform(CellTextCutMessage());
     return written;

@@ -11,6 +11,7 @@
 class DesktopServices;
 class QMenu;
 class SheetModel;
+class SheetUndo;
 
 // A sheet on screen: column captions and row headings as headers, number
 // formats, hidden columns, zoom, selection by mouse and keyboard, typing
@@ -23,6 +24,8 @@ public:
 
     Sheet& GetSheet() const { return sheet_; }
     SheetModel& Model() const { return *model_; }
+    // The sheet's undo history: typing, Cut and Paste go into it.
+    SheetUndo& Undo() const { return *undo_; }
 
     // Zoom in percent (100 = normal size).
     void SetZoom(int percent);
@@ -77,6 +80,7 @@ private:
     Sheet& sheet_;
     DesktopServices& services_;
     SheetModel* model_ = nullptr;
+    SheetUndo* undo_ = nullptr;
     QPointer<QMenu> contextMenu_;
     std::function<bool(QChar)> keyFilter_;
     int zoom_ = 100;

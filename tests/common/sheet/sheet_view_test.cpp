@@ -2,6 +2,7 @@
 
 #include "common/files/cell_text_limit.h"
 #include "common/sheet/sheet_model.h"
+#include "common/sheet/sheet_undo.h"
 #include "support/fake_desktop_services.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +246,51 @@ TEST_F(SheetViewTest, PasteCutsOverlongTextsAndSaysSo)
             EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Information);
         }
     }
+}
+
+// Typing, Cut and Paste are steps of the sheet's history; an undo tells the
+// page of the cells it wrote, and a write of the program's own ends the history.
+TEST_F(SheetViewTest, TypingCutAndPasteAreStepsOfTheHistory)
+{
+    sheet.SetFormula(1, 2, QStringLiteral("A1*3"));
+    view.SetEditable([](int, int col) { return col == 1; });
+    QUndoStack* history = view.Undo().Stack();
+    QSignalSpy ended(&view, &SheetView::EditEnded);
+
+    TypeInto(1, 1, QStringLiteral("4"));
+    EXPECT_EQ(history->undoText(), QStringLiteral("Typing in A1"));
+    view.SelectRange({{1, 1}, {1, 2}});
+    view.Cut();
+    EXPECT_TRUE(sheet.Value(1, 2).IsEmpty());
+    services.clipboard = QStringLiteral("7\t=A1+1");
+    view.SelectRange({{2, 1}, {2, 1}});
+    view.Paste();
+    ASSERT_EQ(history->count(), 3);
+    EXPECT_EQ(history->undoText(), QStringLiteral("Paste"));
+
+    history->undo();  // Paste
+    EXPECT_TRUE(sheet.Value(2, 1).IsEmpty());
+    history->undo();  // Cut: the formula and what it computes come back
+    EXPECT_EQ(sheet.FormulaText(1, 2), QStringLiteral("=A1*3"));
+    EXPECT_DOUBLE_EQ(sheet.Number(1, 2), 12.0);
+    history->undo();  // Typing
+    EXPECT_TRUE(sheet.Value(1, 1).IsEmpty());
+    EXPECT_DOUBLE_EQ(sheet.Number(1, 2), 0.0);
+    EXPECT_FALSE(history->canUndo());
+    // The page heard of the cells each undo wrote.
+    EXPECT_GE(ended.count(), 1 + 1 + 2 + 1);
+
+    history->redo();
+    history->redo();
+    history->redo();
+    EXPECT_DOUBLE_EQ(sheet.Number(2, 1), 7.0);
+    EXPECT_DOUBLE_EQ(sheet.Number(2, 2), 1.0);  // =A1+1, with A1 cut again
+    EXPECT_TRUE(sheet.Value(1, 2).IsEmpty());
+
+    // A recalculation writing into the sheet ends the history.
+    sheet.SetNumber(9, 1, 1);
+    EXPECT_EQ(history->count(), 0);
+    EXPECT_DOUBLE_EQ(sheet.Number(2, 1), 7.0);
 }
 
 }  // namespace
