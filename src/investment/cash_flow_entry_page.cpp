@@ -4,6 +4,7 @@
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet.h"
+#include "common/sheet/sheet_undo.h"
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_result_sheets.h"
 #include "shell/button_dispatch.h"
@@ -504,14 +505,38 @@ void CashFlowEntryPage::ClearAll()
                                   DesktopServices::Icon::Question, DesktopServices::Buttons::YesNoCancel)
         != DesktopServices::Answer::Yes)
         return;
-    entry_->Clear({{1, 1}, {kMaxFlowRow, 2}}, Sheet::ClearWhat::All);
-    entryTip_ = kClearedTip;
-    // Each rate box that changes recalculates the taken rows, now empty.
-    txtDiscRate_->setText(QStringLiteral("0"));
-    txtReinvRate_->setText(QStringLiteral("0"));
-    results_->ClearValues();
-    lastResults_ = CashFlowResults{};
-    emit ResultsChanged();
+    entryView_->Undo().Record(
+        QStringLiteral("Clear All"),
+        [this] {
+            entry_->Clear({{1, 1}, {kMaxFlowRow, 2}}, Sheet::ClearWhat::All);
+            entryTip_ = kClearedTip;
+            // Each rate box that changes recalculates the taken rows, now empty.
+            txtDiscRate_->setText(QStringLiteral("0"));
+            txtReinvRate_->setText(QStringLiteral("0"));
+            results_->ClearValues();
+            lastResults_ = CashFlowResults{};
+            emit ResultsChanged();
+        },
+        [this] { return PageState(); });
+}
+
+std::function<void()> CashFlowEntryPage::PageState()
+{
+    return [this, discount = txtDiscRate_->text(), reinvest = txtReinvRate_->text(), tip = entryTip_,
+            taken = taken_, hadResults = lastResults_.count > 0] {
+        entryTip_ = tip;
+        taken_ = taken;
+        txtDiscRate_->setText(discount);
+        txtReinvRate_->setText(reinvest);
+        // The results are computed again from the flows now back in the sheet.
+        if (hadResults && taken.count >= 2) {
+            Calculate(taken.firstRow, taken.lastRow);
+            return;
+        }
+        results_->ClearValues();
+        lastResults_ = CashFlowResults{};
+        emit ResultsChanged();
+    };
 }
 
 void CashFlowEntryPage::ApplyDisplayFormat(const QString& sFormat)

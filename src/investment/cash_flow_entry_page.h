@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,8 @@ private:
     void ReinvestRateChanged();
     void ShowEntryColumns();
     void EntryMouseReleased(QPoint pos, Qt::MouseButton button);
+    // What puts the fields, the taken range and the results back as they are now.
+    std::function<void()> PageState();
     // A date typed into the date column is shown back in full.
     void ShowDateInFull(int row, int col);
 

@@ -1,7 +1,10 @@
 #include "common/numbers/typed_field.h"
 #include "investment_fixture.h"
 
+#include "common/sheet/sheet_undo.h"
+
 #include <QRegularExpression>
+#include <QUndoStack>
 
 namespace {
 
@@ -228,6 +231,37 @@ TEST_F(CashFlowEntryPageTest, ClearAllAsksAndOnlyYesClears)
     TypeRate("txtDiscRate", QStringLiteral("5"));
     EXPECT_EQ(Cell(1, 2, 2), QStringLiteral("11.56"));  // -100 + 60 / 1.05 + 60 / 1.05^2
     EXPECT_EQ(Cell(1, 5, 2), QString()) << "the sum waits for the next marking";
+}
+
+// Clear All is one step of the entry sheet's history: undo brings back the
+// flows, both rates and the results that went with them; redo clears again.
+TEST_F(CashFlowEntryPageTest, ClearAllIsTakenBackWithItsRatesAndResults)
+{
+    TypeFlows({"-1000", "500", "500", "500"});
+    TypeRate("txtDiscRate", QStringLiteral("10"));
+    TypeRate("txtReinvRate", QStringLiteral("10"));
+    Mark(1, 4);
+    const QStringList before[] = {Values(1), Values(2), Values(3, 3)};
+    services.answers.enqueue(DesktopServices::Answer::Yes);
+    QTest::mouseClick(Find<QPushButton>("cmdClear(0)"), Qt::LeftButton);
+    QUndoStack* history = View(0)->Undo().Stack();
+    ASSERT_TRUE(history->canUndo());
+    EXPECT_EQ(history->undoText(), QStringLiteral("Clear All"));
+
+    history->undo();
+    EXPECT_EQ(Cell(0, 4, 1), QStringLiteral("500.00"));
+    EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("10"));
+    EXPECT_EQ(Find<QLineEdit>("txtReinvRate")->text(), QStringLiteral("10"));
+    EXPECT_EQ(Values(1), before[0]);
+    EXPECT_EQ(Values(2), before[1]);
+    EXPECT_EQ(Values(3, 3), before[2]);
+    ASSERT_TRUE(Page().LastResults().npv.has_value());
+    EXPECT_NEAR(*Page().LastResults().npv, 243.426, 0.001);
+
+    history->redo();
+    EXPECT_EQ(Cell(0, 1, 1), QString());
+    EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Values(1), QStringList({"", "", "", "", ""}));
 }
 
 TEST_F(CashFlowEntryPageTest, RangesThatAreNotTaken)
