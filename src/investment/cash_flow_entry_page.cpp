@@ -226,6 +226,8 @@ void CashFlowEntryPage::ConnectControls()
             [this](QPoint pos, Qt::MouseButton button) { EntryMouseReleased(pos, button); });
     connect(entryView_, &QAbstractItemView::pressed, this, [this] { entryTip_ = kMarkTip; });
     connect(entryView_, &SheetView::EditEnded, this, [this](int row, int col) { ShowDateInFull(row, col); });
+    // Shift+arrows and Enter take a range as a mouse selection does.
+    connect(entryView_, &SheetView::SelectionEntered, this, [this] { TakeSelection(); });
     connect(cmboPeriod_, &QComboBox::currentIndexChanged, this, [this] { ChoosePeriod(); });
     connect(txtDiscRate_, &QLineEdit::textChanged, this, [this] { DiscountRateChanged(); });
     connect(txtReinvRate_, &QLineEdit::textChanged, this, [this] { ReinvestRateChanged(); });

@@ -264,6 +264,34 @@ TEST_F(CashFlowEntryPageTest, ClearAllIsTakenBackWithItsRatesAndResults)
     EXPECT_EQ(Values(1), QStringList({"", "", "", "", ""}));
 }
 
+// Flows typed, selected with Shift+arrows and taken with Enter, no mouse:
+// the same results as a marking with the mouse.
+TEST_F(CashFlowEntryPageTest, FlowsTypedAndTakenWithTheKeyboardAlone)
+{
+    TypeRate("txtDiscRate", QStringLiteral("10"));
+    SheetView* entry = View(0);
+    entry->setFocus();
+    entry->setCurrentIndex(entry->model()->index(0, 0));
+    const auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(code), modifiers);
+    };
+    for (const char* flow : {"-1000", "500", "500", "500"}) {
+        for (const char* c = flow; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        key(Qt::Key_Return);  // into the cell
+        QApplication::processEvents();
+        key(Qt::Key_Down);
+    }
+    key(Qt::Key_Up);
+    for (int k = 0; k < 3; ++k)
+        key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(entry->SelectedRange(), (CellRange{{1, 1}, {4, 1}}));
+    EXPECT_EQ(Values(1)[1], QString());  // a selection alone takes nothing
+    key(Qt::Key_Return);
+    EXPECT_EQ(Page().Taken().count, 4);
+    EXPECT_EQ(Values(1), QStringList({"4", "243.43", "324.00", "23.38%", "500.00"}));
+}
+
 TEST_F(CashFlowEntryPageTest, RangesThatAreNotTaken)
 {
     TypeFlows({"-1000", "500", "500", "500"});

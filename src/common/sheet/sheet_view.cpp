@@ -254,6 +254,9 @@ void SheetView::keyPressEvent(QKeyEvent* event)
         Copy();
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != QAbstractItemView::EditingState)
+        emit SelectionEntered();
     // A typed character that starts an edit passes the page's filter first.
     if (keyFilter_ && state() != QAbstractItemView::EditingState && !event->text().isEmpty()
         && event->text().at(0).isPrint() && !keyFilter_(event->text().at(0))) {

@@ -59,6 +59,9 @@ public:
 signals:
     // Typing into cell (row, col) ended and the sheet took the text.
     void EditEnded(int row, int col);
+    // Enter was pressed on the cells (not in a cell's editor): the keyboard's
+    // way to confirm a selection, as releasing the mouse button is.
+    void SelectionEntered();
     // A mouse button was released over the cells at pos (viewport coordinates).
     void MouseReleased(QPoint pos, Qt::MouseButton button);
     void FocusEntered();
