@@ -30,7 +30,7 @@ AnnuityTab::AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* par
     savings_ = new SavingsPage(context, *schedule_, tabAnn_->widget(kSavingsPage));
     distributions_ = new DistributionsPage(context, *schedule_, tabAnn_->widget(kDistributionsPage));
 
-    context.buttons.Register(13, [this] { savings_->CalcSavings(); });
+    context.buttons.Register(13, [this] { savings_->Calc(); });
     context.buttons.Register(16, [this] { distributions_->CalcDistributions(); });
     context.buttons.Register(12, [this] { SavingsChart(); });
     context.buttons.Register(15, [this] { PayoutChart(); });

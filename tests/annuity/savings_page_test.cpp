@@ -222,29 +222,85 @@ TEST_F(SavingsPageTest, SwitchingTheCalculatedFieldPutsTextsBack)
     EXPECT_EQ(Text("txtEachDep"), QStringLiteral("0"));
 }
 
+// Only a future value that Calc worked out goes over, and it keeps going
+// over until the user types into txtPV_d.
 TEST_F(SavingsPageTest, FutureValueAndRateGoToTheDistributionsPage)
 {
     Type("txtInstRate", QStringLiteral("6.5"));
     EXPECT_EQ(Text("txtInstRate_d"), QStringLiteral("6.5"));
+    // A half-filled page recalculated by a list change carries nothing.
+    Type("txtPV", QStringLiteral("1000"));
+    Choose("cboDepPerYear", QStringLiteral("Quarterly (4)"));
+    EXPECT_EQ(Text("txtFV"), QStringLiteral("1,000.00"));
+    EXPECT_EQ(Text("txtPV_d"), QString());
+    Choose("cboDepPerYear", QStringLiteral("Monthly (12)"));
+
     Type("txtEachDep", QStringLiteral("100"));
     Type("txtNumYears", QStringLiteral("10"));
     ClickCalc(13);
     const QString first = Text("txtFV");
     EXPECT_EQ(Text("txtPV_d"), first);
-    // Once it holds a text it keeps it.
+    // A new result replaces the one carried before.
     Type("txtNumYears", QStringLiteral("20"));
     ClickCalc(13);
-    EXPECT_NE(Text("txtFV"), first);
-    EXPECT_EQ(Text("txtPV_d"), first);
+    const QString second = Text("txtFV");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Text("txtPV_d"), second);
+    // A list change after it does not overwrite it with its own figure.
+    Type("txtEachDep", QStringLiteral("5"));
+    Choose("cboBegEndPeriod", QStringLiteral("End of Period"));
+    EXPECT_EQ(Text("txtPV_d"), second);
     // The rate always follows.
     Type("txtInstRate", QStringLiteral("4"));
     EXPECT_EQ(Text("txtInstRate_d"), QStringLiteral("4"));
 
-    // A typed future value goes over whole, not as its first keystroke.
+    // What the user types there stays.
+    Type("txtPV_d", QStringLiteral("7777"));
+    ClickCalc(13);
+    EXPECT_EQ(Text("txtPV_d"), QStringLiteral("7,777.00"));
+    // A typed future value is no result of Calc.
     Type("txtPV_d", QString());
     Click("optCalculated(0)");
     Type("txtFV", QStringLiteral("5000"));
-    EXPECT_EQ(Text("txtPV_d"), QStringLiteral("5,000.00"));
+    ClickCalc(13);
+    EXPECT_EQ(Text("txtPV_d"), QString());
+}
+
+// The time to a target: the true time, "already reached" (0 years and a
+// note), or N/A with the reason in lbNA1.
+TEST_F(SavingsPageTest, TimeToATargetOrWhyThereIsNone)
+{
+    Choose("cboBegEndPeriod", QStringLiteral("End of Period"));
+    Click("optCalculated(1)");
+    struct Case {
+        const char* pv;
+        const char* rate;
+        const char* deposit;
+        const char* fv;
+        const char* years;
+        const char* note;  // start of lbNA1, or "" when hidden
+    };
+    const Case cases[] = {
+        {"1,000", "", "-10", "2,000", "N/A", "N/A: the balance falls"},
+        {"1,000", "6", "-10", "2,000", "N/A", "N/A: the balance falls"},
+        {"5,000", "6", "100", "1,000", ".00", "Already reached"},
+        {"1,000", "6", "-5", "2,000", "N/A", "N/A: the deposits only make up for the interest"},
+        {"", "6", "100", "20,000", "11.58", ""},
+        {"2,000", "6", "-100", "1,000", ".88", ""},  // withdrawals down to a lower target
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.years);
+        Type("txtPV", QString::fromLatin1(c.pv));
+        Type("txtInstRate", QString::fromLatin1(c.rate));
+        Type("txtEachDep", QString::fromLatin1(c.deposit));
+        Type("txtFV", QString::fromLatin1(c.fv));
+        ClickCalc(13);
+        EXPECT_EQ(Text("txtNumYears"), QString::fromLatin1(c.years));
+        const QLabel* note = Find<QLabel>("lbNA1");
+        EXPECT_EQ(note->isVisible(), *c.note != 0);
+        if (*c.note)
+            EXPECT_TRUE(note->text().startsWith(QString::fromLatin1(c.note))) << note->text().toStdString();
+    }
 }
 
 TEST_F(SavingsPageTest, ClearAsksThenResetsThePage)
