@@ -4,6 +4,7 @@
 #include "annuity/annuity_schedule_page.h"
 #include "annuity/distributions_page.h"
 #include "annuity/savings_page.h"
+#include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"

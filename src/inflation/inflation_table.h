@@ -35,7 +35,7 @@ enum class InflationDirection {
 struct InflationYear {
     QString year;                       // the row heading, e.g. "1995"
     std::optional<double> ratePercent;  // nothing for an empty cell (counts as 0)
-    std::optional<double> index;        // the year's price index; nothing when not known
+    std::optional<double> index = {};   // the year's price index; nothing when not known
     bool operator==(const InflationYear&) const = default;
 };
 

@@ -240,9 +240,10 @@ TEST(AnnuityMathTest, TimeToTargetMatchesASimulation)
             break;
         case Outcome::AlreadyReached:
             EXPECT_EQ(time.periods, 0.0);
-            if (c.fv != c.pv)
+            if (c.fv != c.pv) {
                 for (double b : balance)
                     ASSERT_GT(b, c.fv);
+            }
             break;
         default: EXPECT_EQ(first, -1); break;
         }

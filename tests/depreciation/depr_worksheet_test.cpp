@@ -1,5 +1,6 @@
 #include "depreciation/depr_worksheet.h"
 
+#include "common/format/number_format.h"
 #include "depreciation/depreciation_methods.h"
 
 #include <gtest/gtest.h>
@@ -238,9 +239,11 @@ TEST_F(DeprWorksheetTest, MonthsAndDaysAreAddedUpIntoYears)
 }
 
 // The General page's schedules of 30,000 cost and 7,500 salvage over ten
-// years, by month and by day: the years add up to the basis, 22,500.00, as
-// the yearly schedule does (each period rounded on its own drifts to
-// 22,500.03 or 22,499.95). Straight line gives the basis / 10 every year.
+// years, by month and by day: each year is its periods' unrounded amounts
+// added up (in long double here) and rounded once, so the years add up to
+// the basis, 22,500.00, within their own ten roundings; the periods rounded
+// one by one drifted (22,500.03, 22,499.95, and 2,248.40 a year for straight
+// line by day). Straight line gives the basis / 10 every year.
 TEST_F(DeprWorksheetTest, YearsOfMonthsAndDaysAddUpToTheBasis)
 {
     for (const DeprMethod method : {DeprMethod::FixedDeclining, DeprMethod::DoubleDeclining,
@@ -250,14 +253,22 @@ TEST_F(DeprWorksheetTest, YearsOfMonthsAndDaysAddUpToTheBasis)
             const DeprSchedule schedule = DeprScheduleRows({30000.0, 7500.0, 10, type, method, 12});
             const std::vector<QString> years = DeprYearlyAmounts(schedule.amounts, type, kMoney);
             ASSERT_EQ(years.size(), 10u);
+            const size_t perYear = schedule.amounts.size() / 10;
+            for (size_t y = 0; y < 10; ++y) {
+                long double sum = 0;
+                for (size_t p = y * perYear; p < (y + 1) * perYear; ++p)
+                    sum += schedule.amounts[p];
+                EXPECT_EQ(years[y], FormatNumber(double(sum), kMoney)) << y;
+            }
             GridModel sheet = NewDeprWorksheet(2001, 10);
             AddDeprItem(sheet, Item(QStringLiteral("Van"), 2001, years), 2001, kMoney);
             double total = 0;
             for (int c = kDeprFirstYearColumn; c < sheet.Cols(); ++c)
                 total += QLocale::c().toDouble(sheet.Text(2, c).remove(u','));
-            EXPECT_NEAR(total, 22500.0, 0.005);
-            if (method == DeprMethod::StraightLine)
+            EXPECT_NEAR(total, 22500.0, 0.05);
+            if (method == DeprMethod::StraightLine) {
                 EXPECT_EQ(years, std::vector<QString>(10, QStringLiteral("2,250.00")));
+            }
         }
     }
 }
