@@ -119,7 +119,7 @@ void BM_RecalcApr(benchmark::State& state)
         entries.rate = rates[k++ % 2];
         {
             Sheet::Batch batch(model);
-            WriteAprEntries(model, entries);
+            WriteAprEntries(model, ReadAprEntries(entries).values);
             for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
                 SetAprFlag(model, flag, true);
         }

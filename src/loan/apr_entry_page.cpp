@@ -1,5 +1,6 @@
 #include "loan/apr_entry_page.h"
 
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
@@ -78,8 +79,8 @@ void AprEntryPage::BuildControls()
         boxLabels_[size_t(k)] = LoanLabel(AprFlagText(true), QStringLiteral("Label1(%1)").arg(31 + k), this);
         const auto flag = AprFlag(k);
         connect(box, &QCheckBox::clicked, this, [this, flag] {
-            RecalcApr();
-            ApplyAprFlag(flag);
+            if (RecalcApr())
+                ApplyAprFlag(flag);
         });
     }
     termMonths_ = LoanLabel(QString(), QStringLiteral("Label14(16)"), this);
@@ -202,18 +203,28 @@ bool AprEntryPage::Included(AprFlag flag) const
     return Box(flag)->isChecked();
 }
 
-void AprEntryPage::RecalcApr()
+bool AprEntryPage::RecalcApr()
 {
-    const AprEntries entries = Entries();
-    if (!AprPeriodsValid(entries)) {
+    const AprReading reading = ReadAprEntries(Entries());
+    QList<std::pair<QLineEdit*, QString>> marks;
+    for (size_t k = 0; k < entries_.size(); ++k)
+        marks.append({entries_[k], reading.problems[k]});
+    if (!MarkUnreadableFields(marks)) {
+        // Nothing is computed from a misread entry: the results show nothing
+        // until it is mended.
+        for (QLineEdit* output : outputs_)
+            output->clear();
+        return false;
+    }
+    if (!AprPeriodsValid(reading.values)) {
         context_.services.Warn(QStringLiteral("Invalid data entry. Please try again."), QStringLiteral("Data Entry"));
-        return;
+        return false;
     }
     {
         // The entries and the three flags in one write, so that the model
         // recalculates once.
         Sheet::Batch batch(model_);
-        WriteAprEntries(model_, entries);
+        WriteAprEntries(model_, reading.values);
         for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
             SetAprFlag(model_, flag, Included(flag));
     }
@@ -222,6 +233,7 @@ void AprEntryPage::RecalcApr()
     ShowOutputs();
     for (QCheckBox* box : boxes_)
         box->setEnabled(true);
+    return true;
 }
 
 void AprEntryPage::ApplyAprFlag(AprFlag flag)

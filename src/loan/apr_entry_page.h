@@ -25,8 +25,10 @@ public:
     // and the term's rows.
     void Load();
 
-    // cmd(19) "ReCalc": validates, writes the entries, reads the outputs.
-    void RecalcApr();
+    // cmd(19) "ReCalc": reads and validates the entries, writes them, reads
+    // the outputs. False, with the unreadable entries marked or a warning,
+    // when the entries cannot be computed.
+    bool RecalcApr();
     // Writes one box's flag, sets its label and reads the outputs again.
     void ApplyAprFlag(AprFlag flag);
 

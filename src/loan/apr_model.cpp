@@ -4,7 +4,9 @@
 #include "common/numbers/number_reading.h"
 #include "common/sheet/sheet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -28,17 +30,13 @@ int FlagRow(AprFlag flag)
     return CostFlag;
 }
 
-// A percent entry as the sheet takes it typed: "2" and "2%" are both 2 %.
-QString AsPercent(const QString& text)
+// The value of an entry as typed, 0 when empty; nothing when it cannot be read.
+std::optional<double> EntryValue(const QString& text, NumberKind kind, const QLocale& locale)
 {
-    const QString trimmed = text.trimmed();
-    return trimmed.endsWith(u'%') ? trimmed : trimmed + u'%';
-}
-
-// The value of an entry; a percent entry may end in "%". 0 when it is no number.
-double EntryValue(const QString& text, const QLocale& locale)
-{
-    return PercentNumber(text, locale).value_or(0.0);
+    const TypedReading reading = TypedNumber(text, kind, locale);
+    if (reading.empty)
+        return 0.0;
+    return reading.value;
 }
 
 QString Shown(const Sheet& model, int row, int col, QStringView pattern, const QLocale& locale)
@@ -135,10 +133,32 @@ AprEntries AprEntriesOf(const Sheet& model, const QLocale& locale)
     return entries;
 }
 
-bool AprPeriodsValid(const AprEntries& entries)
+bool AprReading::Readable() const
 {
-    const double amortization = LeadingNumber(entries.amortYears);
-    const double term = LeadingNumber(entries.termYears);
+    return std::all_of(problems.begin(), problems.end(), [](const QString& problem) { return problem.isEmpty(); });
+}
+
+AprReading ReadAprEntries(const AprEntries& entries, const QLocale& locale)
+{
+    AprReading reading;
+    AprValues& v = reading.values;
+    const std::tuple<const QString*, NumberKind, double*> fields[] = {
+        {&entries.amount, NumberKind::Money, &v.amount},        {&entries.points, NumberKind::Rate, &v.points},
+        {&entries.otherCosts, NumberKind::Money, &v.otherCosts}, {&entries.rate, NumberKind::Rate, &v.rate},
+        {&entries.amortYears, NumberKind::Plain, &v.amortYears}, {&entries.termYears, NumberKind::Plain, &v.termYears},
+        {&entries.insurance, NumberKind::Rate, &v.insurance},   {&entries.otherMonthly, NumberKind::Money, &v.otherMonthly},
+    };
+    for (size_t k = 0; k < std::size(fields); ++k) {
+        const auto [text, kind, value] = fields[k];
+        *value = TypedValue(*text, kind, reading.problems[k], locale);
+    }
+    return reading;
+}
+
+bool AprPeriodsValid(const AprValues& values)
+{
+    const double amortization = values.amortYears;
+    const double term = values.termYears;
     if (!(amortization >= term && amortization <= 40.0))
         return false;
     // The cash flows repay the balance in the term's last month: a term
@@ -147,17 +167,16 @@ bool AprPeriodsValid(const AprEntries& entries)
     return std::fabs(months - std::nearbyint(months)) < 1e-9;
 }
 
-void WriteAprEntries(Sheet& model, const AprEntries& entries)
+void WriteAprEntries(Sheet& model, const AprValues& values)
 {
     Sheet::Batch batch(model);
-    model.EnterTyped(Amount, ParamCol, entries.amount);
-    model.EnterTyped(Points, ParamCol, AsPercent(entries.points));
-    model.EnterTyped(OtherCosts, ParamCol, entries.otherCosts);
-    model.EnterTyped(Rate, ParamCol, AsPercent(entries.rate));
-    model.EnterTyped(AmortYears, ParamCol, entries.amortYears);
-    model.EnterTyped(TermYears, ParamCol, entries.termYears);
-    model.EnterTyped(Insurance, ParamCol, AsPercent(entries.insurance));
-    model.EnterTyped(OtherMonthly, ParamCol, entries.otherMonthly);
+    const std::pair<int, double> cells[] = {
+        {Amount, values.amount},          {Points, values.points / 100.0},   {OtherCosts, values.otherCosts},
+        {Rate, values.rate / 100.0},      {AmortYears, values.amortYears},   {TermYears, values.termYears},
+        {Insurance, values.insurance / 100.0}, {OtherMonthly, values.otherMonthly},
+    };
+    for (auto [row, value] : cells)
+        model.SetNumber(row, ParamCol, value);
 }
 
 void SetAprFlag(Sheet& model, AprFlag flag, bool included)
@@ -216,13 +235,19 @@ AprOutputs ReadAprOutputs(const Sheet& model, const QLocale& locale)
 
 QString AprLiveTotalCosts(const AprEntries& entries, const QLocale& locale)
 {
-    const double total = EntryValue(entries.otherCosts, locale)
-                         + EntryValue(entries.points, locale) * EntryValue(entries.amount, locale) / 100.0;
-    return FormatNumber(total, u"#,##0.00", locale);
+    const auto costs = EntryValue(entries.otherCosts, NumberKind::Money, locale);
+    const auto points = EntryValue(entries.points, NumberKind::Rate, locale);
+    const auto amount = EntryValue(entries.amount, NumberKind::Money, locale);
+    if (!costs || !points || !amount)
+        return QString();
+    return FormatNumber(*costs + *points * *amount / 100.0, u"#,##0.00", locale);
 }
 
 QString AprLiveInsuranceCost(const AprEntries& entries, const QLocale& locale)
 {
-    return FormatNumber(EntryValue(entries.amount, locale) * EntryValue(entries.insurance, locale) / 1200.0,
-                        u"#,##0.00", locale);
+    const auto amount = EntryValue(entries.amount, NumberKind::Money, locale);
+    const auto insurance = EntryValue(entries.insurance, NumberKind::Rate, locale);
+    if (!amount || !insurance)
+        return QString();
+    return FormatNumber(*amount * *insurance / 1200.0, u"#,##0.00", locale);
 }

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class Sheet;
@@ -66,13 +67,30 @@ void PrepareAprModel(Sheet& model);
 // The entry texts of what the model holds (the initial entries at start).
 AprEntries AprEntriesOf(const Sheet& model, const QLocale& locale = QLocale());
 
-// True when the amortization years (leading-number rule) are at least the
-// term years and at most 40, and the term is a whole number of months.
-bool AprPeriodsValid(const AprEntries& entries);
+// The entries as numbers; the three percent entries in percent (2 for 2 %).
+struct AprValues {
+    double amount = 0.0, otherCosts = 0.0, otherMonthly = 0.0;
+    double points = 0.0, rate = 0.0, insurance = 0.0;
+    double amortYears = 0.0, termYears = 0.0;
+};
 
-// Writes the entries into E1..E7 and E27 as if typed; the three percent
-// entries are read as percents ("2" is 2 %, and so is "2%").
-void WriteAprEntries(Sheet& model, const AprEntries& entries);
+// The entries read as typed in the locale: the amounts as money, the percent
+// entries as rates ("2" and "2%" are both 2 %), the years as plain numbers.
+// An empty entry reads 0; problems says, in the order of AprEntries, why an
+// entry cannot be read (empty where it can).
+struct AprReading {
+    AprValues values;
+    std::array<QString, 8> problems;
+    bool Readable() const;
+};
+AprReading ReadAprEntries(const AprEntries& entries, const QLocale& locale = QLocale());
+
+// True when the amortization years are at least the term years and at most
+// 40, and the term is a whole number of months.
+bool AprPeriodsValid(const AprValues& values);
+
+// Writes the values into E1..E7 and E27 (the percents as fractions).
+void WriteAprEntries(Sheet& model, const AprValues& values);
 
 // Sets a flag cell to 1 (included) or 0; a cell that already holds the
 // value is left alone, so the model recalculates only for a change.
@@ -100,6 +118,7 @@ AprOutputs ReadAprOutputs(const Sheet& model, const QLocale& locale = QLocale())
 std::optional<double> AprRemainingBalance(const Sheet& model);
 
 // The live totals beside the entries, "#,##0.00": other costs + points x
-// amount / 100, and amount x insurance / 1200 (percent entries may end in "%").
+// amount / 100, and amount x insurance / 1200; empty while an entry they
+// need cannot be read.
 QString AprLiveTotalCosts(const AprEntries& entries, const QLocale& locale = QLocale());
 QString AprLiveInsuranceCost(const AprEntries& entries, const QLocale& locale = QLocale());

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace AprCol;
@@ -22,6 +24,13 @@ protected:
     }
 
     AprEntries Initial() const { return AprEntriesOf(model); }
+
+    void Write(const AprEntries& entries)
+    {
+        const AprReading reading = ReadAprEntries(entries);
+        ASSERT_TRUE(reading.Readable());
+        WriteAprEntries(model, reading.values);
+    }
 
     Sheet model;
 };
@@ -110,7 +119,7 @@ TEST_F(AprModelTest, PeriodsValidation)
         AprEntries entries = Initial();
         entries.amortYears = QString::fromLatin1(c.amortization);
         entries.termYears = QString::fromLatin1(c.term);
-        EXPECT_EQ(AprPeriodsValid(entries), c.valid) << c.amortization << " / " << c.term;
+        EXPECT_EQ(AprPeriodsValid(ReadAprEntries(entries).values), c.valid) << c.amortization << " / " << c.term;
     }
 }
 
@@ -122,9 +131,7 @@ TEST_F(AprModelTest, EntriesTheSheetCannotComputeShowNotAvailable)
         bool paymentAvailable;
     };
     const Case cases[] = {
-        {"amount not a number", [](AprEntries& e) { e.amount = QStringLiteral("12o,000"); }, false},
         {"rate 0 %", [](AprEntries& e) { e.rate = QStringLiteral("0"); }, false},
-        {"rate typed twice with %", [](AprEntries& e) { e.rate = QStringLiteral("8.125%%"); }, false},
         {"100 % points", [](AprEntries& e) { e.points = QStringLiteral("100"); }, true},
         {"no amortization", [](AprEntries& e) {
              e.amortYears = QStringLiteral("0");
@@ -135,7 +142,7 @@ TEST_F(AprModelTest, EntriesTheSheetCannotComputeShowNotAvailable)
         SetUp();
         AprEntries entries = Initial();
         c.edit(entries);
-        WriteAprEntries(model, entries);
+        Write(entries);
         const AprOutputs out = ReadAprOutputs(model);
         EXPECT_EQ(out.apr, QStringLiteral("N/A")) << c.what;
         EXPECT_EQ(out.payment != QStringLiteral("N/A"), c.paymentAvailable) << c.what;
@@ -150,15 +157,63 @@ TEST_F(AprModelTest, PercentEntriesTakeAnOptionalSign)
     entries.points = QStringLiteral("2%");
     entries.rate = QStringLiteral("8.125 %");
     entries.insurance = QStringLiteral("0.25%");
-    WriteAprEntries(model, entries);
+    Write(entries);
     EXPECT_EQ(ReadAprOutputs(model).apr, QStringLiteral("11.041%"));
     EXPECT_EQ(AprLiveTotalCosts(entries), QStringLiteral("3,400.00"));
     EXPECT_EQ(AprLiveInsuranceCost(entries), QStringLiteral("25.00"));
 
     // A new term shows its months; a half year is six more.
     entries.termYears = QStringLiteral("7.5");
-    WriteAprEntries(model, entries);
+    Write(entries);
     EXPECT_EQ(ReadAprOutputs(model).termMonths, 90);
+}
+
+// Each entry is read as typed in the page's locale, or refused; the live
+// totals show nothing while an entry they need cannot be read.
+TEST_F(AprModelTest, EntriesAreReadAsTypedInTheLocale)
+{
+    struct Case {
+        const char* locale;
+        double AprValues::*field;
+        QString AprEntries::*entry;
+        const char* text;
+        double value;  // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {"de_DE", &AprValues::rate, &AprEntries::rate, "7.5", 7.5},
+        {"de_DE", &AprValues::rate, &AprEntries::rate, "7,5%", 7.5},
+        {"en_US", &AprValues::rate, &AprEntries::rate, "7,5", 7.5},
+        {"en_US", &AprValues::rate, &AprEntries::rate, "8.125%%", refused},
+        {"de_DE", &AprValues::amount, &AprEntries::amount, "200.000", 200000.0},
+        {"de_DE", &AprValues::amount, &AprEntries::amount, "200,000", refused},  // 200 or 200,000?
+        {"en_US", &AprValues::amount, &AprEntries::amount, "$200,000", 200000.0},
+        {"en_US", &AprValues::amount, &AprEntries::amount, "12o,000", refused},
+        {"en_US", &AprValues::otherMonthly, &AprEntries::otherMonthly, "", 0.0},
+        {"de_DE", &AprValues::termYears, &AprEntries::termYears, "7,5", 7.5},
+        {"en_US", &AprValues::termYears, &AprEntries::termYears, "7 years", refused},
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        AprEntries entries = AprEntriesOf(model, locale);
+        entries.*c.entry = QString::fromLatin1(c.text);
+        const AprReading reading = ReadAprEntries(entries, locale);
+        const auto what = testing::Message() << c.locale << " \"" << c.text << '"';
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(reading.Readable()) << what;
+            continue;
+        }
+        ASSERT_TRUE(reading.Readable()) << what;
+        EXPECT_DOUBLE_EQ(reading.values.*c.field, c.value) << what;
+        // The rest of the offer is read back as it was shown.
+        EXPECT_DOUBLE_EQ(reading.values.points, 2.0) << what;
+        EXPECT_DOUBLE_EQ(reading.values.insurance, 0.25) << what;
+    }
+
+    AprEntries entries = Initial();
+    entries.points = QStringLiteral("2x");
+    EXPECT_TRUE(AprLiveTotalCosts(entries).isEmpty());
+    EXPECT_EQ(AprLiveInsuranceCost(entries), QStringLiteral("25.00"));
 }
 
 // The case report: copied values, the column formulas, the 20-case limit.
@@ -212,7 +267,7 @@ TEST_F(AprModelTest, ReportCaseWithoutResultsShowsNotAvailable)
 {
     AprEntries entries = Initial();
     entries.rate = QStringLiteral("0");
-    WriteAprEntries(model, entries);
+    Write(entries);
     Sheet report;
     PrepareAprReport(report);
     AprCaseState state;

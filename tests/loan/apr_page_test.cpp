@@ -2,6 +2,7 @@
 
 #include "loan/apr_model.h"
 #include "loan_tab_fixture.h"
+#include "common/numbers/typed_field.h"
 #include "shell/active_sheet.h"
 
 #include <QCheckBox>
@@ -97,7 +98,7 @@ TEST_F(AprPageTest, EntriesTheModelCannotComputeShowNotAvailable)
         const char* field;
         const char* text;
     };
-    const Case cases[] = {{"Entry(0)", "12o,000"}, {"Entry(3)", "0"}, {"Entry(1)", "100"}, {"Entry(3)", "8.1.25"}};
+    const Case cases[] = {{"Entry(3)", "0"}, {"Entry(1)", "100"}};
     for (const Case& c : cases) {
         SetUp();
         Set(c.field, QString::fromLatin1(c.text));
@@ -109,6 +110,55 @@ TEST_F(AprPageTest, EntriesTheModelCannotComputeShowNotAvailable)
         }
         EXPECT_TRUE(harness->services.messages.isEmpty());
     }
+}
+
+// An entry that cannot be read is marked and nothing is computed from it;
+// under de_DE "7.5" and "7,5" are the same rate.
+TEST_F(AprPageTest, EntriesAreReadAsTypedOrMarked)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* mended;
+    };
+    const Case unreadable[] = {
+        {"Entry(0)", "12o,000", "120,000"}, {"Entry(3)", "8.1.25", "8.125%"}, {"Entry(5)", "7y", "7"}};
+    for (const Case& c : unreadable) {
+        SetUp();
+        Set(c.field, QString::fromLatin1(c.text));
+        ReCalc();
+        EXPECT_TRUE(IsMarkedUnreadable(Find<QLineEdit>(c.field))) << c.text;
+        EXPECT_EQ(Outputs(), QStringLiteral("  ")) << c.text;
+        EXPECT_FALSE(Box("chkInsurance")->isEnabled()) << c.text;
+        // Mended, the offer computes again and the mark goes.
+        Set(c.field, QString::fromLatin1(c.mended));
+        ReCalc();
+        EXPECT_FALSE(IsMarkedUnreadable(Find<QLineEdit>(c.field))) << c.text;
+        EXPECT_EQ(Outputs(), QStringLiteral("1,116.00 111,158.03 11.041%")) << c.text;
+    }
+
+    // "8.125" could be 8,125 % grouped: a rate that far apart is refused, not guessed.
+    struct Rate {
+        const char* typed;
+        const char* apr;
+    };
+    for (const Rate& r : {Rate{"8,125", "11,041%"}, Rate{"8,125%", "11,041%"}, Rate{"8.125", ""}}) {
+        SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Set("Entry(0)", QStringLiteral("120.000,00"));
+        Set("Entry(2)", QStringLiteral("1.000"));
+        Set("Entry(3)", QString::fromLatin1(r.typed));
+        Set("Entry(5)", QStringLiteral("7"));
+        Set("Entry(6)", QStringLiteral("0,25"));
+        ReCalc();
+        EXPECT_EQ(Text("OutPut(2)"), QString::fromLatin1(r.apr)) << r.typed;
+        EXPECT_EQ(IsMarkedUnreadable(Find<QLineEdit>("Entry(3)")), !*r.apr) << r.typed;
+    }
+    // The other decimal mark where it cannot be grouping.
+    Set("Entry(3)", QStringLiteral("7.5"));
+    ReCalc();
+    EXPECT_EQ(Text("OutPut(1)"), QStringLiteral("1.064,06"));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(AprPageTest, TermChangesTheScheduleAndLiveTotalsFollowTheEntries)
