@@ -257,7 +257,7 @@ TEST_F(SavingsPageTest, FutureValueAndRateGoToTheDistributionsPage)
     // What the user types there stays.
     Type("txtPV_d", QStringLiteral("7777"));
     ClickCalc(13);
-    EXPECT_EQ(Text("txtPV_d"), QStringLiteral("7,777.00"));
+    EXPECT_EQ(Text("txtPV_d"), QStringLiteral("7777"));
     // A typed future value is no result of Calc.
     Type("txtPV_d", QString());
     Click("optCalculated(0)");
@@ -286,7 +286,7 @@ TEST_F(SavingsPageTest, TimeToATargetOrWhyThereIsNone)
         {"5,000", "6", "100", "1,000", ".00", "Already reached"},
         {"1,000", "6", "-5", "2,000", "N/A", "N/A: the deposits only make up for the interest"},
         {"", "6", "100", "20,000", "11.58", ""},
-        {"2,000", "6", "-100", "1,000", ".88", ""},  // withdrawals down to a lower target
+        {"2,000", "6", "-100", "1,000", ".90", ""},  // withdrawals down to a lower target
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.years);

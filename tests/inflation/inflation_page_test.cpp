@@ -244,7 +244,8 @@ TEST_F(InflationPageTest, UnreadableRateLeavesNoOldResult)
     Type("txtYear1", "1,000");
     Convert(10);
     EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,425.76"));
-    EditRate(3, QStringLiteral("three"));
+    TableSheet().SetText(3, 1, QStringLiteral("three"));  // a rate cell holding a text
+    Choose("cmboYear2", "2000");
     EXPECT_EQ(Text("txtYear2"), QString());
     EXPECT_TRUE(Yellow("txtYear2"));
     // Years that do not pass that row still convert.

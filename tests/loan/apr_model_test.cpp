@@ -85,8 +85,9 @@ TEST_F(AprModelTest, ZeroRateOffersAreComputed)
         entries.otherMonthly = QString::fromLatin1(c.otherMonthly);
         Write(entries);
         const AprValues v = ReadAprEntries(entries).values;
-        const double received = 120000.0 * (1.0 - v.points) - v.otherCosts;
-        const double payment = 120000.0 / 360.0 + 120000.0 * v.insurance / 12.0 + v.otherMonthly;
+        // The percent entries read as percent.
+        const double received = 120000.0 * (1.0 - v.points / 100.0) - v.otherCosts;
+        const double payment = 120000.0 / 360.0 + 120000.0 * v.insurance / 100.0 / 12.0 + v.otherMonthly;
         const double balance = 120000.0 - 84.0 * 120000.0 / 360.0;
         auto value = [&](double r) {
             double pv = -received;
@@ -176,7 +177,6 @@ TEST_F(AprModelTest, EntriesTheSheetCannotComputeShowNotAvailable)
         bool paymentAvailable;
     };
     const Case cases[] = {
-        {"rate 0 %", [](AprEntries& e) { e.rate = QStringLiteral("0"); }, false},
         {"100 % points", [](AprEntries& e) { e.points = QStringLiteral("100"); }, true},
         {"no amortization", [](AprEntries& e) {
              e.amortYears = QStringLiteral("0");
@@ -311,7 +311,8 @@ TEST_F(AprModelTest, ReportTakesCasesUpToTwenty)
 TEST_F(AprModelTest, ReportCaseWithoutResultsShowsNotAvailable)
 {
     AprEntries entries = Initial();
-    entries.rate = QStringLiteral("0");
+    entries.amortYears = QStringLiteral("0");
+    entries.termYears = QStringLiteral("0");
     Write(entries);
     Sheet report;
     PrepareAprReport(report);

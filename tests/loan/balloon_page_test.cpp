@@ -260,8 +260,8 @@ TEST_F(BalloonPageTest, ClearForgetsTheChoiceAndNegativeResultsAreSaid)
     };
     // v = 1.005^60 = 1.34885: B = v 100,000 - (v - 1) A / 0.005, A = 0.005 (v 100,000 - B) / (v - 1).
     const Case cases[] = {
-        {"3000", "", "-74,423.07", "The balloon payment comes out negative"},
-        {"", "200000", "-933.17", "The payment comes out negative"},
+        {"3000", "", "-74,425.08", "The balloon payment comes out negative"},
+        {"", "200000", "-933.28", "The payment comes out negative"},
         {"1000", "", "65,114.98", ""},
     };
     for (const Case& c : cases) {
