@@ -80,18 +80,36 @@ TEST_F(SavingsPageTest, DepositAndTimeForATarget)
         const char* fv;
         const char* years;
         int rows;
+        const char* note;  // start of lbNA1, "" when it is hidden
     };
     // Zero interest: the whole periods in (FV - PV) / A, 120.5 giving 120.
     // At 6 %: ln 2 / ln 1.005 = 138.98 months, 11.58 years, shown in 12 rows.
-    for (const YearsCase& c : {YearsCase{"1,000", "", "100", "13,050", "10.00", 11},
-                               YearsCase{"", "6", "100", "20,000", "11.58", 13}}) {
+    // A balance that moves away from the target never reaches it (N/A and
+    // why); a target it is past already is reached (0 years and a note); a
+    // lower target that withdrawals come down to takes 10.84 months.
+    const YearsCase cases[] = {
+        {"1,000", "", "-10", "2,000", "N/A", 1, "N/A: the balance falls"},
+        {"1,000", "6", "-10", "2,000", "N/A", 1, "N/A: the balance falls"},
+        {"5,000", "6", "100", "1,000", ".00", 1, "Already reached"},
+        {"1,000", "6", "-5", "2,000", "N/A", 1, "N/A: the deposits only make up for the interest"},
+        {"2,000", "6", "-100", "1,000", ".90", 2, ""},
+        {"1,000", "", "100", "13,050", "10.00", 11, ""},
+        {"", "6", "100", "20,000", "11.58", 13, ""},
+    };
+    for (const YearsCase& c : cases) {
+        SCOPED_TRACE(c.years);
         Type("txtPV", QString::fromLatin1(c.pv));
         Type("txtInstRate", QString::fromLatin1(c.rate));
         Type("txtEachDep", QString::fromLatin1(c.deposit));
         Type("txtFV", QString::fromLatin1(c.fv));
         ClickCalc(13);
         EXPECT_EQ(Text("txtNumYears"), QString::fromLatin1(c.years));
-        EXPECT_EQ(Rows(), c.rows) << c.years;
+        EXPECT_EQ(Rows(), c.rows);
+        const QLabel* note = Find<QLabel>("lbNA1");
+        EXPECT_EQ(note->isVisible(), *c.note != 0);
+        if (*c.note) {
+            EXPECT_TRUE(note->text().startsWith(QString::fromLatin1(c.note))) << note->text().toStdString();
+        }
     }
     EXPECT_EQ(Text("lbFix(73)"), QStringLiteral("# of Years = 11.58"));
     EXPECT_EQ(Cell(12, 0), QStringLiteral("12"));
@@ -264,43 +282,6 @@ TEST_F(SavingsPageTest, FutureValueAndRateGoToTheDistributionsPage)
     Type("txtFV", QStringLiteral("5000"));
     ClickCalc(13);
     EXPECT_EQ(Text("txtPV_d"), QString());
-}
-
-// The time to a target: the true time, "already reached" (0 years and a
-// note), or N/A with the reason in lbNA1.
-TEST_F(SavingsPageTest, TimeToATargetOrWhyThereIsNone)
-{
-    Choose("cboBegEndPeriod", QStringLiteral("End of Period"));
-    Click("optCalculated(1)");
-    struct Case {
-        const char* pv;
-        const char* rate;
-        const char* deposit;
-        const char* fv;
-        const char* years;
-        const char* note;  // start of lbNA1, or "" when hidden
-    };
-    const Case cases[] = {
-        {"1,000", "", "-10", "2,000", "N/A", "N/A: the balance falls"},
-        {"1,000", "6", "-10", "2,000", "N/A", "N/A: the balance falls"},
-        {"5,000", "6", "100", "1,000", ".00", "Already reached"},
-        {"1,000", "6", "-5", "2,000", "N/A", "N/A: the deposits only make up for the interest"},
-        {"", "6", "100", "20,000", "11.58", ""},
-        {"2,000", "6", "-100", "1,000", ".90", ""},  // withdrawals down to a lower target
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.years);
-        Type("txtPV", QString::fromLatin1(c.pv));
-        Type("txtInstRate", QString::fromLatin1(c.rate));
-        Type("txtEachDep", QString::fromLatin1(c.deposit));
-        Type("txtFV", QString::fromLatin1(c.fv));
-        ClickCalc(13);
-        EXPECT_EQ(Text("txtNumYears"), QString::fromLatin1(c.years));
-        const QLabel* note = Find<QLabel>("lbNA1");
-        EXPECT_EQ(note->isVisible(), *c.note != 0);
-        if (*c.note)
-            EXPECT_TRUE(note->text().startsWith(QString::fromLatin1(c.note))) << note->text().toStdString();
-    }
 }
 
 TEST_F(SavingsPageTest, ClearAsksThenResetsThePage)
