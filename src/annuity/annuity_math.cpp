@@ -165,6 +165,38 @@ std::optional<double> PeriodsFor(double FV, double i, double PV, double A, Depos
     return Finite(std::log1p(change) / std::log1p(i));
 }
 
+TargetTime PeriodsToTarget(double FV, double i, double PV, double A, DepositTiming t)
+{
+    using Outcome = TargetTime::Outcome;
+    if (FV == PV)
+        return {Outcome::AlreadyReached, 0.0};
+    if (!(i > -1.0) || !std::isfinite(i) || !std::isfinite(FV) || !std::isfinite(PV) || !std::isfinite(A))
+        return {Outcome::Stays, 0.0};
+    const bool upwards = FV > PV;
+    // Which way the balance moves: the sign of B'(k).
+    double slope = A;
+    if (i != 0.0) {
+        const double deposit = t == DepositTiming::Beginning ? A * (1.0 + i) : A;
+        const double level = deposit + i * PV;  // (PV + A'/i) i
+        // A deposit that only just matches the interest, up to rounding,
+        // never moves the balance.
+        slope = std::abs(level) <= 1e-12 * (std::abs(deposit) + std::abs(i * PV)) ? 0.0 : level;
+    }
+    if (slope == 0.0)
+        return {Outcome::Stays, 0.0};
+    if ((slope > 0.0) != upwards)
+        return {upwards ? Outcome::Falls : Outcome::AlreadyReached, 0.0};
+    if (i == 0.0) {
+        const std::optional<double> periods = Finite(std::floor((FV - PV) / A));
+        return periods ? TargetTime{Outcome::Periods, *periods} : TargetTime{Outcome::Limit, 0.0};
+    }
+    const double change = i * (FV - PV) / slope;
+    const std::optional<double> periods = change > -1.0 ? Finite(std::log1p(change) / std::log1p(i)) : std::nullopt;
+    if (!periods || *periods < 0.0)
+        return {Outcome::Limit, 0.0};
+    return {Outcome::Periods, *periods};
+}
+
 QStringList AnnuityFrequencyList()
 {
     return {QStringLiteral("Monthly (12)"), QStringLiteral("Twice a Month (24)"), QStringLiteral("Bi-weekly (26)"),

@@ -40,6 +40,27 @@ std::optional<double> DepositFor(double FV, double PV, double i, int n, DepositT
 // Nothing when FV can never be reached (the logarithm fails).
 std::optional<double> PeriodsFor(double FV, double i, double PV, double A, DepositTiming t);
 
+// When a balance PV with level deposits A (negative: withdrawals) at
+// periodic rate i first stands at FV.
+struct TargetTime {
+    enum class Outcome {
+        Periods,         // after `periods` periods (fractional for i != 0, whole at i = 0)
+        AlreadyReached,  // FV = PV, or FV below PV while the balance grows
+        Falls,           // FV above PV while the balance falls: never
+        Stays,           // the deposits just meet the interest: the balance never moves
+        Limit,           // moving towards FV but levelling off short of it (a negative rate)
+    };
+    Outcome outcome = Outcome::Stays;
+    double periods = 0.0;
+};
+
+// The balance moves one way only, B(k) = (PV + A'/i) v^k - A'/i with v = 1+i
+// and A' = A, or A v for deposits at the beginning; B(k) = PV + k A at
+// i = 0. A target on the side it moves to is reached after
+// ln(1 + i (FV - PV) / (A' + i PV)) / ln v periods, or the whole periods in
+// (FV - PV) / A at i = 0.
+TargetTime PeriodsToTarget(double FV, double i, double PV, double A, DepositTiming t);
+
 // The deposit and payout period lists: "Monthly (12)", "Twice a Month (24)",
 // "Bi-weekly (26)", "Weekly (52)", "Quarterly (4)", "Annually (1)".
 QStringList AnnuityFrequencyList();

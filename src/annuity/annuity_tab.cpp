@@ -4,6 +4,7 @@
 #include "annuity/annuity_schedule_page.h"
 #include "annuity/distributions_page.h"
 #include "annuity/savings_page.h"
+#include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_context.h"
@@ -20,6 +21,11 @@ constexpr int kSchedulePage = 2;
 const QString kSavings = QStringLiteral("Savings");
 const QString kDistributions = QStringLiteral("Distributions");
 
+const QString kNoSavingsChart = QStringLiteral(
+    "There is no savings schedule to chart. Enter the years or the deposit on the Savings page and press Calc.");
+const QString kNoPayoutChart = QStringLiteral("There is no distributions schedule to chart. Enter the present value, "
+                                              "payout or years on the Distributions page and press Calc.");
+
 }  // namespace
 
 AnnuityTab::AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
@@ -30,7 +36,7 @@ AnnuityTab::AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* par
     savings_ = new SavingsPage(context, *schedule_, tabAnn_->widget(kSavingsPage));
     distributions_ = new DistributionsPage(context, *schedule_, tabAnn_->widget(kDistributionsPage));
 
-    context.buttons.Register(13, [this] { savings_->CalcSavings(); });
+    context.buttons.Register(13, [this] { savings_->Calc(); });
     context.buttons.Register(16, [this] { distributions_->CalcDistributions(); });
     context.buttons.Register(12, [this] { SavingsChart(); });
     context.buttons.Register(15, [this] { PayoutChart(); });
@@ -66,32 +72,48 @@ AnnuityChartWindow& AnnuityTab::Window()
 
 bool AnnuityTab::GridHasYears() const
 {
-    // "# of Years = " and nothing after it: the last calculation had no years.
-    return schedule_->YearsCaption() != QStringLiteral("# of Years = ");
+    return !schedule_->Lines().empty();
 }
 
 void AnnuityTab::SavingsChart()
 {
-    if (!savings_->HasTermOrDeposit() || !GridHasYears())
+    if (!savings_->HasTermOrDeposit()) {
+        context_.services.Inform(kNoSavingsChart);
         return;
+    }
     // The grid must hold the savings schedule: one drawn for distributions,
     // or a window showing them, calls for the savings calculation first.
-    if (Window().windowTitle().contains(kDistributions) || schedule_->Title() != kSavings)
+    if ((chart_ && chart_->windowTitle().contains(kDistributions)) || schedule_->Title() != kSavings)
         savings_->CalcSavings();
+    if (!GridHasYears()) {
+        context_.services.Inform(kNoSavingsChart);
+        return;
+    }
     ShowSavingsChart();
 }
 
 void AnnuityTab::PayoutChart()
 {
-    if (!distributions_->HasChartFields() || !GridHasYears())
+    if (!distributions_->HasChartFields()) {
+        context_.services.Inform(kNoPayoutChart);
         return;
-    if (Window().windowTitle().contains(kSavings) || schedule_->Title() != kDistributions)
+    }
+    if ((chart_ && chart_->windowTitle().contains(kSavings)) || schedule_->Title() != kDistributions)
         distributions_->CalcDistributions();
+    if (!GridHasYears()) {
+        context_.services.Inform(kNoPayoutChart);
+        return;
+    }
     ShowPayoutChart();
 }
 
 void AnnuityTab::ScheduleChart()
 {
+    // A chart of an empty grid would show totals of nothing.
+    if (!GridHasYears()) {
+        context_.services.Inform(schedule_->Title() != kSavings ? kNoPayoutChart : kNoSavingsChart);
+        return;
+    }
     if (schedule_->Title() != kSavings)
         ShowPayoutChart();
     else

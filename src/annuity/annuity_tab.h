@@ -33,12 +33,14 @@ public:
 
     // cmd(12): the savings chart, after the savings calculation when the
     // grid or the window holds distributions. Only once the savings page has
-    // years or a deposit and a calculation gave years.
+    // years or a deposit and the schedule has years; otherwise a message
+    // says there is nothing to chart.
     void SavingsChart();
     // cmd(15): the same for distributions, once their page has a present
     // value, a payout or years.
     void PayoutChart();
-    // cmdBtn(4): the chart of whatever the grid holds.
+    // cmdBtn(4): the chart of whatever the grid holds, or the message when
+    // it holds no years.
     void ScheduleChart();
 
 private:

@@ -46,6 +46,12 @@ DistributionsPage::DistributionsPage(ShellContext& context, AnnuitySchedulePage&
     connect(txtNumYears_d_, &QLineEdit::textChanged, this,
             [this](const QString& text) { lbNA2_->setVisible(text == NotAvailable()); });
     connect(cmdClear4_, &QPushButton::clicked, this, [this] { ClearDistributions(); });
+    connect(txtPV_d_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { presentValueTyped_ = !text.isEmpty(); });
+    connect(txtPV_d_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            presentValueTyped_ = false;
+    });
 }
 
 void DistributionsPage::BuildControls()
@@ -129,8 +135,10 @@ bool DistributionsPage::HasChartFields() const
 
 void DistributionsPage::OfferPresentValue(const QString& text)
 {
-    if (txtPV_d_->text().isEmpty() && !text.isEmpty())
-        txtPV_d_->setText(text);
+    if (text.isEmpty() || (presentValueTyped_ && !txtPV_d_->text().isEmpty()))
+        return;
+    txtPV_d_->setText(text);
+    presentValueTyped_ = false;
 }
 
 void DistributionsPage::SetRate(const QString& text)

@@ -44,8 +44,9 @@ public:
     // True when the present value, the payout or the years field holds a text.
     bool HasChartFields() const;
 
-    // A complete new future value of the savings page: taken as the present
-    // value while txtPV_d is empty.
+    // A future value the savings page's Calc worked out: taken as the present
+    // value while txtPV_d is empty or holds what was carried before, that is
+    // until the user types there.
     void OfferPresentValue(const QString& text);
     // The savings page's interest rate text, always taken.
     void SetRate(const QString& text);
@@ -70,5 +71,6 @@ private:
     QLineEdit* txtNumYears_d_ = nullptr;
     std::array<QRadioButton*, 2> optCalculated_dd_{};
     QLabel* lbNA2_ = nullptr;
+    bool presentValueTyped_ = false;  // the user typed into txtPV_d since it was last empty or carried
     QPushButton* cmdClear4_ = nullptr;
 };

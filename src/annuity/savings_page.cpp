@@ -81,13 +81,6 @@ SavingsPage::SavingsPage(ShellContext& context, AnnuitySchedulePage& schedule, Q
             if (const std::optional<double> value = TypedNumber(field->text(), NumberKind::Money).value)
                 field->setText(FormatNumber(*value, kEnteredMoney));
         });
-    // The future value goes on to the distributions page once it is complete:
-    // set by the program, or typed and left; not keystroke by keystroke.
-    connect(txtFV_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!txtFV_->isModified())
-            emit FutureValueChanged(text);
-    });
-    connect(txtFV_, &QLineEdit::editingFinished, this, [this] { emit FutureValueChanged(txtFV_->text()); });
     connect(txtInstRate_, &QLineEdit::textChanged, this, &SavingsPage::RateChanged);
     connect(cmdClear3_, &QPushButton::clicked, this, [this] { ClearSavings(); });
 }
@@ -161,6 +154,10 @@ void SavingsPage::BuildControls()
                                    {QStringLiteral("Beginning of Period"), QStringLiteral("End of Period")}, this);
     form.AddRow(QStringLiteral("Deposits made at:"), cboBegEndPeriod_);
 
+    lbNA1_ = AnnuityLabel(QString(), QStringLiteral("lbNA1"), this);
+    lbNA1_->setWordWrap(true);
+    lbNA1_->setVisible(false);
+
     cmdClear3_ = AnnuityClearButton(QStringLiteral("cmdClear(3)"), this);
     QLabel* instruction = AnnuityLabel(QStringLiteral("Enter values, select options and select one of the three fields "
                                                       "to be calculated then press the Calc button. "),
@@ -172,6 +169,7 @@ void SavingsPage::BuildControls()
     column->addWidget(instruction);
     column->addSpacing(8);
     column->addLayout(form.Layout());
+    column->addWidget(lbNA1_);
     column->addSpacing(12);
     column->addLayout(AnnuityButtonRow(context_.buttons, 13, cmdClear3_, 11, 12));
     column->addStretch(1);
@@ -209,9 +207,24 @@ bool SavingsPage::HasTermOrDeposit() const
     return !txtNumYears_->text().isEmpty() || !txtEachDep_->text().isEmpty();
 }
 
+void SavingsPage::Calc()
+{
+    CalcSavings();
+    // Only a future value this Calc worked out goes on: a half-filled page
+    // recalculated by a list change, or a typed value, is no result.
+    if (CalculatedField() == Calculated::FutureValue && TypedNumber(txtFV_->text(), NumberKind::Money).value)
+        emit FutureValueChanged(txtFV_->text());
+}
+
+QString SavingsPage::YearsNote() const
+{
+    return lbNA1_->isVisibleTo(this) ? lbNA1_->text() : QString();
+}
+
 void SavingsPage::CalcSavings()
 {
     BusyCursor busy(context_.services);
+    lbNA1_->setVisible(false);
     const Calculated field = CalculatedField();
     if (InputsReadable(field))
         Calculate(field);
@@ -261,11 +274,7 @@ void SavingsPage::Calculate(Calculated field)
     case Calculated::Years: {
         if (txtEachDep_->text().isEmpty())
             txtEachDep_->setText(QStringLiteral("0"));
-        const double A = FieldNumber(txtEachDep_, NumberKind::Money);
-        if (const std::optional<double> periods = PeriodsFor(FV, i, P, A, timing))
-            txtNumYears_->setText(FormatNumber(*periods / m, u"###.00"));
-        else
-            ShowUnavailable(txtNumYears_);
+        ShowYearsToTarget(FV, i, P, FieldNumber(txtEachDep_, NumberKind::Money), timing);
         ShowSchedule(false);
         break;
     }
@@ -273,6 +282,32 @@ void SavingsPage::Calculate(Calculated field)
         ShowSchedule(cboDepositType_->currentIndex() != Level && optIncrease_[1]->isChecked());
         break;
     }
+}
+
+void SavingsPage::ShowYearsToTarget(double FV, double i, double P, double A, DepositTiming timing)
+{
+    using Outcome = TargetTime::Outcome;
+    const TargetTime time = PeriodsToTarget(FV, i, P, A, timing);
+    QString note;
+    switch (time.outcome) {
+    case Outcome::Periods: txtNumYears_->setText(FormatNumber(time.periods / depPerYear_, u"###.00")); break;
+    case Outcome::AlreadyReached:
+        txtNumYears_->setText(FormatNumber(0.0, u"###.00"));
+        note = QStringLiteral("Already reached: the present value is at or beyond the future value.");
+        break;
+    case Outcome::Falls: note = QStringLiteral("N/A: the balance falls and never reaches the future value."); break;
+    case Outcome::Stays:
+        note = QStringLiteral("N/A: the deposits only make up for the interest; the balance never changes.");
+        break;
+    case Outcome::Limit: note = QStringLiteral("N/A: the balance levels off short of the future value."); break;
+    }
+    if (time.outcome != Outcome::Periods && time.outcome != Outcome::AlreadyReached) {
+        ShowUnavailable(txtNumYears_);
+        if (txtNumYears_->text() != NotAvailable())
+            note.clear();
+    }
+    lbNA1_->setText(note);
+    lbNA1_->setVisible(!note.isEmpty());
 }
 
 void SavingsPage::ShowSchedule(bool increasePerYear)

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "annuity/annuity_math.h"
+
 class AnnuitySchedulePage;
 class QButtonGroup;
 class QComboBox;
@@ -33,8 +35,11 @@ public:
     // the future value to be calculated, the grid in the savings layout.
     void LoadDefaults();
 
-    // The Click of cmd(13), and of the three lists.
+    // The Click of the three lists (and of cmd(13) through Calc).
     void CalcSavings();
+    // The Click of cmd(13): CalcSavings, then a calculated future value goes
+    // on to the distributions page.
+    void Calc();
     // cmdClear(3): asks, then resets every field and list.
     void ClearSavings();
 
@@ -44,8 +49,12 @@ public:
     // Deposits a year (depPerYear): 12, 24, 26, 52, 4 or 1.
     int DepPerYear() const { return depPerYear_; }
 
+    // The note under the fields: why the years are N/A, or that the target
+    // is already reached; empty when there is none.
+    QString YearsNote() const;
+
 signals:
-    // txtFV took a new text, by a calculation or when the user finished typing.
+    // Calc computed this future value.
     void FutureValueChanged(const QString& text);
     // txtInstRate changed (every keystroke).
     void RateChanged(const QString& text);
@@ -72,6 +81,8 @@ private:
     // Computes field from inputs that were all read.
     void Calculate(Calculated field);
     void UpdateCalcTip();
+    // The years to the future value, with the note that explains an N/A.
+    void ShowYearsToTarget(double FV, double i, double P, double A, DepositTiming timing);
 
     ShellContext& context_;
     AnnuitySchedulePage& schedule_;
@@ -101,4 +112,5 @@ private:
     std::array<QRadioButton*, 3> optCalculated_{};
     QButtonGroup* calculatedGroup_ = nullptr;
     QPushButton* cmdClear3_ = nullptr;
+    QLabel* lbNA1_ = nullptr;
 };

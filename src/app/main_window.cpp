@@ -88,10 +88,6 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     connect(menus_.mnuHelpDisclaimer, &QAction::triggered, this, [this] { OpenDisclaimer(services_, dataFolder_); });
     connect(menus_.mnuHelpWeb, &QAction::triggered, this, [this] { OpenProductWebPage(services_); });
     connect(menus_.mnuHelpLinks, &QAction::triggered, this, [this] { ShowLinksWindow(); });
-
-    // Items whose calculators connect them when they are built.
-    for (QAction* item : {menus_.mnuFileNew})
-        item->setEnabled(false);
 }
 
 MainWindow::~MainWindow()

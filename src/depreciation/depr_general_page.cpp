@@ -210,6 +210,7 @@ DeprProblem DeprGeneralPage::CalcDepr()
         ++calcCount_;
         shown_.assign(1, 0.0);
         runningSum_.assign(1, 0.0);
+        amounts_.clear();
         fd_->Grid() = DeprScheduleGrid(0, QString::fromUtf16(kPeriodHeaders[size_t(PeriodType())]),
                                        PeriodColumnWidth());
         ShowDeprTotal();
@@ -244,6 +245,7 @@ DeprProblem DeprGeneralPage::CalcDepr()
             runningSum_[size_t(p)] = runningSum_[size_t(p - 1)] + shown_[size_t(p)];
         }
         fd_->Grid() = std::move(grid);
+        amounts_ = schedule.amounts;
     }
     ShowDeprTotal();
     return schedule.problem;

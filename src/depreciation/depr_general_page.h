@@ -56,6 +56,8 @@ public:
     // Why the cost or salvage cannot be read ("Cost of asset: ..."); empty when both can.
     QString AmountProblem() const;
     DeprPeriodType PeriodType() const;
+    // The unrounded amounts of the schedule shown, period by period.
+    const std::vector<double>& Amounts() const { return amounts_; }
 
 private:
     void BuildLayout(QWidget* page);
@@ -72,6 +74,7 @@ private:
     // Number shown in column 1 of each grid row (row 0: 0) and their running sums.
     std::vector<double> shown_;
     std::vector<double> runningSum_;
+    std::vector<double> amounts_;
 
     QLineEdit* txtCost_ = nullptr;
     QLineEdit* txtSalvage_ = nullptr;

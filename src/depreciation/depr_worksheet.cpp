@@ -251,27 +251,17 @@ std::vector<DeprOffAxis> DeprAmountsOffAxis(const GridModel& sheet, int sheetBas
     return dropped;
 }
 
-std::vector<QString> DeprYearlyAmounts(const std::vector<QString>& shown, DeprPeriodType type, QStringView sFormat,
+std::vector<QString> DeprYearlyAmounts(const std::vector<double>& amounts, DeprPeriodType type, QStringView sFormat,
                                        const QLocale& locale)
 {
     const size_t perYear = type == DeprPeriodType::Month ? 12 : type == DeprPeriodType::Day ? 365 : 1;
-    if (perYear == 1)
-        return shown;
-    const ShownNumberReader reader(locale);
-    std::vector<QString> years((shown.size() + perYear - 1) / perYear);
+    std::vector<QString> years((amounts.size() + perYear - 1) / perYear);
     for (size_t y = 0; y < years.size(); ++y) {
         double sum = 0;
-        bool any = false;
-        const size_t end = std::min(shown.size(), (y + 1) * perYear);
-        for (size_t p = y * perYear; p < end; ++p) {
-            if (shown[p].isEmpty())
-                continue;
-            // Added as shown, as the page's own totals are.
-            sum += reader.Depr(shown[p]);
-            any = true;
-        }
-        if (any)
-            years[y] = FormatNumber(sum, sFormat, locale);
+        const size_t end = std::min(amounts.size(), (y + 1) * perYear);
+        for (size_t p = y * perYear; p < end; ++p)
+            sum += amounts[p];
+        years[y] = FormatNumber(sum, sFormat, locale);
     }
     return years;
 }

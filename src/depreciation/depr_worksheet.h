@@ -92,11 +92,12 @@ struct DeprOffAxis {
 std::vector<DeprOffAxis> DeprAmountsOffAxis(const GridModel& sheet, int sheetBase, const DeprItem* item, int baseYear,
                                             int years, const QLocale& locale = QLocale());
 
-// Yearly amounts from the texts a schedule shows: a yearly schedule as it
-// stands; months (12 a year) and days (365 a year) added up, as shown, into
-// the years they fall in, counted from the first period, and formatted with
-// sFormat. A year without any amount stays empty.
-std::vector<QString> DeprYearlyAmounts(const std::vector<QString>& shown, DeprPeriodType type, QStringView sFormat,
+// Yearly amounts of a schedule's unrounded period amounts: a yearly schedule
+// as it stands; months (12 a year) and days (365 a year) added up into the
+// years they fall in, counted from the first period. Each year is rounded
+// once, by sFormat, so that the years add up to the basis (the shown
+// periods, rounded one by one, drift from it).
+std::vector<QString> DeprYearlyAmounts(const std::vector<double>& amounts, DeprPeriodType type, QStringView sFormat,
                                        const QLocale& locale = QLocale());
 
 // Adds item below the last asset on the axis from baseYear (AdjustDeprFrame

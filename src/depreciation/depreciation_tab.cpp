@@ -125,7 +125,7 @@ void DepreciationTab::AddFromGeneral()
     const QString sFormat = MoneyFormat();
     DeprItem item;
     item.basis = FormatNumber(general_->Basis(), sFormat);
-    item.amounts = DeprYearlyAmounts(ScheduleTexts(general_->Grid()), general_->PeriodType(), sFormat);
+    item.amounts = DeprYearlyAmounts(general_->Amounts(), general_->PeriodType(), sFormat);
     if (!HasDeprAmounts(item)) {
         general_->Calc();  // nothing to add: Calc's own warning says why
         return;

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +54,9 @@ bool IsFourDigitYear(const QString& text)
     return true;
 }
 
+const QString kNotATable =
+    QStringLiteral("It is not an inflation table: its first line is not \"Year,Inf %\" or \"Year,Inf %,Index\".");
+
 InflationFileResult Fail(const QString& message)
 {
     InflationFileResult result;
@@ -71,6 +75,7 @@ InflationFileResult ParseInflationTable(const QByteArray& bytes)
 
     InflationFileResult result;
     bool headingSeen = false;
+    qsizetype columns = 2;  // 3 with the index
     int previousYear = 0;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         QStringView line = lines[index];
@@ -81,9 +86,11 @@ InflationFileResult ParseInflationTable(const QByteArray& bytes)
             continue;  // a blank line
         const QString where = QStringLiteral("Line %1: ").arg(index + 1);
         if (!headingSeen) {
-            if (fields.size() != 2 || fields[0].compare(u"Year", Qt::CaseInsensitive) != 0
-                || fields[1].compare(u"Inf %", Qt::CaseInsensitive) != 0)
-                return Fail(QStringLiteral("It is not an inflation table: its first line is not \"Year,Inf %\"."));
+            if (fields.size() < 2 || fields.size() > 3 || fields[0].compare(u"Year", Qt::CaseInsensitive) != 0
+                || fields[1].compare(u"Inf %", Qt::CaseInsensitive) != 0
+                || (fields.size() == 3 && fields[2].compare(u"Index", Qt::CaseInsensitive) != 0))
+                return Fail(kNotATable);
+            columns = fields.size();
             headingSeen = true;
             continue;
         }
@@ -91,8 +98,9 @@ InflationFileResult ParseInflationTable(const QByteArray& bytes)
             result.cut = true;
             break;
         }
-        if (fields.size() > 2)
-            return Fail(where + QStringLiteral("it holds more than a year and a rate."));
+        if (fields.size() > columns)
+            return Fail(where + (columns == 2 ? QStringLiteral("it holds more than a year and a rate.")
+                                              : QStringLiteral("it holds more than a year, a rate and an index.")));
         const QString& year = fields[0];
         if (!IsFourDigitYear(year))
             return Fail(where + QStringLiteral("\"%1\" is not a year of four digits.").arg(year.left(20)));
@@ -103,18 +111,26 @@ InflationFileResult ParseInflationTable(const QByteArray& bytes)
                                     .arg(year, result.rows.back().year));
         previousYear = yearNumber;
 
-        InflationYear row{year, std::nullopt};
-        if (fields.size() == 2 && !fields[1].isEmpty()) {
+        InflationYear row{year, std::nullopt, std::nullopt};
+        if (fields.size() >= 2 && !fields[1].isEmpty()) {
             bool ok = false;
             const double rate = QLocale::c().toDouble(fields[1], &ok);
             if (!ok || !std::isfinite(rate))
                 return Fail(where + QStringLiteral("the rate \"%1\" of %2 is not a number.").arg(fields[1].left(20), year));
             row.ratePercent = rate;
         }
+        if (fields.size() == 3 && !fields[2].isEmpty()) {
+            bool ok = false;
+            const double index = QLocale::c().toDouble(fields[2], &ok);
+            if (!ok || !std::isfinite(index) || index <= 0.0)
+                return Fail(where
+                            + QStringLiteral("the index \"%1\" of %2 is not a number above 0.").arg(fields[2].left(20), year));
+            row.index = index;
+        }
         result.rows.push_back(row);
     }
     if (!headingSeen)
-        return Fail(QStringLiteral("It is not an inflation table: its first line is not \"Year,Inf %\"."));
+        return Fail(kNotATable);
     if (result.rows.empty())
         return Fail(QStringLiteral("It holds no years."));
     result.ok = true;
@@ -123,14 +139,19 @@ InflationFileResult ParseInflationTable(const QByteArray& bytes)
 
 QByteArray SerializeInflationTable(const InflationRows& rows)
 {
-    QByteArray bytes = "Year,Inf %\n";
+    // A table without an index keeps the two columns every earlier table file has.
+    const bool indexed = std::any_of(rows.begin(), rows.end(), [](const InflationYear& row) { return row.index; });
+    QByteArray bytes = indexed ? "Year,Inf %,Index\n" : "Year,Inf %\n";
+    auto append = [&](std::optional<double> value) {
+        bytes += ',';
+        if (value)
+            bytes += QByteArray::number(*value == 0.0 ? 0.0 : *value, 'g', QLocale::FloatingPointShortest);  // no "-0"
+    };
     for (const InflationYear& row : rows) {
         bytes += row.year.toUtf8();
-        bytes += ',';
-        if (row.ratePercent) {
-            const double rate = *row.ratePercent == 0.0 ? 0.0 : *row.ratePercent;  // no "-0"
-            bytes += QByteArray::number(rate, 'g', QLocale::FloatingPointShortest);
-        }
+        append(row.ratePercent);
+        if (indexed)
+            append(row.index);
         bytes += '\n';
     }
     return bytes;

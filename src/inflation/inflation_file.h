@@ -7,14 +7,15 @@
 
 // Inflation table files (*.inf): CSV text that any spreadsheet opens.
 //
-//   Year,Inf %
-//   1995,2.8
-//   1996,3
-//   2024,
+//   Year,Inf %,Index
+//   1995,2.8,152.4
+//   1996,3,156.9
+//   2024,,313.689
 //
 // The heading line comes first; then one line per year, each year the one
 // after the year above, with its rate in percent ("." as the decimal point)
-// or nothing. Read leniently: a UTF-8 byte-order mark, CR LF line ends,
+// or nothing, and its price index or nothing. Tables without any index are
+// written, and may be read, without the third column ("Year,Inf %"). Read leniently: a UTF-8 byte-order mark, CR LF line ends,
 // blanks around fields, quoted fields, empty trailing fields and blank lines
 // are accepted. Reading stops after kInflationMaxYears years.
 

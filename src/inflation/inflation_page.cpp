@@ -130,11 +130,13 @@ void PaintBase(QWidget* widget, const QColor& colour)
 }  // namespace
 
 InflationPage::InflationPage(ShellContext& context, QWidget* page)
-    : QWidget(page), context_(context), table_(0, 1)
+    : QWidget(page), context_(context), table_(0, kInflationIndexColumn)
 {
     setObjectName(QStringLiteral("InflationPage"));
-    table_.SetColumnCaption(1, QStringLiteral("Inf %"));
-    table_.SetColumnWidth(1, 80);
+    table_.SetColumnCaption(kInflationRateColumn, QStringLiteral("Inf %"));
+    table_.SetColumnWidth(kInflationRateColumn, 80);
+    table_.SetColumnCaption(kInflationIndexColumn, QStringLiteral("Index"));
+    table_.SetColumnWidth(kInflationIndexColumn, 80);
     FillInflationSheet(table_, BuiltInInflationTable());
     BuildControls();
     FillYearLists();
@@ -198,7 +200,8 @@ void InflationPage::BuildControls()
         std::max(f1Book8_->verticalHeader()->sizeHint().width(),
                  f1Book8_->fontMetrics().horizontalAdvance(QStringLiteral("Year")) + 16);
     f1Book8_->verticalHeader()->setFixedWidth(yearsWidth);
-    f1Book8_->setFixedWidth(yearsWidth + table_.ColumnWidth(1) + 2 * f1Book8_->frameWidth()
+    f1Book8_->setFixedWidth(yearsWidth + table_.ColumnWidth(kInflationRateColumn)
+                            + table_.ColumnWidth(kInflationIndexColumn) + 2 * f1Book8_->frameWidth()
                             + f1Book8_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
     f1Book8_->ApplyColumnWidths();
     connect(f1Book8_, &SheetView::EditEnded, this, [this](int row, int) { TableEdited(row); });
@@ -461,10 +464,15 @@ void InflationPage::InfConvert(InflationDirection direction)
         target->clear();
         return;
     }
-    const std::optional<double> result =
-        InflationConvert(*amount.value, InflationRates(table_), year1Row_, year2Row_, direction, Convention());
+    const std::optional<double> result = InflationConvert(*amount.value, InflationRates(table_),
+                                                          InflationIndexes(table_), year1Row_, year2Row_, direction,
+                                                          Convention());
+    // No figure (a rate cell that holds no number, a factor that cannot be
+    // found): the old result must not stay behind as if it were this one.
     if (result)
         target->setText(FormatInflationAmount(*result));
+    else
+        target->clear();
 }
 
 void InflationPage::InfConvertLeft()

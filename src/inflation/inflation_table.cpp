@@ -17,6 +17,8 @@ constexpr double kBuiltInRate = 3.0;
 
 // Column 1 of the table shows every digit a rate was given with, and at least one.
 const QString kRateFormat = QStringLiteral("0.0#########");
+// Column 2 likewise, with the three decimals the index is published with.
+const QString kIndexFormat = QStringLiteral("0.0##");
 
 double RateOf(std::span<const double> ratesPercent, int row)
 {
@@ -33,12 +35,18 @@ InflationRows BuiltInInflationTable()
     return rows;
 }
 
-std::optional<double> InflationFactor(std::span<const double> ratesPercent, int a, int b,
-                                      InflationConvention convention)
+std::optional<double> InflationFactor(std::span<const double> ratesPercent, std::span<const double> indexes, int a,
+                                      int b, InflationConvention convention)
 {
     const int n = int(ratesPercent.size());
     if (a < 1 || b < 1 || a > n || b > n)
         return std::nullopt;
+    if (int(indexes.size()) >= std::max(a, b)) {
+        const double from = indexes[size_t(a - 1)];
+        const double to = indexes[size_t(b - 1)];
+        if (from > 0.0 && to > 0.0 && std::isfinite(from) && std::isfinite(to))
+            return to / from;
+    }
     const bool midYear = convention == InflationConvention::MidYear;
     // The step of row i: its full rate, or half of it at an end row under the mid-year convention.
     const int first = std::min(a, b);
@@ -65,10 +73,11 @@ std::optional<double> InflationFactor(std::span<const double> ratesPercent, int 
     return factor;
 }
 
-std::optional<double> InflationConvert(double amount, std::span<const double> ratesPercent, int year1Row,
-                                       int year2Row, InflationDirection direction, InflationConvention convention)
+std::optional<double> InflationConvert(double amount, std::span<const double> ratesPercent,
+                                       std::span<const double> indexes, int year1Row, int year2Row,
+                                       InflationDirection direction, InflationConvention convention)
 {
-    const std::optional<double> factor = InflationFactor(ratesPercent, year1Row, year2Row, convention);
+    const std::optional<double> factor = InflationFactor(ratesPercent, indexes, year1Row, year2Row, convention);
     if (!factor)
         return std::nullopt;
     const double result = direction == InflationDirection::RightToLeft ? amount / *factor : amount * *factor;
@@ -116,24 +125,29 @@ void FillInflationSheet(Sheet& sheet, const InflationRows& rows)
     const int oldRows = std::max({sheet.MaxRow(), sheet.LastUsedRow(), kInflationMaxYears});
     for (int row = 1; row <= oldRows; ++row)
         sheet.SetRowHeading(row, QString());
-    sheet.Clear({{1, 1}, {kSheetMaxRows, 1}}, Sheet::ClearWhat::Contents);
+    sheet.Clear({{1, kInflationRateColumn}, {kSheetMaxRows, kInflationIndexColumn}}, Sheet::ClearWhat::Contents);
     sheet.SetMaxRow(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         sheet.SetRowHeading(i + 1, rows[size_t(i)].year);
         if (rows[size_t(i)].ratePercent)
-            sheet.SetNumber(i + 1, 1, *rows[size_t(i)].ratePercent);
+            sheet.SetNumber(i + 1, kInflationRateColumn, *rows[size_t(i)].ratePercent);
+        if (rows[size_t(i)].index)
+            sheet.SetNumber(i + 1, kInflationIndexColumn, *rows[size_t(i)].index);
     }
-    sheet.SetColumnFormat(1, kRateFormat);
+    sheet.SetColumnFormat(kInflationRateColumn, kRateFormat);
+    sheet.SetColumnFormat(kInflationIndexColumn, kIndexFormat);
 }
 
 InflationRows ReadInflationSheet(const Sheet& sheet)
 {
     InflationRows rows;
     rows.reserve(size_t(sheet.MaxRow()));
-    for (int row = 1; row <= sheet.MaxRow(); ++row) {
-        const CellValue value = sheet.Value(row, 1);
-        rows.push_back({sheet.RowHeading(row), value.IsNumber() ? std::optional<double>(value.number) : std::nullopt});
-    }
+    auto number = [&](int row, int col) {
+        const CellValue value = sheet.Value(row, col);
+        return value.IsNumber() ? std::optional<double>(value.number) : std::nullopt;
+    };
+    for (int row = 1; row <= sheet.MaxRow(); ++row)
+        rows.push_back({sheet.RowHeading(row), number(row, kInflationRateColumn), number(row, kInflationIndexColumn)});
     return rows;
 }
 
@@ -141,9 +155,22 @@ std::vector<double> InflationRates(const Sheet& sheet)
 {
     std::vector<double> rates;
     rates.reserve(size_t(sheet.MaxRow()));
-    for (int row = 1; row <= sheet.MaxRow(); ++row)
-        rates.push_back(sheet.Number(row, 1));
+    for (int row = 1; row <= sheet.MaxRow(); ++row) {
+        const CellValue value = sheet.Value(row, kInflationRateColumn);
+        rates.push_back(value.IsNumber() ? value.number : value.IsEmpty() ? 0.0 : std::nan(""));
+    }
     return rates;
+}
+
+std::vector<double> InflationIndexes(const Sheet& sheet)
+{
+    std::vector<double> indexes;
+    indexes.reserve(size_t(sheet.MaxRow()));
+    for (int row = 1; row <= sheet.MaxRow(); ++row) {
+        const CellValue value = sheet.Value(row, kInflationIndexColumn);
+        indexes.push_back(value.IsNumber() ? value.number : std::nan(""));
+    }
+    return indexes;
 }
 
 void ApplyYearRange(Sheet& sheet, const YearRange& range, std::optional<std::optional<double>> defaultRate)
@@ -155,9 +182,8 @@ void ApplyYearRange(Sheet& sheet, const YearRange& range, std::optional<std::opt
         sheet.SetRowHeading(i, QString::number(range.start + i - 1));
         if (!defaultRate)
             continue;
+        sheet.Clear({{i, kInflationRateColumn}, {i, kInflationIndexColumn}}, Sheet::ClearWhat::Contents);
         if (*defaultRate)
-            sheet.SetNumber(i, 1, **defaultRate);
-        else
-            sheet.Clear({{i, 1}, {i, 1}}, Sheet::ClearWhat::Contents);
+            sheet.SetNumber(i, kInflationRateColumn, **defaultRate);
     }
 }

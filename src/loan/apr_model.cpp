@@ -82,8 +82,11 @@ void WriteSchedule(Sheet& model)
 {
     model.SetFormula(1, Principal, QStringLiteral("C1-B1-$E$8-$E$28"));
     model.SetFormula(1, Interest, QStringLiteral("E11*$E$4/12"));
+    // At 0 % the level payment is the amount over the months; the annuity
+    // formula would divide 0 by 0 and leave every figure of the offer N/A.
     model.SetFormula(1, Payment,
-                     QStringLiteral("$E$11*$E$4/12*(1+$E$4/12)^$E$9/((1+$E$4/12)^$E$9-1)+$E$8+$E$28"));
+                     QStringLiteral("IF($E$4=0,$E$11/$E$9,$E$11*$E$4/12*(1+$E$4/12)^$E$9/((1+$E$4/12)^$E$9-1))"
+                                    "+$E$8+$E$28"));
     model.SetFormula(1, Balance, QStringLiteral("$E$11-A1"));
     model.SetNumber(1, Period, 1.0);
     model.SetFormula(1, CashFlow, QStringLiteral("-$E$12"));

@@ -286,6 +286,8 @@ void BalloonPage::CalcBalloon()
         field->setText(solution.fieldText);
         MarkCalculated();
     }
+    if (const QString note = NegativeResultNote(field_, solution); !note.isEmpty())
+        context_.services.Warn(note);
 
     const BalloonReading& values = solution.values;
     if (values.periods > kMaxLoanPeriods) {
@@ -300,6 +302,32 @@ void BalloonPage::CalcBalloon()
     emit BalloonCalculated({values.payment, effective, values.ratePerPeriod, values.periods});
 }
 
+QString BalloonPage::NegativeResultNote(BalloonField field, const BalloonSolution& solution)
+{
+    if (!solution.available)
+        return {};
+    const BalloonReading& v = solution.values;
+    switch (field) {
+    case BalloonField::Payment:
+        if (v.payment < 0.0)
+            return QStringLiteral("The payment comes out negative: the balloon payment alone is more than the loan "
+                                  "grows to over the term. Lower the balloon payment.");
+        break;
+    case BalloonField::Balloon:
+        if (v.balloon < 0.0)
+            return QStringLiteral("The balloon payment comes out negative: the periodic payments alone repay more than "
+                                  "the loan. Lower the payment or shorten the term.");
+        break;
+    case BalloonField::Amount:
+        if (v.amount < 0.0)
+            return QStringLiteral("The amount of loan comes out negative: check the signs of the payment and the "
+                                  "balloon payment.");
+        break;
+    default: break;
+    }
+    return {};
+}
+
 void BalloonPage::ClearBalloonFields()
 {
     const BalloonFieldTexts texts = Texts();
@@ -308,8 +336,10 @@ void BalloonPage::ClearBalloonFields()
         return;
     if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
         return;
-    for (BalloonField field : {BalloonField::Amount, BalloonField::Payment, BalloonField::Balloon})
-        Paint(Field(field), QPalette::Base, kWhite);
+    // The next run chooses afresh: a choice kept from before would overwrite
+    // whatever the user types into all five fields.
+    field_ = BalloonField::None;
+    MarkCalculated();
     for (QLineEdit* field : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}) {
         field->clear();
         MarkUnreadable(field, QString());

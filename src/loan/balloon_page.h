@@ -53,6 +53,8 @@ private:
     void ApplyTermUnitRule();
     void SetTexts(const BalloonFieldTexts& texts);
     void MarkCalculated();
+    // What a negative solved amount, payment or balloon means; empty otherwise.
+    static QString NegativeResultNote(BalloonField field, const BalloonSolution& solution);
     QLineEdit* Field(BalloonField field) const;
     QLabel* Formula(int index) const;  // lbFormula(index), 7..15
 

@@ -1,6 +1,7 @@
 #include "loan/balloon_schedule.h"
 
 #include "common/sheet/sheet.h"
+#include "loan/loan_schedule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ struct ColumnFormula {
 constexpr ColumnFormula kRowFormulas[] = {
     {Interest, u"G1*$H$1"},    // the previous balance earns a period's interest
     {Principal, u"E2-C2"},     // payment less interest
-    {Balance, u"G1-A2"},
+    {Balance, u"$H$2*I2"},
     {CumPrincipal, u"B1+A2"},
     {CumInterest, u"D1+C2"},
     {CumPayment, u"F1+E2"},
@@ -45,7 +46,7 @@ int BuildBalloonSchedule(Sheet& schedule, const BalloonScheduleInputs& in)
     Sheet::Batch batch(schedule);
     const int used = std::max(schedule.LastUsedRow(), schedule.MaxRow());
     if (used >= 2)
-        schedule.Clear({{2, Principal}, {used, Helper}}, Sheet::ClearWhat::Contents);
+        schedule.Clear({{2, Principal}, {used, Share}}, Sheet::ClearWhat::Contents);
 
     const double a = in.payment;
     const double e = in.effectivePrincipal;
@@ -59,8 +60,10 @@ int BuildBalloonSchedule(Sheet& schedule, const BalloonScheduleInputs& in)
     schedule.SetNumber(1, Payment, finite ? a : 0.0);
     schedule.SetNumber(1, Helper, finite ? i : 0.0);
     schedule.SetNumber(2, Helper, finite ? e : 0.0);
-    for (int r = 2; r <= rows; ++r)
+    for (int r = 2; r <= rows; ++r) {
         schedule.SetNumber(r, Payment, a);
+        schedule.SetNumber(r, Share, r == rows ? 0.0 : RemainingShare(i, double(rows), r));
+    }
     // One compiled formula per column: every row's formula is the same but
     // for its row numbers.
     for (const ColumnFormula& f : kRowFormulas)

@@ -2,11 +2,12 @@
 
 class Sheet;
 
-// Columns of the balloon schedule F1Book(9) (1-based). H is outside the
-// shown columns: H1 holds the periodic rate and H2 the effective principal.
+// Columns of the balloon schedule F1Book(9) (1-based). H and I are outside
+// the shown columns: H1 holds the periodic rate and H2 the effective
+// principal; I(r) the share of it still owed after row r.
 namespace BalloonCol {
 constexpr int Principal = 1, CumPrincipal = 2, Interest = 3, CumInterest = 4, Payment = 5, CumPayment = 6,
-              Balance = 7, Helper = 8;
+              Balance = 7, Helper = 8, Share = 9;
 }
 
 // What the schedule repays: the level payment over n periods of the
@@ -26,8 +27,10 @@ void PrepareBalloonScheduleSheet(Sheet& schedule);
 // H1 = i, H2 = E), then rows 2.. as live formulas:
 //   C(r) = G(r-1) * $H$1     interest on the previous balance
 //   A(r) = E(r) - C(r)       principal part of the payment
-//   G(r) = G(r-1) - A(r)     balance
+//   G(r) = $H$2 * I(r)       balance, the share of E still owed
 //   B, D, F                  running sums of A, C, E
-// and E(r) = A in every row. The last balance comes out at about 0.
+// and E(r) = A in every row. The balance is G(r-1) - A(r) in exact
+// arithmetic; taken from the previous row it would grow every rounding by
+// (1+i) per row, so it is the closed form instead and ends at exactly 0.
 // Inputs that are not finite build no rows. Returns the row count.
 int BuildBalloonSchedule(Sheet& schedule, const BalloonScheduleInputs& in);

@@ -36,8 +36,10 @@ constexpr ColumnFormula kRowFormulas[] = {
     {Interest, u"(H1-I1)*$j$1"},
     // B: F(r) - D(r)
     {Principal, u"F2-D2"},
-    // H: H(r-1) - B(r) - I(r-1)
-    {Balance, u"H1-B2-I1"},
+    // L: the extras so far, each grown by the interest it no longer bears.
+    {ExtraEffect, u"(L1+I1)*(1+$j$1)"},
+    // H: the level balance less the extras' effect; equal to H(r-1) - B(r) - I(r-1).
+    {Balance, u"$j$2*K2-L2"},
     // C and G also count the previous row's extra payment, which came off
     // this row's balance, so C + H is the loan and G everything paid.
     {CumPrincipal, u"C1+B2+I1"},
@@ -157,6 +159,17 @@ void ClearUsed(Sheet& sheet, int lastCol)
 
 }  // namespace
 
+double RemainingShare(double i, double n, double k)
+{
+    if (i == 0.0)
+        return (n - k) / n;
+    if (!(i > -1.0))
+        return std::nan("");
+    // 1 - (1+i)^-m = -expm1(-m log1p(i))
+    const double rate = std::log1p(i);
+    return std::expm1(-(n - k) * rate) / std::expm1(-n * rate);
+}
+
 void PrepareScheduleSheet(Sheet& schedule)
 {
     static const char16_t* const captions[] = {u"Date",     u"Principal", u"Cumulative", u"Interest", u"Cumulative",
@@ -209,9 +222,9 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
     // rows need clearing.
     const int used = std::max(schedule.LastUsedRow(), schedule.MaxRow());
     if (used > rows)
-        schedule.Clear({{rows + 1, 1}, {used, Helper}}, Sheet::ClearWhat::Contents);
+        schedule.Clear({{rows + 1, 1}, {used, ExtraEffect}}, Sheet::ClearWhat::Contents);
     if (rows == 0)
-        schedule.Clear({{1, 1}, {1, Helper}}, Sheet::ClearWhat::Contents);
+        schedule.Clear({{1, 1}, {1, ExtraEffect}}, Sheet::ClearWhat::Contents);
     schedule.SetMaxRow(rows);
     schedule.SetFormula(1, CumPrincipal, QStringLiteral("=B1"));
     schedule.SetFormula(1, CumInterest, QStringLiteral("=D1"));
@@ -222,12 +235,18 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
     // A solved term with a fraction of a period: the level payment does not
     // fit the rounded row count, so the last row pays what is due instead.
     const bool settleLastRow = std::isfinite(in.periods) && in.periods != whole;
+    // Over a whole term the level balance ends at exactly 0; a fractional
+    // term is settled by the last row.
+    const double term = std::isfinite(in.periods) && in.periods > 0.0 ? in.periods : double(rows);
+    const bool endsWhole = !settleLastRow && whole == double(rows);
     DateTexts dates(start, in.dateStep);
     for (int r = 1; r <= rows; ++r) {
         schedule.SetText(r, Date, dates.Next());
         schedule.SetNumber(r, Payment, a);
         schedule.SetNumber(r, Extra, 0.0);
+        schedule.SetNumber(r, Share, r == rows && endsWhole ? 0.0 : RemainingShare(i, term, r));
     }
+    schedule.SetNumber(1, ExtraEffect, 0.0);
     const double principal1 = settleLastRow && rows == 1 ? p : a - p * i;
     schedule.SetNumber(1, Principal, principal1);
     schedule.SetNumber(1, Interest, p * i);
@@ -235,7 +254,7 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
         schedule.SetNumber(1, Payment, p + p * i);
     schedule.SetNumber(1, Helper, i);
     schedule.SetNumber(2, Helper, p);
-    schedule.SetNumber(1, Balance, p - principal1);
+    schedule.SetNumber(1, Balance, rows == 1 && endsWhole ? 0.0 : p - principal1);
     for (const ColumnFormula& f : kRowFormulas)
         schedule.FillFormula(f.col, 2, rows, QString::fromUtf16(f.text));
     if (settleLastRow && rows > 1)
@@ -292,7 +311,7 @@ int ApplyPayoff(Sheet& schedule)
     // The rows after the pay-off go: left in place, every row below would
     // recalculate from the new numbers of row r, only to stay out of view.
     if (rows > r)
-        schedule.Clear({{r + 1, Date}, {rows, Extra}}, Sheet::ClearWhat::Contents);
+        schedule.Clear({{r + 1, Date}, {rows, ExtraEffect}}, Sheet::ClearWhat::Contents);
     return r;
 }
 

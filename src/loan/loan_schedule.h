@@ -8,12 +8,21 @@
 
 class Sheet;
 
-// Columns of the amortization schedule (1-based). J is outside the shown
-// columns: J1 holds the periodic rate and J2 the amount, for the formulas.
+// Columns of the amortization schedule (1-based). J, K and L are outside the
+// shown columns: J1 holds the periodic rate and J2 the amount; K(r) the share
+// of the amount the level payments leave owed after row r; L(r) what the
+// extra payments up to row r-1 have taken off the balance of row r, with interest.
 namespace ScheduleCol {
 constexpr int Date = 1, Principal = 2, CumPrincipal = 3, Interest = 4, CumInterest = 5, Payment = 6,
-              CumPayment = 7, Balance = 8, Extra = 9, Helper = 10;
+              CumPayment = 7, Balance = 8, Extra = 9, Helper = 10, Share = 11, ExtraEffect = 12;
 }
+
+// Share of a level-payment loan still owed after k of n periods at periodic
+// rate i (a fraction): (1 - (1+i)^-(n-k)) / (1 - (1+i)^-n), or (n-k)/n at
+// i = 0. Written with expm1/log1p so that no two near-equal powers are
+// subtracted: a balance rebuilt from the previous one loses every digit once
+// (1+i)^n nears 1e16, this keeps them all. NaN at i <= -1.
+double RemainingShare(double i, double n, double k);
 
 // Inputs of a schedule: the loan as the last calculation left it.
 struct ScheduleInputs {
@@ -35,7 +44,10 @@ void PrepareScheduleSheet(Sheet& schedule);
 QDate PaymentDate(QDate start, DateStep step, int row);
 
 // Rebuilds the schedule from scratch: row 1 numbers, rows 2.. live formulas,
-// dates as "mm/dd/yyyy" texts, column I zeros. Returns the row count.
+// dates as "mm/dd/yyyy" texts, column I zeros. The balance of rows 2.. is
+// H(r) = $J$2 * K(r) - L(r), the level balance less the effect of the
+// extras, L(r) = (L(r-1) + I(r-1)) * (1 + $J$1): unlike H(r-1) - B(r) - I(r-1)
+// it does not multiply every rounding by (1+i) per row. Returns the row count.
 int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in);
 
 // Cuts the schedule at the first row from 2 whose balance is a number <= 0:

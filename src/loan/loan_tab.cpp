@@ -109,6 +109,10 @@ void LoanTab::LoadAprAnalysis()
 
 void LoanTab::AddAprCase()
 {
+    // The case is the offer on screen: entries typed since the last ReCalc
+    // count, and entries that cannot be read add nothing.
+    if (!apr_->RecalcApr())
+        return;
     const AprCaseFlags flags{apr_->Included(AprFlag::TotalCost), apr_->Included(AprFlag::Insurance)};
     if (const int added = aprReport_->AddAprCase(apr_->Model(), &flags))
         apr_->ShowLastCase(added);

@@ -39,11 +39,14 @@ protected:
 
 TEST_F(AnnuityChartWindowTest, SavingsChart)
 {
-    // Nothing to chart yet: no window.
+    // Nothing to chart yet: no window, and a message says so.
     ClickCalc(12);
     Type("txtEachDep", QStringLiteral("100"));
     ClickCalc(12);  // a deposit but no calculation gave years
     EXPECT_EQ(Window(), nullptr);
+    ASSERT_EQ(services.messages.size(), 2);
+    EXPECT_TRUE(services.messages[1].text.startsWith(QStringLiteral("There is no savings schedule to chart.")));
+    services.messages.clear();
 
     SaveTenYears();
     ClickCalc(12);
@@ -108,6 +111,37 @@ TEST_F(AnnuityChartWindowTest, EachChartButtonRecalculatesItsOwnPage)
     EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Annuity - Savings"));
 }
 
+// Charts of nothing say so instead of drawing totals of an empty grid, and a
+// distributions calculation without years does not keep the savings chart
+// from its own schedule.
+TEST_F(AnnuityChartWindowTest, ChartsOfNothingSaySo)
+{
+    tabs.tabAnn->setCurrentIndex(1);
+    Type("txtPV_d", QStringLiteral("12,000"));
+    Type("txtInstRate_d", QStringLiteral("6"));
+    Click("optCalculated_dd(0)");
+    ClickCalc(16);  // the payout wanted, but no years
+    EXPECT_EQ(Text("lblGridTitle"), QStringLiteral("Distributions"));
+    ASSERT_EQ(Rows(), 1);
+    Click("cmdBtn(4)");
+    ClickCalc(15);
+    EXPECT_EQ(Window(), nullptr);
+    ASSERT_EQ(services.messages.size(), 2);
+    for (const auto& message : services.messages)
+        EXPECT_TRUE(message.text.startsWith(QStringLiteral("There is no distributions schedule to chart.")))
+            << message.text.toStdString();
+
+    services.messages.clear();
+    SaveTenYears();
+    ClickCalc(16);
+    EXPECT_EQ(Text("lblGridTitle"), QStringLiteral("Distributions"));
+    ClickCalc(12);
+    EXPECT_TRUE(services.messages.isEmpty());
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Annuity - Savings"));
+    EXPECT_EQ(Chart(1).Rows(), 10);
+}
+
 TEST_F(AnnuityChartWindowTest, DistributionsChartNeedsItsOwnFields)
 {
     SaveTenYears();
@@ -116,6 +150,7 @@ TEST_F(AnnuityChartWindowTest, DistributionsChartNeedsItsOwnFields)
     Type("txtInstRate_d", QStringLiteral("6"));
     ClickCalc(15);
     EXPECT_EQ(Window(), nullptr);
+    ASSERT_EQ(services.messages.size(), 1);
     PayOut("6");
     ClickCalc(15);
     ASSERT_NE(Window(), nullptr);

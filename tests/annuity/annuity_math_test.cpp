@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -181,6 +182,72 @@ TEST(AnnuityMathTest, UnreachableTargetsHaveNoTime)
     EXPECT_FALSE(PeriodsFor(5000, 0.005, 0, 0, kEnd));
     // A rate of -100 % or below.
     EXPECT_FALSE(PeriodsFor(5000, -1.0, 100, 100, kEnd));
+}
+
+// The time to a target against a period-by-period simulation of the balance
+// (deposit then interest at the beginning, interest then deposit at the
+// end): a time falls within the period in which the balance first reaches
+// the target; "already reached" means the balance never comes back to the
+// target's side of it; the N/A outcomes never reach it in 20,000 periods.
+TEST(AnnuityMathTest, TimeToTargetMatchesASimulation)
+{
+    using Outcome = TargetTime::Outcome;
+    struct Case {
+        const char* what;
+        double pv, fv, deposit, rate;
+        DepositTiming timing;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"withdrawals at 0 % towards a higher target", 1000, 2000, -10, 0.0, kEnd, Outcome::Falls},
+        {"withdrawals above the interest", 1000, 2000, -10, 0.005, kEnd, Outcome::Falls},
+        {"a target below a growing balance", 5000, 1000, 100, 0.005, kEnd, Outcome::AlreadyReached},
+        {"a target below at 0 %", 5000, 1000, 100, 0.0, kBeg, Outcome::AlreadyReached},
+        {"the target is the present value", 1000, 1000, -50, 0.005, kEnd, Outcome::AlreadyReached},
+        {"deposits at the end", 0, 20000, 100, 0.005, kEnd, Outcome::Periods},
+        {"deposits at the beginning", 0, 20000, 100, 0.005, kBeg, Outcome::Periods},
+        {"whole periods at 0 %", 1000, 13050, 100, 0.0, kEnd, Outcome::Periods},
+        {"exact periods at 0 %", 1000, 2000, 10, 0.0, kEnd, Outcome::Periods},
+        {"withdrawals down to a lower target", 2000, 1000, -100, 0.005, kEnd, Outcome::Periods},
+        {"a balance paid out", 10000, 0, -200, 0.01, kBeg, Outcome::Periods},
+        {"a debt paid off", -5000, 0, 200, 0.01, kEnd, Outcome::Periods},
+        {"deposits that only meet the interest", 1000, 2000, -5, 0.005, kEnd, Outcome::Stays},
+        {"nothing moves at 0 %", 1000, 2000, 0, 0.0, kEnd, Outcome::Stays},
+        {"a negative rate levels off", 1000, 20000, 10, -0.001, kEnd, Outcome::Limit},
+        {"a negative rate reaches a near target", 1000, 5000, 10, -0.001, kEnd, Outcome::Periods},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TargetTime time = PeriodsToTarget(c.fv, c.rate, c.pv, c.deposit, c.timing);
+        ASSERT_EQ(time.outcome, c.outcome);
+        // Balances after 0, 1, 2, ... periods.
+        std::vector<double> balance{c.pv};
+        for (int k = 1; k <= 20000; ++k) {
+            const double b = balance.back();
+            balance.push_back(c.timing == kBeg ? (b + c.deposit) * (1.0 + c.rate) : b * (1.0 + c.rate) + c.deposit);
+        }
+        const bool upwards = c.fv >= c.pv;
+        auto reached = [&](double b) { return upwards ? b >= c.fv - 1e-7 : b <= c.fv + 1e-7; };
+        int first = -1;
+        for (int k = 0; k < int(balance.size()) && first < 0; ++k)
+            if (reached(balance[size_t(k)]))
+                first = k;
+        switch (c.outcome) {
+        case Outcome::Periods:
+            ASSERT_GT(first, 0);
+            EXPECT_GT(time.periods, first - 1 - 1e-9);
+            EXPECT_LE(time.periods, first + 1e-9);
+            break;
+        case Outcome::AlreadyReached:
+            EXPECT_EQ(time.periods, 0.0);
+            if (c.fv != c.pv) {
+                for (double b : balance)
+                    ASSERT_GT(b, c.fv);
+            }
+            break;
+        default: EXPECT_EQ(first, -1); break;
+        }
+    }
 }
 
 TEST(AnnuityMathTest, AbsurdInputsGiveNothingOrAFiniteValue)

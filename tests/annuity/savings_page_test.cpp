@@ -80,18 +80,36 @@ TEST_F(SavingsPageTest, DepositAndTimeForATarget)
         const char* fv;
         const char* years;
         int rows;
+        const char* note;  // start of lbNA1, "" when it is hidden
     };
     // Zero interest: the whole periods in (FV - PV) / A, 120.5 giving 120.
     // At 6 %: ln 2 / ln 1.005 = 138.98 months, 11.58 years, shown in 12 rows.
-    for (const YearsCase& c : {YearsCase{"1,000", "", "100", "13,050", "10.00", 11},
-                               YearsCase{"", "6", "100", "20,000", "11.58", 13}}) {
+    // A balance that moves away from the target never reaches it (N/A and
+    // why); a target it is past already is reached (0 years and a note); a
+    // lower target that withdrawals come down to takes 10.84 months.
+    const YearsCase cases[] = {
+        {"1,000", "", "-10", "2,000", "N/A", 1, "N/A: the balance falls"},
+        {"1,000", "6", "-10", "2,000", "N/A", 1, "N/A: the balance falls"},
+        {"5,000", "6", "100", "1,000", ".00", 1, "Already reached"},
+        {"1,000", "6", "-5", "2,000", "N/A", 1, "N/A: the deposits only make up for the interest"},
+        {"2,000", "6", "-100", "1,000", ".90", 2, ""},
+        {"1,000", "", "100", "13,050", "10.00", 11, ""},
+        {"", "6", "100", "20,000", "11.58", 13, ""},
+    };
+    for (const YearsCase& c : cases) {
+        SCOPED_TRACE(c.years);
         Type("txtPV", QString::fromLatin1(c.pv));
         Type("txtInstRate", QString::fromLatin1(c.rate));
         Type("txtEachDep", QString::fromLatin1(c.deposit));
         Type("txtFV", QString::fromLatin1(c.fv));
         ClickCalc(13);
         EXPECT_EQ(Text("txtNumYears"), QString::fromLatin1(c.years));
-        EXPECT_EQ(Rows(), c.rows) << c.years;
+        EXPECT_EQ(Rows(), c.rows);
+        const QLabel* note = Find<QLabel>("lbNA1");
+        EXPECT_EQ(note->isVisible(), *c.note != 0);
+        if (*c.note) {
+            EXPECT_TRUE(note->text().startsWith(QString::fromLatin1(c.note))) << note->text().toStdString();
+        }
     }
     EXPECT_EQ(Text("lbFix(73)"), QStringLiteral("# of Years = 11.58"));
     EXPECT_EQ(Cell(12, 0), QStringLiteral("12"));
@@ -222,29 +240,48 @@ TEST_F(SavingsPageTest, SwitchingTheCalculatedFieldPutsTextsBack)
     EXPECT_EQ(Text("txtEachDep"), QStringLiteral("0"));
 }
 
+// Only a future value that Calc worked out goes over, and it keeps going
+// over until the user types into txtPV_d.
 TEST_F(SavingsPageTest, FutureValueAndRateGoToTheDistributionsPage)
 {
     Type("txtInstRate", QStringLiteral("6.5"));
     EXPECT_EQ(Text("txtInstRate_d"), QStringLiteral("6.5"));
+    // A half-filled page recalculated by a list change carries nothing.
+    Type("txtPV", QStringLiteral("1000"));
+    Choose("cboDepPerYear", QStringLiteral("Quarterly (4)"));
+    EXPECT_EQ(Text("txtFV"), QStringLiteral("1,000.00"));
+    EXPECT_EQ(Text("txtPV_d"), QString());
+    Choose("cboDepPerYear", QStringLiteral("Monthly (12)"));
+
     Type("txtEachDep", QStringLiteral("100"));
     Type("txtNumYears", QStringLiteral("10"));
     ClickCalc(13);
     const QString first = Text("txtFV");
     EXPECT_EQ(Text("txtPV_d"), first);
-    // Once it holds a text it keeps it.
+    // A new result replaces the one carried before.
     Type("txtNumYears", QStringLiteral("20"));
     ClickCalc(13);
-    EXPECT_NE(Text("txtFV"), first);
-    EXPECT_EQ(Text("txtPV_d"), first);
+    const QString second = Text("txtFV");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Text("txtPV_d"), second);
+    // A list change after it does not overwrite it with its own figure.
+    Type("txtEachDep", QStringLiteral("5"));
+    Choose("cboBegEndPeriod", QStringLiteral("End of Period"));
+    EXPECT_EQ(Text("txtPV_d"), second);
     // The rate always follows.
     Type("txtInstRate", QStringLiteral("4"));
     EXPECT_EQ(Text("txtInstRate_d"), QStringLiteral("4"));
 
-    // A typed future value goes over whole, not as its first keystroke.
+    // What the user types there stays.
+    Type("txtPV_d", QStringLiteral("7777"));
+    ClickCalc(13);
+    EXPECT_EQ(Text("txtPV_d"), QStringLiteral("7777"));
+    // A typed future value is no result of Calc.
     Type("txtPV_d", QString());
     Click("optCalculated(0)");
     Type("txtFV", QStringLiteral("5000"));
-    EXPECT_EQ(Text("txtPV_d"), QStringLiteral("5,000.00"));
+    ClickCalc(13);
+    EXPECT_EQ(Text("txtPV_d"), QString());
 }
 
 TEST_F(SavingsPageTest, ClearAsksThenResetsThePage)

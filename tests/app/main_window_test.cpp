@@ -34,6 +34,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -724,6 +727,123 @@ TEST_F(MainWindowTest, TablesGiveTipsAndKeyFiltersToThePages)
     QTest::keyClicks(amount, QStringLiteral("200.000,50x$"));
     EXPECT_EQ(amount->text(), QStringLiteral("200.000,50$"));
     QLocale::setDefault(QLocale::c());
+}
+
+// Every item the menu bar shows on the Investment tab's entry form (the tab
+// where the most are shown) is enabled and does something a user can see.
+// A new item without a case here fails the test, so none is left untried.
+TEST_F(MainWindowTest, EveryVisibleMenuItemIsEnabledAndActs)
+{
+    MainWindow& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTabWidget* tabMain = Tab("tabMain");
+    tabMain->setCurrentIndex(1);
+    tabMain->setCurrentIndex(0);
+    auto* entry = w.findChild<SheetView*>(QStringLiteral("F1Book(0)"));
+    ASSERT_NE(entry, nullptr);
+    entry->setFocus();
+    QApplication::processEvents();
+    ::Sheet& sheet = entry->GetSheet();
+    auto put = [&](int row, double value) {
+        sheet.SetNumber(row, 1, value);
+        entry->SelectRange({{row, 1}, {row, 1}});
+    };
+    auto tabVisible = [&](int tab) { return tabMain->isTabVisible(tab); };
+
+    struct Check {
+        std::function<void()> arrange;  // before the trigger
+        std::function<bool()> acted;    // after it
+    };
+    qsizetype messages = 0;
+    qsizetype urls = 0;
+    auto newMessage = [&](const QString& start) {
+        return services.messages.size() > messages && services.messages.last().text.startsWith(start);
+    };
+    auto viewItem = [&](int tab) {
+        return Check{[] {}, [&, tab] {
+                         const bool hidden = !tabVisible(tab);
+                         tabMain->setTabVisible(tab, true);  // back for the items after it
+                         return hidden;
+                     }};
+    };
+    auto decimalItem = [&](int places, const char* format) {
+        return Check{[] {}, [&, places, format] {
+                         return w.SFormat() == QString::fromLatin1(format) && w.Menus().mnuDecimal[size_t(places)]->isChecked();
+                     }};
+    };
+    auto opensUrl = Check{[] {}, [&] { return services.openedUrls.size() > urls; }};
+    QSignalSpy quit(&w, &MainWindow::QuitRequested);
+    const std::map<QString, Check> checks{
+        {"mnuFileNew", {[&] {
+                            put(1, 1000.0);
+                            services.answers.enqueue(DesktopServices::Answer::Yes);
+                        },
+                        [&] { return newMessage("Reset all cash flows data?") && sheet.Value(1, 1).IsEmpty(); }}},
+        {"mnuFileExit", {[] {}, [&] { return quit.count() == 1; }}},
+        {"mnuCut", {[&] { put(2, 123.0); },
+                    [&] { return services.clipboard.startsWith("123") && sheet.Value(2, 1).IsEmpty(); }}},
+        {"mnuCopy", {[&] { put(3, 456.0); }, [&] { return services.clipboard.startsWith("456"); }}},
+        {"mnuPaste", {[&] {
+                          services.clipboard = QStringLiteral("789");
+                          entry->SelectRange({{4, 1}, {4, 1}});
+                      },
+                      [&] { return sheet.Number(4, 1) == 789.0; }}},
+        {"mnuPasteTranspose", {[&] {
+                                   services.clipboard = QStringLiteral("11\t12");
+                                   entry->SelectRange({{5, 1}, {5, 1}});
+                               },
+                               [&] { return sheet.Number(5, 1) == 11.0 && sheet.Number(6, 1) == 12.0; }}},
+        {"mnuViewDepr", viewItem(1)},
+        {"mnuViewLoan", viewItem(2)},
+        {"mnuViewInf", viewItem(3)},
+        {"mnuViewAnnu", viewItem(4)},
+        {"mnuChart", {[] {}, [&] { return newMessage("No charts."); }}},
+        {"mnuDecimal(0)", decimalItem(0, "##,##0")},
+        {"mnuDecimal(1)", decimalItem(1, "##,##0.0")},
+        {"mnuDecimal(2)", decimalItem(2, "##,##0.00")},
+        {"mnuHelpContents", opensUrl},
+        {"mnuHelpDisclaimer", opensUrl},
+        {"mnuHelpWeb", opensUrl},
+        {"mnuHelpLinks", {[] {}, [&] { return w.Links() && w.Links()->isVisible(); }}},
+    };
+
+    // The items as a user finds them: each menu opened, its shown items, in order.
+    QList<QAction*> items;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+            if (!item->isVisible() || item->isSeparator())
+                continue;
+            if (item->menu())
+                collect(item->menu());
+            else
+                items.append(item);
+        }
+    };
+    for (QAction* top : w.menuBar()->actions())
+        if (top->isVisible())
+            collect(top->menu());
+    ASSERT_TRUE(w.Menus().mnuEdit->menuAction()->isVisible());  // the entry sheet has the focus
+    // Exit last: it ends the run.
+    std::stable_partition(items.begin(), items.end(), [](QAction* item) { return item->objectName() != "mnuFileExit"; });
+
+    QStringList tried;
+    for (QAction* item : items) {
+        const QString name = item->objectName();
+        SCOPED_TRACE(name.toStdString());
+        const auto check = checks.find(name);
+        ASSERT_NE(check, checks.end()) << "no case for this item";
+        EXPECT_TRUE(item->isEnabled());
+        check->second.arrange();
+        messages = services.messages.size();
+        urls = services.openedUrls.size();
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(check->second.acted());
+        tried << name;
+    }
+    EXPECT_EQ(tried.size(), qsizetype(checks.size())) << tried.join(u' ').toStdString();
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ TEST_F(DeprSummaryPageTest, BasisAndAmountsComeFromTheSameFields)
 
 TEST_F(DeprSummaryPageTest, MonthAndDaySchedulesAddUpIntoYears)
 {
-    // Straight line over ten years: 187.50 a month, or 6.16 a day as shown.
+    // Straight line over ten years: 187.50 a month, or 6.1644 a day (6.16 as
+    // shown); the year adds the unrounded days, so it is 2,250.00 either way.
     struct Case {
         const char* type;
         const char* years;
@@ -106,7 +107,7 @@ TEST_F(DeprSummaryPageTest, MonthAndDaySchedulesAddUpIntoYears)
     };
     const Case cases[] = {
         {"Month", "15", QStringLiteral("2,250.00"), 10},
-        {"Day", "15", QStringLiteral("2,248.40"), 10},
+        {"Day", "15", QStringLiteral("2,250.00"), 10},
         {"Month", "4", QStringLiteral("2,250.00"), 4},  // Maximum Years limits the schedule
     };
     Choose("cboMethod", QStringLiteral("Straight-Line"));

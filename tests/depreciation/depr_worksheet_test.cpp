@@ -1,5 +1,8 @@
 #include "depreciation/depr_worksheet.h"
 
+#include "common/format/number_format.h"
+#include "depreciation/depreciation_methods.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -217,27 +220,57 @@ TEST_F(DeprWorksheetTest, TotalsReadTheLocalesOwnNumbers)
         DeprTotals(sheet, kMoney, c.locale);
         EXPECT_EQ(sheet.Text(sheet.Rows() - 1, kDeprFirstYearColumn), c.total) << c.locale.name().toStdString();
     }
-    const std::vector<QString> months(12, QStringLiteral("100,25"));
+    const std::vector<double> months(12, 100.25);
     EXPECT_EQ(DeprYearlyAmounts(months, DeprPeriodType::Month, kMoney, german),
               std::vector<QString>{QStringLiteral("1.203,00")});
 }
 
 TEST_F(DeprWorksheetTest, MonthsAndDaysAreAddedUpIntoYears)
 {
-    std::vector<QString> months(25, QStringLiteral("100.00"));
-    months[24] = QStringLiteral("12.34");  // a fixed-declining extra period
+    std::vector<double> months(25, 100.0);
+    months[24] = 12.34;  // a fixed-declining extra period
     EXPECT_EQ(DeprYearlyAmounts(months, DeprPeriodType::Month, kMoney),
               std::vector<QString>({QStringLiteral("1,200.00"), QStringLiteral("1,200.00"), QStringLiteral("12.34")}));
 
-    std::vector<QString> days(730, QStringLiteral("1.00"));
-    days[0] = QStringLiteral("1,000.00");
-    EXPECT_EQ(DeprYearlyAmounts(days, DeprPeriodType::Day, kMoney),
-              std::vector<QString>({QStringLiteral("1,364.00"), QStringLiteral("365.00")}));
+    // Yearly schedules go over one amount a year.
+    EXPECT_EQ(DeprYearlyAmounts({6000.0, 0.0}, DeprPeriodType::Year, kMoney),
+              std::vector<QString>({QStringLiteral("6,000.00"), QStringLiteral("0.00")}));
+    EXPECT_TRUE(DeprYearlyAmounts({}, DeprPeriodType::Month, kMoney).empty());
+}
 
-    // Yearly schedules go over as shown; empty cells make no year.
-    const std::vector<QString> yearly{QStringLiteral("6,000.00"), QString()};
-    EXPECT_EQ(DeprYearlyAmounts(yearly, DeprPeriodType::Year, kMoney), yearly);
-    EXPECT_EQ(DeprYearlyAmounts(std::vector<QString>(12), DeprPeriodType::Month, kMoney), std::vector<QString>(1));
+// The General page's schedules of 30,000 cost and 7,500 salvage over ten
+// years, by month and by day: each year is its periods' unrounded amounts
+// added up (in long double here) and rounded once, so the years add up to
+// the basis, 22,500.00, within their own ten roundings; the periods rounded
+// one by one drifted (22,500.03, 22,499.95, and 2,248.40 a year for straight
+// line by day). Straight line gives the basis / 10 every year.
+TEST_F(DeprWorksheetTest, YearsOfMonthsAndDaysAddUpToTheBasis)
+{
+    for (const DeprMethod method : {DeprMethod::FixedDeclining, DeprMethod::DoubleDeclining,
+                                    DeprMethod::StraightLine, DeprMethod::SumOfYearsDigits}) {
+        for (const DeprPeriodType type : {DeprPeriodType::Month, DeprPeriodType::Day}) {
+            SCOPED_TRACE(testing::Message() << "method " << int(method) << " type " << int(type));
+            const DeprSchedule schedule = DeprScheduleRows({30000.0, 7500.0, 10, type, method, 12});
+            const std::vector<QString> years = DeprYearlyAmounts(schedule.amounts, type, kMoney);
+            ASSERT_EQ(years.size(), 10u);
+            const size_t perYear = schedule.amounts.size() / 10;
+            for (size_t y = 0; y < 10; ++y) {
+                long double sum = 0;
+                for (size_t p = y * perYear; p < (y + 1) * perYear; ++p)
+                    sum += schedule.amounts[p];
+                EXPECT_EQ(years[y], FormatNumber(double(sum), kMoney)) << y;
+            }
+            GridModel sheet = NewDeprWorksheet(2001, 10);
+            AddDeprItem(sheet, Item(QStringLiteral("Van"), 2001, years), 2001, kMoney);
+            double total = 0;
+            for (int c = kDeprFirstYearColumn; c < sheet.Cols(); ++c)
+                total += QLocale::c().toDouble(sheet.Text(2, c).remove(u','));
+            EXPECT_NEAR(total, 22500.0, 0.05);
+            if (method == DeprMethod::StraightLine) {
+                EXPECT_EQ(years, std::vector<QString>(10, QStringLiteral("2,250.00")));
+            }
+        }
+    }
 }
 
 TEST_F(DeprWorksheetTest, ChangingTheAxisKeepsAmountsUnderTheirYears)

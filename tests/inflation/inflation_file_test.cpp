@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 
@@ -49,6 +51,25 @@ TEST(InflationFileTest, SavedTableReadsBackTheSame)
     }
 }
 
+// A table with an index writes a third column and reads back whole; one
+// without keeps the two columns older tables have.
+TEST(InflationFileTest, IndexColumnReadsBack)
+{
+    const InflationRows rows{{"2022", 4.1, 292.655}, {"2023", 2.9, 304.702}, {"2024", std::nullopt, 313.689},
+                             {"2025", 3.0, std::nullopt}};
+    const QByteArray bytes = SerializeInflationTable(rows);
+    EXPECT_EQ(bytes, QByteArray("Year,Inf %,Index\n2022,4.1,292.655\n2023,2.9,304.702\n2024,,313.689\n2025,3,\n"));
+    const InflationFileResult read = ParseInflationTable(bytes);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_EQ(read.rows, rows);
+
+    const InflationFileResult refused = ParseInflationTable("Year,Inf %,Index\n2022,4.1,-3\n");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("the index \"-3\" of 2022 is not a number above 0")))
+        << refused.message.toStdString();
+    EXPECT_FALSE(ParseInflationTable("Year,Inf %\n2022,4.1,292.655\n").ok);  // an index needs its heading
+}
+
 // What spreadsheets write when they save the file again.
 TEST(InflationFileTest, ReadsWhatSpreadsheetsWrite)
 {
@@ -68,7 +89,7 @@ TEST(InflationFileTest, ReadsWhatSpreadsheetsWrite)
 TEST(InflationFileTest, DamagedFilesSayWhatIsWrong)
 {
     const std::pair<QByteArray, const char*> cases[] = {
-        {"", "its first line is not \"Year,Inf %\""},
+        {"", "its first line is not \"Year,Inf %\" or \"Year,Inf %,Index\""},
         {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "its first line is not \"Year,Inf %\""},
         {"1990,2\n1991,4\n", "its first line is not \"Year,Inf %\""},
         {"Year,Inf %\n", "It holds no years."},
@@ -189,10 +210,11 @@ TEST_F(InflationFileOnDiskTest, SaveReplacesTheFileOnlyWhenAllOfItIsWritten)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Default.inf"});
 }
 
-// The shipped table: US CPI-U history. A conversion with the Beginning-Year
-// Convention must give the ratio of the published annual average index
-// values (BLS, CPI-U, US city average, all items, 1982-84 = 100), up to the
-// rounding of the published one-decimal percent changes.
+// The shipped table: US CPI-U history with its index. A conversion under
+// either convention gives the ratio of the published annual average index
+// values (BLS, CPI-U, US city average, all items, 1982-84 = 100) to the
+// cent; a table of the rates alone would drift from it (by 14 % under the
+// mid-year formula, which reads a year's rate as the rise within that year).
 TEST(ShippedInflationTableTest, HoldsTheConsumerPriceHistory)
 {
     const InflationFileResult read = LoadInflationFile(QStringLiteral(QUILLMARK_SOURCE_DATA "/Default.inf"));
@@ -204,8 +226,11 @@ TEST(ShippedInflationTableTest, HoldsTheConsumerPriceHistory)
     EXPECT_FALSE(read.rows.back().ratePercent.has_value());  // 2024 to 2025 is not published yet
 
     std::vector<double> rates;
-    for (const InflationYear& row : read.rows)
+    std::vector<double> indexes;
+    for (const InflationYear& row : read.rows) {
         rates.push_back(row.ratePercent.value_or(0.0));
+        indexes.push_back(row.index.value_or(std::nan("")));
+    }
     auto row = [](int year) { return year - 1913 + 1; };
     struct Case {
         int from;
@@ -216,19 +241,26 @@ TEST(ShippedInflationTableTest, HoldsTheConsumerPriceHistory)
     const Case cases[] = {
         {1913, 9.9, 2024, 313.689},  {1990, 130.7, 2024, 313.689}, {1950, 24.1, 2000, 172.2},
         {1980, 82.4, 1990, 130.7},   {1929, 17.1, 1933, 13.0},     {2020, 258.811, 2023, 304.702},
+        {1980, 82.4, 2024, 313.689},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
-        const auto forward = InflationConvert(100.0, rates, row(c.from), row(c.to), InflationDirection::LeftToRight,
-                                              InflationConvention::BeginningYear);
-        ASSERT_TRUE(forward.has_value());
-        const double published = 100.0 * c.toIndex / c.fromIndex;
-        EXPECT_NEAR(*forward / published, 1.0, 0.0025) << *forward << " against " << published;
-        const auto backward = InflationConvert(100.0, rates, row(c.from), row(c.to), InflationDirection::RightToLeft,
-                                               InflationConvention::BeginningYear);
-        ASSERT_TRUE(backward.has_value());
-        EXPECT_NEAR(*backward / (100.0 * c.fromIndex / c.toIndex), 1.0, 0.0025);
+    for (const InflationConvention convention : {InflationConvention::BeginningYear, InflationConvention::MidYear}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " convention " << int(convention));
+            const auto forward = InflationConvert(100.0, rates, indexes, row(c.from), row(c.to),
+                                                  InflationDirection::LeftToRight, convention);
+            ASSERT_TRUE(forward.has_value());
+            EXPECT_NEAR(*forward, 100.0 * c.toIndex / c.fromIndex, 0.005);
+            const auto backward = InflationConvert(100.0, rates, indexes, row(c.from), row(c.to),
+                                                   InflationDirection::RightToLeft, convention);
+            ASSERT_TRUE(backward.has_value());
+            EXPECT_NEAR(*backward, 100.0 * c.fromIndex / c.toIndex, 0.005);
+        }
     }
+    // The rates alone still follow the index within their rounding.
+    const auto fromRates = InflationConvert(100.0, rates, {}, row(1980), row(2024), InflationDirection::LeftToRight,
+                                            InflationConvention::BeginningYear);
+    ASSERT_TRUE(fromRates.has_value());
+    EXPECT_NEAR(*fromRates / 380.69, 1.0, 0.0035);
 }
 
 }  // namespace

@@ -236,6 +236,26 @@ TEST_F(InflationPageTest, YellowMarksTheResultThatFollowsEveryChange)
     EXPECT_FALSE(Yellow("txtYear2"));
 }
 
+// A rate cell that holds no number cannot be read: the conversion through
+// it shows no figure instead of the previous one in yellow.
+TEST_F(InflationPageTest, UnreadableRateLeavesNoOldResult)
+{
+    Start();
+    Type("txtYear1", "1,000");
+    Convert(10);
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,425.76"));
+    TableSheet().SetText(3, 1, QStringLiteral("three"));  // a rate cell holding a text
+    Choose("cmboYear2", "2000");
+    EXPECT_EQ(Text("txtYear2"), QString());
+    EXPECT_TRUE(Yellow("txtYear2"));
+    // Years that do not pass that row still convert.
+    Choose("cmboYear2", "1989");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,030"));
+    EditRate(3, QStringLiteral("3"));
+    Choose("cmboYear2", "2000");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("1,425.76"));
+}
+
 TEST_F(InflationPageTest, AmountsThatAreNoNumberConvertNothing)
 {
     Start();
@@ -664,11 +684,19 @@ TEST_F(InflationPageTest, StartWithTheShippedHistoryOrADamagedFile)
     Start(shipped.readAll());
     EXPECT_EQ(Years("cmboYear1").size(), 112);
     EXPECT_EQ(Find<QComboBox>("cmboYear2")->currentText(), QStringLiteral("2024"));
+    // Both conventions give the published index ratio: CPI-U 2024 / 1990 =
+    // 313.689 / 130.7 = 2.4001, 2024 / 1980 = 313.689 / 82.4 = 3.8069.
     Choose("cmboYear1", "1990");
     Type("txtYear1", "100");
     Convert(10);
-    // CPI-U 2024 / 1990 = 313.689 / 130.7 = 2.4001; the one-decimal rates give 239.74.
-    EXPECT_EQ(Text("txtYear2"), QStringLiteral("239.74"));
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("240.01"));
+    Click("optMidYr");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("240.01"));
+    Choose("cmboYear1", "1980");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("380.69"));
+    Click("optBeginYr");
+    EXPECT_EQ(Text("txtYear2"), QStringLiteral("380.69"));
+    EXPECT_EQ(TableSheet().ColumnCaption(2), QStringLiteral("Index"));
 
     SetUp();
     Start(Table({{1990, "2"}, {1990, "3"}}));

@@ -46,7 +46,7 @@ TEST_F(InflationTableTest, FactorFollowsBothConventions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<double> factor = InflationFactor(*c.rates, c.a, c.b, c.convention);
+        const std::optional<double> factor = InflationFactor(*c.rates, {}, c.a, c.b, c.convention);
         ASSERT_TRUE(factor.has_value());
         EXPECT_NEAR(*factor, c.expected, 1e-12);
     }
@@ -55,13 +55,13 @@ TEST_F(InflationTableTest, FactorFollowsBothConventions)
 TEST_F(InflationTableTest, FactorRefusesRowsOutsideTheTableAndZeroDivisors)
 {
     const std::vector<double> rates{3.0, -100.0, 2.0};
-    EXPECT_FALSE(InflationFactor(rates, 0, 2, Convention::BeginningYear));
-    EXPECT_FALSE(InflationFactor(rates, 1, 4, Convention::BeginningYear));
-    EXPECT_FALSE(InflationFactor({}, 1, 1, Convention::BeginningYear));
+    EXPECT_FALSE(InflationFactor(rates, {}, 0, 2, Convention::BeginningYear));
+    EXPECT_FALSE(InflationFactor(rates, {}, 1, 4, Convention::BeginningYear));
+    EXPECT_FALSE(InflationFactor({}, {}, 1, 1, Convention::BeginningYear));
     // -100 % makes prices vanish: forward gives 0, backward cannot divide.
-    EXPECT_EQ(InflationFactor(rates, 2, 3, Convention::BeginningYear), 0.0);
-    EXPECT_FALSE(InflationFactor(rates, 3, 2, Convention::BeginningYear));
-    EXPECT_FALSE(InflationConvert(100.0, rates, 1, 3, InflationDirection::RightToLeft, Convention::BeginningYear));
+    EXPECT_EQ(InflationFactor(rates, {}, 2, 3, Convention::BeginningYear), 0.0);
+    EXPECT_FALSE(InflationFactor(rates, {}, 3, 2, Convention::BeginningYear));
+    EXPECT_FALSE(InflationConvert(100.0, rates, {}, 1, 3, InflationDirection::RightToLeft, Convention::BeginningYear));
 }
 
 TEST_F(InflationTableTest, ConvertingThereAndBackGivesTheStartingAmount)
@@ -71,9 +71,9 @@ TEST_F(InflationTableTest, ConvertingThereAndBackGivesTheStartingAmount)
         for (int a = 1; a <= 8; ++a)
             for (int b = 1; b <= 8; ++b) {
                 SCOPED_TRACE(testing::Message() << a << " -> " << b);
-                const auto there = InflationConvert(1234.56, rates, a, b, InflationDirection::LeftToRight, convention);
+                const auto there = InflationConvert(1234.56, rates, {}, a, b, InflationDirection::LeftToRight, convention);
                 ASSERT_TRUE(there.has_value());
-                const auto back = InflationConvert(*there, rates, a, b, InflationDirection::RightToLeft, convention);
+                const auto back = InflationConvert(*there, rates, {}, a, b, InflationDirection::RightToLeft, convention);
                 ASSERT_TRUE(back.has_value());
                 EXPECT_NEAR(*back, 1234.56, 1e-9);
             }

@@ -1,5 +1,6 @@
 #include "loan/apr_model.h"
 
+#include "common/format/number_format.h"
 #include "common/sheet/sheet.h"
 #include "loan/apr_report.h"
 
@@ -60,10 +61,55 @@ TEST_F(AprModelTest, InitialOfferGivesItsPaymentBalanceAndApr)
         EXPECT_EQ(text, QString::fromLatin1(expected));
 }
 
+// Offers at 0 %: the payment is the amount over the amortization months plus
+// insurance and other payments, and the APR the monthly rate r x 12 that
+// solves received = sum over the term of M / (1+r)^k + balance / (1+r)^T,
+// found here by bisection. Without costs it is exactly 0.
+TEST_F(AprModelTest, ZeroRateOffersAreComputed)
+{
+    struct Case {
+        const char* points;
+        const char* otherCosts;
+        const char* insurance;
+        const char* otherMonthly;
+    };
+    const Case cases[] = {{"0", "0", "0", "0"}, {"2", "1,000", "0.25", "200"}, {"1", "0", "0", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " " << c.otherCosts << " " << c.insurance << " "
+                                        << c.otherMonthly);
+        AprEntries entries = Initial();
+        entries.rate = QStringLiteral("0");
+        entries.points = QString::fromLatin1(c.points);
+        entries.otherCosts = QString::fromLatin1(c.otherCosts);
+        entries.insurance = QString::fromLatin1(c.insurance);
+        entries.otherMonthly = QString::fromLatin1(c.otherMonthly);
+        Write(entries);
+        const AprValues v = ReadAprEntries(entries).values;
+        // The percent entries read as percent.
+        const double received = 120000.0 * (1.0 - v.points / 100.0) - v.otherCosts;
+        const double payment = 120000.0 / 360.0 + 120000.0 * v.insurance / 100.0 / 12.0 + v.otherMonthly;
+        const double balance = 120000.0 - 84.0 * 120000.0 / 360.0;
+        auto value = [&](double r) {
+            double pv = -received;
+            for (int k = 1; k <= 84; ++k)
+                pv += payment / std::pow(1.0 + r, k);
+            return pv + balance / std::pow(1.0 + r, 84);
+        };
+        double low = -0.001, high = 0.05;
+        for (int step = 0; step < 200; ++step)
+            (value((low + high) / 2) > 0 ? low : high) = (low + high) / 2;
+        const AprOutputs out = ReadAprOutputs(model);
+        EXPECT_EQ(out.payment, FormatNumber(payment, u"#,##0.00"));
+        EXPECT_EQ(out.balance, QStringLiteral("92,000.00"));
+        EXPECT_NEAR(model.Number(AprCell::Apr, AprCell::ParamCol), 12.0 * low, 1e-9);
+        EXPECT_NE(out.apr, QStringLiteral("N/A"));
+    }
+}
+
 TEST_F(AprModelTest, RowsHoldTheModelFormulas)
 {
     const std::tuple<int, int, const char*> cells[] = {
-        {1, Payment, "=$E$11*$E$4/12*(1+$E$4/12)^$E$9/((1+$E$4/12)^$E$9-1)+$E$8+$E$28"},
+        {1, Payment, "=IF($E$4=0,$E$11/$E$9,$E$11*$E$4/12*(1+$E$4/12)^$E$9/((1+$E$4/12)^$E$9-1))+$E$8+$E$28"},
         {1, CashFlow, "=-$E$12"},
         {5, Principal, "=C5-B5-$E$8-$E$28"},
         {5, Interest, "=D4*$E$4/12"},
@@ -131,7 +177,6 @@ TEST_F(AprModelTest, EntriesTheSheetCannotComputeShowNotAvailable)
         bool paymentAvailable;
     };
     const Case cases[] = {
-        {"rate 0 %", [](AprEntries& e) { e.rate = QStringLiteral("0"); }, false},
         {"100 % points", [](AprEntries& e) { e.points = QStringLiteral("100"); }, true},
         {"no amortization", [](AprEntries& e) {
              e.amortYears = QStringLiteral("0");
@@ -266,7 +311,8 @@ TEST_F(AprModelTest, ReportTakesCasesUpToTwenty)
 TEST_F(AprModelTest, ReportCaseWithoutResultsShowsNotAvailable)
 {
     AprEntries entries = Initial();
-    entries.rate = QStringLiteral("0");
+    entries.amortYears = QStringLiteral("0");
+    entries.termYears = QStringLiteral("0");
     Write(entries);
     Sheet report;
     PrepareAprReport(report);

@@ -98,7 +98,7 @@ TEST_F(AprPageTest, EntriesTheModelCannotComputeShowNotAvailable)
         const char* field;
         const char* text;
     };
-    const Case cases[] = {{"Entry(3)", "0"}, {"Entry(1)", "100"}};
+    const Case cases[] = {{"Entry(1)", "100"}};  // nothing received
     for (const Case& c : cases) {
         SetUp();
         Set(c.field, QString::fromLatin1(c.text));
@@ -114,6 +114,42 @@ TEST_F(AprPageTest, EntriesTheModelCannotComputeShowNotAvailable)
 
 // An entry that cannot be read is marked and nothing is computed from it;
 // under de_DE "7.5" and "7,5" are the same rate.
+// "Add to Summary" adds the offer on screen: entries typed since the last
+// ReCalc are recalculated first; an entry that cannot be read adds nothing.
+// An offer at 0 % has figures like any other.
+TEST_F(AprPageTest, AddToSummaryRecalculatesTheOfferOnScreen)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+        int reportRow;
+        const char* shown;  // in the new case's column, and in the entry page's output
+        const char* output;
+    };
+    const Case cases[] = {
+        {"Entry(0)", "200000", 2, "200,000.00", "OutPut(1)"},
+        {"Entry(3)", "0", 8, "0.000%", "OutPut(1)"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.field);
+        const QString before = Text(c.output);
+        Set(c.field, QString::fromLatin1(c.text));
+        AddCase();
+        ASSERT_EQ(Report().MaxCol(), 3);
+        EXPECT_EQ(Report().ShownText(c.reportRow, 3), QString::fromLatin1(c.shown));
+        EXPECT_NE(Text(c.output), before);  // the page shows what was added
+        for (int row : {19, 24, 27})
+            EXPECT_NE(Report().ShownText(row, 3), QStringLiteral("N/A")) << row;
+        EXPECT_EQ(Report().ShownText(27, 3), Text("OutPut(2)"));
+    }
+
+    SetUp();
+    Set("Entry(0)", QStringLiteral("12x"));
+    AddCase();
+    EXPECT_EQ(Report().MaxCol(), 2);  // Case 1 only
+}
+
 TEST_F(AprPageTest, EntriesAreReadAsTypedOrMarked)
 {
     struct Case {

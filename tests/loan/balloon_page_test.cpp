@@ -235,6 +235,51 @@ TEST_F(BalloonPageTest, ClearAsksThenEmptiesTheFields)
     EXPECT_EQ(Background("txtA2"), kWhite);
 }
 
+// After Clear the next run chooses again: five typed fields are all kept
+// (nothing is calculated), not overwritten by the choice from before.
+// A payment or balloon that comes out negative is said, not only shown.
+TEST_F(BalloonPageTest, ClearForgetsTheChoiceAndNegativeResultsAreSaid)
+{
+    Balloon("100000", "6", "5", {}, "50000");
+    EXPECT_EQ(Background("txtA2"), kYellow);
+    harness->services.answers.enqueue(Answer::Yes);
+    Click("cmdClear(2)");
+    harness->services.messages.clear();
+    Balloon("100000", "6", "5", "900", "60000");
+    EXPECT_EQ(Text("txtA2"), QStringLiteral("900.00"));
+    EXPECT_EQ(Text("txtB"), QStringLiteral("60,000.00"));
+    for (const char* name : {"txtP2", "txtA2", "txtB"})
+        EXPECT_EQ(Background(name), kWhite) << name;
+    EXPECT_TRUE(harness->services.messages.isEmpty());
+
+    struct Case {
+        const char* payment;
+        const char* balloon;
+        const char* solved;   // the field's text
+        const char* warning;  // start of the message, "" for none
+    };
+    // v = 1.005^60 = 1.34885: B = v 100,000 - (v - 1) A / 0.005, A = 0.005 (v 100,000 - B) / (v - 1).
+    const Case cases[] = {
+        {"3000", "", "-74,425.08", "The balloon payment comes out negative"},
+        {"", "200000", "-933.28", "The payment comes out negative"},
+        {"1000", "", "65,114.98", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.solved);
+        harness->services.answers.enqueue(Answer::Yes);
+        Click("cmdClear(2)");
+        harness->services.messages.clear();
+        Balloon("100000", "6", "5", QString::fromLatin1(c.payment), QString::fromLatin1(c.balloon));
+        EXPECT_EQ(Text(*c.payment ? "txtB" : "txtA2"), QString::fromLatin1(c.solved));
+        if (*c.warning) {
+            ASSERT_EQ(harness->services.messages.size(), 1);
+            EXPECT_TRUE(LastMessage().startsWith(QString::fromLatin1(c.warning))) << LastMessage().toStdString();
+        } else {
+            EXPECT_TRUE(harness->services.messages.isEmpty());
+        }
+    }
+}
+
 TEST_F(BalloonPageTest, FormulaPanelFollowsTheTermUnit)
 {
     auto shown = [this](int k) { return !Find<QLabel>(qPrintable(QStringLiteral("lbFormula(%1)").arg(k)))->isHidden(); };

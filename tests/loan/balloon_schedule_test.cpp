@@ -56,7 +56,7 @@ TEST_F(BalloonScheduleTest, RowsHoldTheLiveFormulas)
 {
     Build();
     const std::pair<int, const char*> row5[] = {
-        {Interest, "=G4*$H$1"}, {Principal, "=E5-C5"}, {Balance, "=G4-A5"},
+        {Interest, "=G4*$H$1"}, {Principal, "=E5-C5"}, {Balance, "=$H$2*I5"},
         {CumPrincipal, "=B4+A5"}, {CumInterest, "=D4+C5"}, {CumPayment, "=F4+E5"},
     };
     for (auto [col, formula] : row5)
@@ -70,6 +70,49 @@ TEST_F(BalloonScheduleTest, RowsHoldTheLiveFormulas)
     // A changed rate in H1 flows through every row.
     schedule.SetNumber(1, Helper, 0.0);
     EXPECT_DOUBLE_EQ(schedule.Number(40, Interest), 0.0);
+}
+
+// 100,000 with a 50,000 balloon over 1 to 500 years, monthly: the level
+// payments repay the effective principal E, the last balance is 0.00 and the
+// sums are right to the cent. Reference: E ((1+i)^n - (1+i)^k) / ((1+i)^n - 1)
+// in long double. Each term is solved both ways: the payment from the
+// balloon, and the balloon from that payment rounded to the cent.
+TEST_F(BalloonScheduleTest, LongTermsEndAtZeroToTheCent)
+{
+    struct Case {
+        int years;
+        double annualRate;
+        BalloonField solved;
+    };
+    const Case cases[] = {{1, 0.06, BalloonField::Payment},   {30, 0.06, BalloonField::Payment},
+                          {250, 0.06, BalloonField::Payment}, {500, 0.06, BalloonField::Payment},
+                          {500, 0.06, BalloonField::Balloon}, {250, 0.075, BalloonField::Balloon},
+                          {500, 0.0, BalloonField::Payment}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.years << " years at " << c.annualRate << " solving " << int(c.solved));
+        const int n = c.years * 12;
+        reading = {100000.0, c.annualRate / 12.0, double(n), 0.0, 50000.0};
+        reading = SolveBalloon(BalloonField::Payment, reading).values;
+        if (c.solved == BalloonField::Balloon) {
+            reading.payment = std::round(reading.payment * 100.0) / 100.0;
+            reading = SolveBalloon(BalloonField::Balloon, reading).values;
+        }
+        const double e = EffectivePrincipal(reading);
+        ASSERT_TRUE(std::isfinite(e));
+        ASSERT_EQ(Build(n), n);
+        schedule.SetColumnFormat(Balance, QStringLiteral("##,##0.00"));
+        EXPECT_EQ(schedule.ShownText(n, Balance), QStringLiteral("0.00"));
+        const long double i = reading.ratePerPeriod;
+        const long double vn = std::pow(1.0L + i, (long double)n);
+        const long double a = i == 0 ? e / (long double)n : e * i * vn / (vn - 1.0L);
+        for (int k = 1; k <= n; ++k) {
+            const long double vk = std::pow(1.0L + i, (long double)k);
+            const long double owed = i == 0 ? e * (n - k) / (long double)n : e * (vn - vk) / (vn - 1.0L);
+            ASSERT_NEAR(schedule.Number(k, Balance), double(owed), 0.005) << k;
+        }
+        EXPECT_NEAR(schedule.Number(n, CumPrincipal), e, 0.005);
+        EXPECT_NEAR(schedule.Number(n, CumInterest), double(n * a) - e, 0.005);
+    }
 }
 
 TEST_F(BalloonScheduleTest, RebuildReplacesALongerSchedule)

@@ -52,7 +52,8 @@ TEST_F(LoanScheduleTest, RowsHoldTheLiveFormulas)
     Build();
     EXPECT_EQ(schedule.FormulaText(5, Interest), QStringLiteral("=(H4-I4)*$j$1"));
     EXPECT_EQ(schedule.FormulaText(5, Principal), QStringLiteral("=F5-D5"));
-    EXPECT_EQ(schedule.FormulaText(5, Balance), QStringLiteral("=H4-B5-I4"));
+    EXPECT_EQ(schedule.FormulaText(5, Balance), QStringLiteral("=$j$2*K5-L5"));
+    EXPECT_EQ(schedule.FormulaText(5, ExtraEffect), QStringLiteral("=(L4+I4)*(1+$j$1)"));
     EXPECT_EQ(schedule.FormulaText(5, CumPrincipal), QStringLiteral("=C4+B5+I4"));
     EXPECT_EQ(schedule.FormulaText(5, CumInterest), QStringLiteral("=E4+D5"));
     EXPECT_EQ(schedule.FormulaText(5, CumPayment), QStringLiteral("=G4+F5+I4"));
@@ -61,6 +62,42 @@ TEST_F(LoanScheduleTest, RowsHoldTheLiveFormulas)
     EXPECT_FALSE(schedule.HasFormula(7, Payment));
     EXPECT_DOUBLE_EQ(schedule.Number(1, Helper), kRate);
     EXPECT_DOUBLE_EQ(schedule.Number(2, Helper), kAmount);
+}
+
+// Terms from 1 to 500 years, monthly, at 7.5 % and 0 %. The reference
+// balance is the closed form P ((1+i)^n - (1+i)^k) / ((1+i)^n - 1) in long
+// double; totals are n A - P. Every row stays within a cent of it, the last
+// ends at 0.00 and the running sums are right to the cent.
+TEST_F(LoanScheduleTest, LongTermsEndAtZeroToTheCent)
+{
+    struct Case {
+        int years;
+        double annualRate;
+    };
+    const Case cases[] = {{1, 0.075}, {30, 0.075}, {250, 0.075}, {500, 0.075}, {500, 0.06}, {250, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.years << " years at " << c.annualRate);
+        const int n = c.years * 12;
+        const long double i = c.annualRate / 12.0L;
+        const long double vn = std::pow(1.0L + i, (long double)n);
+        const long double a = i == 0 ? kAmount / (long double)n : kAmount * i * vn / (vn - 1.0L);
+        ASSERT_EQ(BuildLoanSchedule(schedule, {kAmount, double(a), double(i), double(n), DateStep::Monthly, {2003, 1, 31}}),
+                  n);
+        schedule.SetColumnFormat(Balance, QStringLiteral("##,##0.00"));
+        EXPECT_EQ(schedule.ShownText(n, Balance), QStringLiteral("0.00"));
+        double interest = 0.0;
+        for (int k = 1; k <= n; ++k) {
+            const long double vk = std::pow(1.0L + i, (long double)k);
+            const long double owed = i == 0 ? kAmount * (n - k) / (long double)n : kAmount * (vn - vk) / (vn - 1.0L);
+            ASSERT_NEAR(schedule.Number(k, Balance), double(owed), 0.005) << k;
+            ASSERT_NEAR(schedule.Number(k, CumPrincipal), double(kAmount - owed), 0.005) << k;
+            interest += schedule.Number(k, Interest);
+        }
+        const double totalInterest = double(n * a - kAmount);
+        EXPECT_NEAR(schedule.Number(n, CumInterest), totalInterest, 0.005);
+        EXPECT_NEAR(interest, totalInterest, 0.005);
+        EXPECT_NEAR(schedule.Number(n, CumPayment), double(n * a), 0.005);
+    }
 }
 
 TEST_F(LoanScheduleTest, RebuildReplacesALongerSchedule)
