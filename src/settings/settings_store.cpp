@@ -51,7 +51,10 @@ QString SettingsStore::GetRegValue(QStringView subKey, QStringView name) const
         text = value.toStringList().join(QLatin1Char(','));
     else if (value.canConvert<QString>())
         text = value.toString();
-    if (text.size() > kMaxValueLength)
+    // A NUL can only come from a damaged file, and the settings library does
+    // not write such a text back as it read it: the next write of any value
+    // would change it. No caller has a use for it.
+    if (text.size() > kMaxValueLength || text.contains(QChar(u'\0')))
         return {};
     return text;
 }
