@@ -47,7 +47,10 @@ QString SettingsStore::GetRegValue(QStringView subKey, QStringView name) const
 {
     const QVariant value = settings_->value(KeyOf(subKey, name));
     QString text;
-    if (value.typeId() == QMetaType::QStringList)  // an INI line edited by hand with commas
+    // An INI line edited by hand with commas is a list; one with an item
+    // beginning with "@" is a list of variants until the library writes it
+    // back escaped, so both read as the same text.
+    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList)
         text = value.toStringList().join(QLatin1Char(','));
     else if (value.canConvert<QString>())
         text = value.toString();
