@@ -1,6 +1,7 @@
 #include "common/sheet/sheet.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 #include <cstddef>
@@ -16,7 +17,9 @@
 //
 // The first byte picks how the rest is read: even = UTF-8 text as it stands;
 // odd = each byte below 0x40 stands for a formula token, so the fuzzer reaches
-// deep formulas without a dictionary file.
+// deep formulas without a dictionary file. Its next two bits pick the sheet's
+// locale: C, US English, German, or Swedish (which writes exponents its own
+// way).
 //
 // One sheet serves every input: an input writes only B1:F20, which is cleared
 // after it, so each input finds the sheet as a new one. The sheet's file
@@ -44,6 +47,14 @@ QString Text(const std::uint8_t* data, std::size_t size)
             bytes += char(data[i]);
     }
     return QString::fromUtf8(bytes);
+}
+
+const QLocale& LocaleOf(const std::uint8_t* data, std::size_t size)
+{
+    static const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany),
+                                      QLocale(QLocale::Swedish, QLocale::Sweden)};
+    return locales[size ? data[0] >> 1 & 3 : 0];
 }
 
 constexpr int kRows = 20;
@@ -90,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QString text = Text(data, size);
     Sheet& sheet = CleanSheet();
+    sheet.SetLocale(LocaleOf(data, size));
 
     // The whole text as a formula, as typed into a cell, and as a paste.
     sheet.SetFormula(1, 2, text);
