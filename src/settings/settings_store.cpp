@@ -47,11 +47,17 @@ QString SettingsStore::GetRegValue(QStringView subKey, QStringView name) const
 {
     const QVariant value = settings_->value(KeyOf(subKey, name));
     QString text;
-    if (value.typeId() == QMetaType::QStringList)  // an INI line edited by hand with commas
+    // An INI line edited by hand with commas is a list; one with an item
+    // beginning with "@" is a list of variants until the library writes it
+    // back escaped, so both read as the same text.
+    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList)
         text = value.toStringList().join(QLatin1Char(','));
     else if (value.canConvert<QString>())
         text = value.toString();
-    if (text.size() > kMaxValueLength)
+    // A NUL can only come from a damaged file, and the settings library does
+    // not write such a text back as it read it: the next write of any value
+    // would change it. No caller has a use for it.
+    if (text.size() > kMaxValueLength || text.contains(QChar(u'\0')))
         return {};
     return text;
 }

@@ -25,8 +25,8 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // The stored text of value `name` in `subKey` ("" = root, "frmLinks", ...),
-    // or the empty text when it is missing, unreadable or too long to fit
-    // the value buffer (2048 characters or more).
+    // or the empty text when it is missing, unreadable (a NUL character in
+    // it) or too long to fit the value buffer (2048 characters or more).
     QString GetRegValue(QStringView subKey, QStringView name) const;
 
     // Stores `text`; true when the store took it and wrote it to disk.

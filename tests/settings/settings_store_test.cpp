@@ -70,6 +70,37 @@ TEST_F(SettingsStoreTest, HandEditedFileWithCommasReadsAsText)
     EXPECT_EQ(TextToInt(store.GetRegValue(SettingsStore::Root, u"TAB")), 0);
 }
 
+TEST_F(SettingsStoreTest, DamagedValuesReadTheSameBeforeAndAfterAWrite)
+{
+    // The settings library writes a value with a NUL back otherwise than it
+    // read it, so such a value reads as missing from the start; it reads a
+    // list with an item beginning with "@" as variants until it writes it
+    // back escaped.
+    static const char kDamaged[] = "[frmMain]\nTOP=4\0\0\x30\x30\nfrmLinks\\HEIGHT=400, \0 20\nTAB=2\n"
+                                   "PRINT_TITLE=Ann, Bob\nINI=/home/a, @b\n";
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(kDamaged, sizeof kDamaged - 1), qint64(sizeof kDamaged - 1));
+    file.close();
+    const auto readAll = [](const SettingsStore& store) {
+        return QStringList{store.GetRegValue(SettingsStore::Root, u"TOP"),
+                           store.GetRegValue(u"frmLinks", u"HEIGHT"), store.GetRegValue(SettingsStore::Root, u"TAB"),
+                           store.GetRegValue(SettingsStore::Root, u"PRINT_TITLE"),
+                           store.GetRegValue(SettingsStore::Root, u"INI")};
+    };
+    const QStringList expected{QString(), QString(), QStringLiteral("2"), QStringLiteral("Ann,Bob"),
+                               QStringLiteral("/home/a,@b")};
+    SettingsStore store(Path());
+    EXPECT_EQ(readAll(store), expected);
+    // Storing another value rewrites the whole file; every value reads as before.
+    store.SetRegValue(u"frmLinks", u"TOP", QStringLiteral("120"));
+    const QString copy = dir.filePath(QStringLiteral("copy.conf"));
+    ASSERT_TRUE(QFile::copy(Path(), copy));
+    SettingsStore reread(copy);
+    EXPECT_EQ(readAll(reread), expected);
+    EXPECT_EQ(reread.GetRegValue(u"frmLinks", u"TOP"), QStringLiteral("120"));
+}
+
 TEST_F(SettingsStoreTest, UnchangedTextCostsNoWrite)
 {
     SettingsStore store(Path());

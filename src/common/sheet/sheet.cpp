@@ -1,6 +1,7 @@
 #include "common/sheet/sheet.h"
 
 #include "common/format/number_format.h"
+#include "common/numbers/number_reading.h"
 #include "common/sheet/sheet_engine.h"
 
 #include <algorithm>
@@ -178,7 +179,15 @@ QString Sheet::FormulaText(int row, int col) const
     if (cell->formula)
         return u'=' + engine->FormulaOf(*cell);
     switch (cell->kind) {
-    case CellValue::Kind::Number: return locale.toString(cell->number, 'g', QLocale::FloatingPointShortest);
+    case CellValue::Kind::Number: {
+        // Some locales write an exponent in a form they cannot read
+        // ("1×10^−05" in Swedish): entered back unchanged, the number would
+        // become a text. Their plain digits read back.
+        const QString text = locale.toString(cell->number, 'g', QLocale::FloatingPointShortest);
+        if (LocaleNumber(text, locale) == cell->number)
+            return text;
+        return locale.toString(cell->number, 'f', QLocale::FloatingPointShortest);
+    }
     case CellValue::Kind::Text: return cell->text;
     case CellValue::Kind::Error: return ErrorText(cell->error);
     case CellValue::Kind::Empty: break;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -73,6 +74,27 @@ TEST(SheetEntryTest, FormulaTextShowsWhatWasEntered)
     // Typing the formula text back reproduces the cell.
     sheet.EnterTyped(6, 4, sheet.FormulaText(5, 4));
     EXPECT_TRUE(sheet.HasFormula(6, 4));
+}
+
+TEST(SheetEntryTest, NumbersEnteredAgainAsEditedStayNumbers)
+{
+    // Very large and very small numbers in locales whose exponent form does
+    // not read back (Swedish writes "1×10^−05").
+    const QLocale locales[] = {kUs, kDe, QLocale(QLocale::Swedish, QLocale::Sweden),
+                               QLocale(QLocale::Finnish, QLocale::Finland)};
+    const double numbers[] = {1e-5, -1.5e-7, 1e26, 123456789.125, -0.25};
+    for (const QLocale& locale : locales) {
+        Sheet sheet(10, 10);
+        sheet.SetLocale(locale);
+        for (const double number : numbers) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + std::to_string(number));
+            sheet.SetNumber(1, 1, number);
+            sheet.EnterTyped(1, 1, sheet.FormulaText(1, 1));
+            const CellValue value = sheet.Value(1, 1);
+            ASSERT_TRUE(value.IsNumber()) << value.text.toStdString();
+            EXPECT_EQ(value.number, number);
+        }
+    }
 }
 
 TEST(SheetRecalcTest, EditsFlowThroughDependents)
