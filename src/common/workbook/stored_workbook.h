@@ -61,8 +61,9 @@ private:
     bool cancelled_ = false;
 };
 
-// The longest text one cell keeps.
-inline constexpr int kWorkbookMaxCellChars = 32'767;
+// The longest text one cell keeps: one character more than a cell of the
+// program holds, so that the import can tell a longer text was cut.
+inline constexpr int kWorkbookMaxCellChars = 32'768;
 
 // Whether text is one of the spreadsheet error values ("#DIV/0!", "#N/A", ...).
 bool IsWorkbookErrorName(QStringView text);

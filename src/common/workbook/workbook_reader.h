@@ -12,8 +12,8 @@ struct WorkbookCell {
     enum class Kind { Empty, Number, Text, Error, NoResult };
     Kind kind = Kind::Empty;
     double number = 0.0;  // Kind::Number only
-    bool date = false;    // Kind::Number shown as a date or time (a day count, not an amount)
     QString text;         // Kind::Text, or the error's name ("#DIV/0!")
+    bool date = false;    // Kind::Number shown as a date or time (a day count, not an amount)
 };
 
 // An open workbook, read in full into memory; sheets from 0, rows and
