@@ -397,7 +397,7 @@ TEST_F(WorksheetsImportPageTest, CancelWhileReadingLeavesReportAndEntryPage)
     Box(5)->setText(QStringLiteral("8"));
     const QStringList before = ReportTexts();
     const QString rateBefore = Find<QLineEdit>("txtDiscRate")->text();
-    // Step 1 is the workbook's first sheet; later steps are the sets being read.
+    // Steps 1-3 are the workbook's sheets being read, later ones the sets taken from them.
     for (int cancelAt : {1, 2, 4}) {
         SCOPED_TRACE(cancelAt);
         services.progressSteps.clear();
