@@ -286,8 +286,9 @@ void WorksheetsImportPage::ViewImportFile()
         BrowseImportFile();
         return;
     }
+    // On this desktop a missing file, not one open elsewhere, is what stops the view.
     if (!QFileInfo(path).isFile()) {
-        context_.services.Warn(ImportMessage::CannotOpen(), ImportMessage::Title());
+        context_.services.Warn(ImportMessage::InvalidPath(), ImportMessage::Title());
         return;
     }
     const BusyCursor busy(context_.services);

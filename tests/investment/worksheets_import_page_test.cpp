@@ -488,6 +488,13 @@ TEST_F(WorksheetsImportPageTest, BrowseAndViewUseTheDesktop)
     EXPECT_EQ(services.messages[0].text, QStringLiteral("Select an Excel file to open."));
     EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::None);
     EXPECT_EQ(services.fileDialogs.size(), 3);
+
+    // A path that names no file says so, not that the file may be open elsewhere.
+    Box(0)->setText(Path(QStringLiteral("gone.xlsx")));
+    Button(3)->click();
+    ASSERT_EQ(services.messages.size(), 2);
+    EXPECT_EQ(services.messages[1].text, ImportMessage::InvalidPath());
+    EXPECT_EQ(services.openedUrls.size(), 1);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ bool QtDesktopServices::ConfirmList(const QString& text, const QStringList& line
     list->addItems(lines);
     list->setAccessibleName(text);
     list->setWordWrap(true);
-    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(u'M') * 40);
+    list->setAlternatingRowColors(true);
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(u'M') * 50);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -220,7 +220,8 @@ WorkbookOpenResult XlsxReader::Read()
         if (!bytes || !ReadSharedStrings(*bytes))
             return pace_.Stopped() ? pace_.StoppedResult() : std::move(result);
     }
-    if (const Relation* styles = RelationOfType(*relations, u"styles")) {
+    // Styles only tell dates from numbers: a workbook without them still reads.
+    if (const Relation* styles = RelationOfType(*relations, u"styles"); styles && package_.Has(styles->part)) {
         const std::optional<QByteArray> bytes = package_.Read(styles->part);
         std::optional<std::vector<bool>> dates = bytes ? ReadDateStyles(*bytes) : std::nullopt;
         if (!dates)

@@ -86,6 +86,10 @@ std::optional<QByteArray> UnpackZipEntry(const QByteArray& zip, const ZipEntry& 
             return std::nullopt;
         out = zip.mid(start, entry.packed);
     } else if (entry.method == 8) {
+        // Deflate cannot pack more than 1,032 bytes into one: a larger
+        // declared size is a lie, refused before its buffer is allocated.
+        if (qint64(entry.unpacked) > qint64(entry.packed) * 1032 + 1024)
+            return std::nullopt;
         out.resize(qsizetype(entry.unpacked));
         z_stream stream{};
         if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
