@@ -29,11 +29,10 @@ ensure_packages() {
 }
 
 # Needed to build and run the program. Qt Charts' CMake files need Qt OpenGL's,
-# which qt6-charts-dev does not pull in by itself; libixion-dev's headers need
-# Boost's, and libxlsxwriter links zlib (-lz), which their -dev packages do not
-# pull in either.
+# which qt6-charts-dev does not pull in by itself; libxlsxwriter and the
+# workbook readers link zlib (-lz), which libxlsxwriter-dev does not pull in.
 QUILLMARK_RUNTIME_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core libxlsxwriter-dev
-    zlib1g-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev)
+    zlib1g-dev libfreexl-dev)
 # Needed on top of those to build and run the tests and benchmarks. The grid's
 # paint test draws CJK text, which needs a fallback font the cells' font lacks.
 QUILLMARK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils unzip fonts-droid-fallback)

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,9 +137,42 @@ QString Paragraphs(const QString& first, const QString& second)
 
 namespace {
 
-double FlowNumber(const WorkbookCell& cell)
+QString CellAddress(int row, int col)
 {
-    return cell.kind == WorkbookCell::Kind::Number && std::isfinite(cell.number) ? cell.number : 0.0;
+    return QChar(u'A' + col - 1) + QString::number(row);
+}
+
+// Why a cell that is not empty reads 0, or nothing when it reads as it is.
+std::optional<QString> DoubtOf(const WorkbookCell& cell)
+{
+    switch (cell.kind) {
+    case WorkbookCell::Kind::Number:
+        if (cell.date)
+            return QStringLiteral("a date, not an amount");
+        if (!std::isfinite(cell.number))
+            return QStringLiteral("a number out of range");
+        return std::nullopt;
+    case WorkbookCell::Kind::Text:
+        return QStringLiteral("text \"%1\"").arg(cell.text.size() > 40 ? cell.text.left(40) + u'\x2026' : cell.text);
+    case WorkbookCell::Kind::Error:
+        return QStringLiteral("the error %1").arg(cell.text);
+    case WorkbookCell::Kind::NoResult:
+        return QStringLiteral("a formula saved without its result");
+    case WorkbookCell::Kind::Empty:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The cell's number; 0, noted in doubts with its address, for a cell that holds something else.
+double FlowNumber(const WorkbookReader& workbook, int sheet, int row, int col, std::vector<ImportDoubt>& doubts)
+{
+    const WorkbookCell cell = workbook.Cell(sheet, row, col);
+    if (const std::optional<QString> why = DoubtOf(cell)) {
+        doubts.push_back({CellAddress(row, col), *why});
+        return 0.0;
+    }
+    return cell.kind == WorkbookCell::Kind::Number ? cell.number : 0.0;
 }
 
 QString TitleText(const WorkbookCell& cell)
@@ -150,6 +184,7 @@ QString TitleText(const WorkbookCell& cell)
     case WorkbookCell::Kind::Error:
         return cell.text.trimmed();
     case WorkbookCell::Kind::Empty:
+    case WorkbookCell::Kind::NoResult:
         break;
     }
     return {};
@@ -173,10 +208,11 @@ ImportRead ReadImportSets(const WorkbookReader& workbook, const ImportPlan& plan
             const bool across = range.layout == FlowLayout::RowWise;
             const int row = range.first.row + (across ? 0 : k);
             const int col = range.first.col + (across ? k : 0);
-            set.flows.push_back(FlowNumber(workbook.Cell(index, row, col)));
+            set.flows.push_back(FlowNumber(workbook, index, row, col, set.doubts));
         }
         if (plan.rateCell)
-            set.rate = FlowNumber(workbook.Cell(index, plan.rateCell->row, plan.rateCell->col));
+            set.rate = FlowNumber(workbook, index, plan.rateCell->row, plan.rateCell->col, set.doubts);
+        set.sheetName = workbook.SheetName(index);
         if (plan.title == ImportTitle::SheetName)
             set.title = workbook.SheetName(index);
         else if (plan.title == ImportTitle::Cell)
@@ -189,6 +225,34 @@ ImportRead ReadImportSets(const WorkbookReader& workbook, const ImportPlan& plan
         }
     }
     return read;
+}
+
+QStringList ImportPreviewLines(const ImportRead& read, double fixedRate)
+{
+    const QLocale locale;
+    QStringList lines;
+    for (size_t i = 0; i < read.sets.size(); ++i) {
+        const ImportedSet& set = read.sets[i];
+        const QString title = set.title.isEmpty() ? QStringLiteral("Case %1").arg(i + 1) : set.title;
+        const double rate = set.rate ? *set.rate * 100.0 : fixedRate;
+        QString line = QStringLiteral("%1 (sheet \"%2\"): %3 flows, rate %4%")
+                           .arg(title, set.sheetName)
+                           .arg(set.flows.size())
+                           .arg(locale.toString(rate, 'f', 2));
+        if (!set.doubts.empty()) {
+            QStringList cells;
+            for (const ImportDoubt& doubt : set.doubts)
+                cells << QStringLiteral("%1 (%2)").arg(doubt.cell, doubt.why);
+            line += QStringLiteral("; taken as 0: ") + cells.join(QStringLiteral(", "));
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+bool HasImportDoubts(const ImportRead& read)
+{
+    return std::any_of(read.sets.begin(), read.sets.end(), [](const ImportedSet& set) { return !set.doubts.empty(); });
 }
 
 QString ImportRateText(double fraction)

@@ -72,11 +72,19 @@ struct ImportPlan {
     int lastSheet = 1;
 };
 
+// A flow or rate cell that held something other than a number and was taken as 0.
+struct ImportDoubt {
+    QString cell;  // its address, "C3"
+    QString why;   // what it held: "text \"1,000\"", "the error #DIV/0!", ...
+};
+
 // One sheet's set.
 struct ImportedSet {
-    std::vector<double> flows;       // a cell that holds no number (text, an error, nothing) reads 0
+    std::vector<double> flows;       // a cell that holds no number (text, an error, a date, nothing) reads 0
     std::optional<double> rate;      // the rate cell as a fraction (0.075 for 7.5 %); with a rate cell only
     QString title;                   // the sheet's name or its title cell; empty with auto numbers
+    QString sheetName;
+    std::vector<ImportDoubt> doubts; // the cells among flows and rate that read 0 though not empty
 };
 
 struct ImportRead {
@@ -89,6 +97,15 @@ struct ImportRead {
 // stops the read (cancelled, no sets).
 ImportRead ReadImportSets(const WorkbookReader& workbook, const ImportPlan& plan,
                           const WorkbookProgress& progress = {});
+
+// What the user looks over before the report is replaced: one line per set
+// with its sheet, title (auto numbers count from 1), number of flows, rate
+// and the cells taken as 0. fixedRate is the fixed rate in percent, for
+// sets without a rate cell.
+QStringList ImportPreviewLines(const ImportRead& read, double fixedRate);
+
+// Whether any set has a cell taken as 0.
+bool HasImportDoubts(const ImportRead& read);
 
 // The discount-rate box text for a rate cell's fraction: the percentage
 // with up to 15 significant digits (0.075 gives "7.5").

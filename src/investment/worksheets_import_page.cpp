@@ -1,6 +1,8 @@
 #include "investment/worksheets_import_page.h"
 
+#include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/workbook/workbook_format.h"
 #include "common/workbook/workbook_reader.h"
 #include "investment/cash_flow_entry_page.h"
 #include "investment/cash_flow_import.h"
@@ -284,8 +286,9 @@ void WorksheetsImportPage::ViewImportFile()
         BrowseImportFile();
         return;
     }
+    // On this desktop a missing file, not one open elsewhere, is what stops the view.
     if (!QFileInfo(path).isFile()) {
-        context_.services.Warn(ImportMessage::CannotOpen(), ImportMessage::Title());
+        context_.services.Warn(ImportMessage::InvalidPath(), ImportMessage::Title());
         return;
     }
     const BusyCursor busy(context_.services);
@@ -333,6 +336,14 @@ void WorksheetsImportPage::ImportCashFlowSets()
     if (!range.range)
         return RejectBox(range.message, txt_[FlowBox]);
     plan.flows = *range.range;
+    // The fixed rate is read as every typed rate is; one that cannot be read stops here.
+    double fixedRate = 0.0;
+    if (option_[FixedValue]->isChecked()) {
+        const TypedReading rate = ReadTypedField(txt_[FixedRate], NumberKind::Rate);
+        if (!rate.Readable() && !rate.empty)
+            return RejectBox(rate.problem, txt_[FixedRate]);
+        fixedRate = rate.value.value_or(0.0);
+    }
     // Sets are read without dates, which a "Non-Periodic" set needs.
     if (!IsPeriodic(entry_.Period())) {
         context_.services.Warn(QStringLiteral("The import reads no dates. Choose a period type other than "
@@ -346,16 +357,25 @@ void WorksheetsImportPage::ImportCashFlowSets()
         return;
 
     const QScopedValueRollback importing(importing_, true);
-    const BusyCursor busy(context_.services);
-    const std::unique_ptr<ProgressWindow> progress = context_.services.ShowProgress(
+    std::optional<BusyCursor> busy(std::in_place, context_.services);
+    std::unique_ptr<ProgressWindow> progress = context_.services.ShowProgress(
         QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName()), ImportMessage::Title());
     const WorkbookProgress step = [&progress](int stepDone, int total) { return progress->Step(stepDone, total); };
+    // The progress window and the busy cursor go before any message, which they would hide.
+    const auto stopReading = [&progress, &busy] {
+        progress.reset();
+        busy.reset();
+    };
 
     const WorkbookOpenResult opened = OpenWorkbook(path, step);
     if (opened.cancelled)
         return;
     if (!opened.reader) {
-        context_.services.Warn(ImportMessage::Paragraphs(ImportMessage::CannotOpen(), opened.problem),
+        stopReading();
+        // Only a file that cannot be read at all may be held by another program.
+        context_.services.Warn(opened.problem == WorkbookProblem::Unreadable()
+                                   ? ImportMessage::Paragraphs(opened.problem, ImportMessage::CannotOpen())
+                                   : opened.problem,
                                ImportMessage::Title());
         return;
     }
@@ -365,9 +385,12 @@ void WorksheetsImportPage::ImportCashFlowSets()
     if (option_[SomeSheets]->isChecked()) {
         plan.firstSheet = WholeNumber(txt_[FromSheet]->text());
         plan.lastSheet = WholeNumber(txt_[ToSheet]->text());
-        if (plan.firstSheet <= 0 || plan.lastSheet <= 0 || plan.lastSheet < plan.firstSheet)
+        if (plan.firstSheet <= 0 || plan.lastSheet <= 0 || plan.lastSheet < plan.firstSheet) {
+            stopReading();
             return RejectBox(ImportMessage::SheetRange(), txt_[FromSheet]);
+        }
         if (plan.lastSheet > sheetCount) {
+            stopReading();
             const QString count = sheetCount == 1 ? QStringLiteral("1 worksheet")
                                                   : QStringLiteral("%1 worksheets").arg(sheetCount);
             return RejectBox(ImportMessage::Paragraphs(ImportMessage::SheetRange(),
@@ -379,8 +402,25 @@ void WorksheetsImportPage::ImportCashFlowSets()
     if (read.cancelled)
         return;
 
+    // What the report would get is shown first when anything was left out or taken as 0.
+    if (HasImportDoubts(read) || !opened.notes.isEmpty()) {
+        stopReading();
+        QString text = QStringLiteral("These cash-flow sets will replace the cases in the Summary Report.");
+        for (const QString& note : opened.notes)
+            text += u' ' + note;
+        if (HasImportDoubts(read))
+            text += QStringLiteral(" Cells that hold no number are taken as 0; they are listed with their sets.");
+        text += QStringLiteral(" Import them?");
+        if (!context_.services.ConfirmList(text, ImportPreviewLines(read, fixedRate), ImportMessage::Title()))
+            return;
+        busy.emplace(context_.services);
+        progress = context_.services.ShowProgress(QStringLiteral("Adding the cases to the Summary Report ..."),
+                                                  ImportMessage::Title());
+    }
+
     // Every set is read: only now does the report change, and the rest runs to its end.
     progress->FinalStage(QStringLiteral("Adding the cases to the Summary Report ..."));
+    const QString fixedRateText = ImportRateText(fixedRate / 100.0);
     bool titleCut = false;
     {
         const SummaryReportPage::ZoomHold hold(report_);
@@ -388,7 +428,7 @@ void WorksheetsImportPage::ImportCashFlowSets()
         const int total = int(read.sets.size());
         for (int i = 0; i < total; ++i) {
             const ImportedSet& set = read.sets[size_t(i)];
-            entry_.LoadFlowArray(set.flows, set.rate ? ImportRateText(*set.rate) : txt_[FixedRate]->text());
+            entry_.LoadFlowArray(set.flows, set.rate ? ImportRateText(*set.rate) : fixedRateText);
             // A full report says so once; the sets after it are not added.
             if (!report_.AddToSummary())
                 break;
@@ -397,6 +437,7 @@ void WorksheetsImportPage::ImportCashFlowSets()
             progress->Step(i + 1, total);
         }
     }
+    stopReading();
     if (titleCut)
         context_.services.Warn(QStringLiteral("Some case titles were longer than %L1 characters and were cut to that "
                                               "length.")

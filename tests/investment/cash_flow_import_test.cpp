@@ -120,6 +120,10 @@ TEST(CashFlowImportTest, SetsTakeFlowsRatesAndTitlesFromTheChosenSheets)
     EXPECT_EQ(read.sets[0].title, QStringLiteral("Plant B"));
     EXPECT_EQ(read.sets[1].title, QStringLiteral("2024"));
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    // Each with its address and what it held, in the preview of what the report gets.
+    EXPECT_EQ(ImportPreviewLines(read, 8.0),
+              (QStringList{"Plant B (sheet \"Two\"): 3 flows, rate 10.00%; taken as 0: C3 (text \"n/a\")",
+                           "2024 (sheet \"Three\"): 3 flows, rate 15.00%; taken as 0: C3 (the error #REF!)"}));
 
     plan.title = ImportTitle::SheetName;
     plan.rateCell.reset();
@@ -132,6 +136,48 @@ TEST(CashFlowImportTest, SetsTakeFlowsRatesAndTitlesFromTheChosenSheets)
     const ImportRead stopped = ReadImportSets(book, plan, [](int done, int) { return done < 2; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_TRUE(stopped.sets.empty());
+}
+
+// Number-like text, dates and formulas without a result read 0 with a word, never silently.
+TEST(CashFlowImportTest, CellsHoldingNoNumberAreTakenAsZeroAndNamed)
+{
+    using Kind = WorkbookCell::Kind;
+    const struct {
+        WorkbookCell cell;
+        double flow;
+        const char* why;  // empty: read as it is
+    } cases[] = {
+        {{Kind::Number, -250.5, {}, false}, -250.5, ""},
+        {{Kind::Empty, 0, {}, false}, 0, ""},
+        {{Kind::Text, 0, QStringLiteral("1,000"), false}, 0, "text \"1,000\""},
+        {{Kind::Text, 0, QStringLiteral("$200"), false}, 0, "text \"$200\""},
+        {{Kind::Text, 0, QStringLiteral(" 250 "), false}, 0, "text \" 250 \""},
+        {{Kind::Text, 0, QStringLiteral("(100)"), false}, 0, "text \"(100)\""},
+        {{Kind::Number, 45000, {}, true}, 0, "a date, not an amount"},
+        {{Kind::NoResult, 0, {}, false}, 0, "a formula saved without its result"},
+        {{Kind::Error, 0, QStringLiteral("#DIV/0!"), false}, 0, "the error #DIV/0!"},
+    };
+    FakeWorkbook book;
+    book.names = {QStringLiteral("Flows")};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        book.cells[{0, 2, int(i) + 2}] = cases[i].cell;
+    ImportPlan plan;
+    plan.flows = FlowRange{ImportCell{2, 2}, int(std::size(cases)), FlowLayout::RowWise};
+    const ImportRead read = ReadImportSets(book, plan);
+    ASSERT_EQ(read.sets.size(), 1u);
+    std::vector<ImportDoubt> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].why);
+        EXPECT_DOUBLE_EQ(read.sets[0].flows[i], cases[i].flow);
+        if (*cases[i].why)
+            expected.push_back({QString(QChar(u'B' + int(i))) + u'2', QString::fromUtf8(cases[i].why)});
+    }
+    ASSERT_EQ(read.sets[0].doubts.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(read.sets[0].doubts[i].cell, expected[i].cell);
+        EXPECT_EQ(read.sets[0].doubts[i].why, expected[i].why);
+    }
+    EXPECT_TRUE(HasImportDoubts(read));
 }
 
 TEST(CashFlowImportTest, RateTextIsThePercentageAsTyped)

@@ -6,8 +6,10 @@
 #include "investment/summary_report.h"
 #include "investment/summary_report_page.h"
 #include "investment/worksheets_import_page.h"
+#include "common/numbers/typed_field.h"
 #include "support/test_workbooks.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <gmock/gmock.h>
 #include <QRadioButton>
@@ -199,11 +201,11 @@ TEST_F(WorksheetsImportPageTest, RatesAndTitlesComeFromEachSheetWhenAsked)
     }
 }
 
-TEST_F(WorksheetsImportPageTest, SomeSheetsOnlyAndCellsWithoutNumbersReadZero)
+TEST_F(WorksheetsImportPageTest, CellsWithoutNumbersAreShownBeforeTheyReadZero)
 {
     const QString path = Path(QStringLiteral("mixed.xlsx"));
     std::vector<TestSheet> sheets = RowWiseSheets(4, 4);
-    sheets[2].cells.push_back({2, 3, 0, QStringLiteral("n/a"), {}});
+    sheets[2].cells.push_back({2, 3, 0, QStringLiteral("1,000"), {}});
     sheets[2].cells.push_back({2, 4, 0, QStringLiteral("#DIV/0!"), QStringLiteral("=1/0")});
     sheets[3].cells.push_back({2, 5, 777, {}, QStringLiteral("=700+77")});
     ASSERT_TRUE(WriteTestXlsx(path, sheets));
@@ -212,10 +214,72 @@ TEST_F(WorksheetsImportPageTest, SomeSheetsOnlyAndCellsWithoutNumbersReadZero)
     Option(3)->click();
     Box(1)->setText(QStringLiteral("3"));
     Box(2)->setText(QStringLiteral("4"));
+    Box(5)->setText(QStringLiteral("8"));
+    const QString preview = QStringLiteral(
+        "These cash-flow sets will replace the cases in the Summary Report. Cells that hold no number are taken "
+        "as 0; they are listed with their sets. Import them?\n\n"
+        "Case 1 (sheet \"Sheet3\"): 4 flows, rate 8.00%; taken as 0: C2 (text \"1,000\"), D2 (the error #DIV/0!)\n"
+        "Case 2 (sheet \"Sheet4\"): 4 flows, rate 8.00%");
+
+    // Cancel leaves the report as it was.
+    const QStringList before = ReportTexts();
+    services.answers.enqueue(DesktopServices::Answer::No);
     Import();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, preview);
+    EXPECT_FALSE(services.messages[0].overProgress);
+    EXPECT_EQ(ReportTexts(), before);
+    EXPECT_EQ(tabs.tabInvst->currentIndex(), 3);
+
+    services.answers.enqueue(DesktopServices::Answer::Yes);
+    Import();
+    ASSERT_EQ(services.messages.size(), 2);
+    EXPECT_EQ(services.messages[1].text, preview);
     ASSERT_EQ(Grid().Cols(), 3);
     EXPECT_EQ(Flows(1), (QStringList{"-3,000.00", ".00", ".00", "103.00"}));
     EXPECT_EQ(Flows(2), (QStringList{"-4,000.00", "101.00", "102.00", "777.00"}));
+    EXPECT_EQ(services.busyDepth, 0);
+    EXPECT_EQ(services.openProgressWindows, 0);
+}
+
+// An openpyxl workbook: absolute part targets, titles as inline strings,
+// a chart sheet between the data sheets; the rate typed with its sign.
+TEST_F(WorksheetsImportPageTest, AnOpenpyxlWorkbookImportsItsFlowsAndTitles)
+{
+    HandXlsx book;
+    const char* titles[] = {"Plant North", "Plant South", "Plant East"};
+    for (int s = 1; s <= 3; ++s) {
+        QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(titles[s - 1])
+                          + "</t></is></c></row><row r=\"3\">";
+        const char cols[] = "BCDEF";
+        for (int k = 0; k < 5; ++k)
+            rows += "<c r=\"" + QByteArray(1, cols[k]) + "3\" t=\"n\"><v>"
+                    + QByteArray::number(k == 0 ? -1000 * s : 300 + 50 * (k - 1)) + "</v></c>";
+        book.sheets.push_back({QStringLiteral("Sheet%1").arg(s), rows + "</row>"});
+    }
+    book.sheets.insert(book.sheets.begin() + 1, HandSheet{QStringLiteral("Chart"), {}, "chartsheet"});
+    const QString path = Path(QStringLiteral("openpyxl.xlsx"));
+    ASSERT_TRUE(WriteTestFile(path, HandWrittenXlsx(book)));
+    Box(0)->setText(path);
+    Box(4)->setText(QStringLiteral("B3:F3"));
+    Box(5)->setText(QStringLiteral("8%"));
+    Option(8)->click();
+    Box(6)->setText(QStringLiteral("A1"));
+    services.answers.enqueue(DesktopServices::Answer::Yes);
+    Import();
+
+    // The chart sheet is left out and said so before the report changes.
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_THAT(services.messages[0].text.toStdString(),
+                testing::HasSubstr("\"Chart\" is a chart sheet and was left out."));
+    EXPECT_THAT(services.messages[0].text.toStdString(),
+                testing::HasSubstr("Plant South (sheet \"Sheet2\"): 5 flows, rate 8.00%\n"));
+    EXPECT_EQ(Row(ReportRow::Title), (QStringList{"Plant North", "Plant South", "Plant East"}));
+    EXPECT_EQ(Row(ReportRow::DiscountRate), (QStringList{"8.00%", "8.00%", "8.00%"}));
+    // NPV at 8 % of -1000*s, 300, 350, 400, 450 with the first flow undiscounted.
+    EXPECT_EQ(Row(ReportRow::Npv), (QStringList{"226.14", "-773.86", "-1,773.86"}));
+    EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), QStringLiteral("8"));
+    EXPECT_EQ(tabs.tabInvst->currentIndex(), 1);
 }
 
 TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
@@ -225,7 +289,21 @@ TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
     ASSERT_TRUE(WriteTestFile(damaged, ReadTestFile(good).left(700)));
     const QString empty = Path(QStringLiteral("empty.csv"));
     ASSERT_TRUE(WriteTestFile(empty, {}));
-    const QString cannotOpen = ImportMessage::CannotOpen() + QStringLiteral("\r\n\r\n");
+    // A damaged sheet part that made the former xml parser abort the program.
+    const QString aborting = QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xlsx_sax_assert.xlsx");
+    HandXlsx lacking;
+    lacking.sheets = {{QStringLiteral("North"), {}}, {QStringLiteral("South"), {}}};
+    lacking.missingPart = "xl/worksheets/sheet2.xml";
+    const QString missingSheet = Path(QStringLiteral("missing-sheet.xlsx"));
+    ASSERT_TRUE(WriteTestFile(missingSheet, HandWrittenXlsx(lacking)));
+    // 100 MB without writing them: a sparse file.
+    const QString huge = Path(QStringLiteral("huge.xlsx"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(100LL * 1024 * 1024));
+    }
+    const QString hugeMessage =
+        QStringLiteral("The file is too large to import: it is 100.0 MB, and the import reads files of up to 64 MB.");
 
     const struct {
         const char* name;
@@ -254,9 +332,15 @@ TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
         {"to before from", good, "B3:F3", 0, nullptr, nullptr, "3", "2", ImportMessage::SheetRange(), 1},
         {"beyond the last sheet", good, "B3:F3", 0, nullptr, nullptr, "2", "5",
          ImportMessage::SheetRange() + QStringLiteral("\r\n\r\nThe workbook has 3 worksheets."), 2},
-        {"damaged", damaged, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr,
-         cannotOpen + WorkbookProblem::Damaged(), -1},
-        {"empty", empty, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, cannotOpen + WorkbookProblem::Empty(), -1},
+        {"damaged", damaged, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, WorkbookProblem::Damaged(), -1},
+        {"empty", empty, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, WorkbookProblem::Empty(), -1},
+        {"damaged sheet xml", aborting, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, WorkbookProblem::Damaged(),
+         -1},
+        {"listed sheet missing", missingSheet, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr,
+         WorkbookProblem::SheetUnreadable(QStringLiteral("South")), -1},
+        {"too large", huge, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, hugeMessage, -1},
+        {"fixed rate not a number", good, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr,
+         TypedNumber(u"abc", NumberKind::Rate).problem, 5},
     };
     const QStringList before = ReportTexts();
     for (const auto& c : cases) {
@@ -273,12 +357,14 @@ TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
         Option(c.from ? 3 : 2)->click();
         Box(1)->setText(QString::fromLatin1(c.from ? c.from : "1"));
         Box(2)->setText(QString::fromLatin1(c.to ? c.to : "3"));
+        Box(5)->setText(c.focused == 5 ? QStringLiteral("abc") : QStringLiteral("8"));
         Import();
 
         ASSERT_EQ(services.messages.size(), 1);
         EXPECT_EQ(services.messages[0].text, c.message);
         EXPECT_EQ(services.messages[0].title, QStringLiteral("Import Cash Flows"));
         EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::Warning);
+        EXPECT_FALSE(services.messages[0].overProgress);
         if (c.focused >= 0) {
             EXPECT_EQ(QApplication::focusWidget(), Box(c.focused));
             EXPECT_EQ(Box(c.focused)->selectedText(), Box(c.focused)->text());
@@ -288,6 +374,7 @@ TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
         EXPECT_EQ(ReportTexts(), before);
         EXPECT_EQ(tabs.tabInvst->currentIndex(), 3);
         EXPECT_EQ(services.busyDepth, 0);
+        EXPECT_EQ(IsMarkedUnreadable(Box(5)), c.focused == 5);
     }
 }
 
@@ -310,7 +397,7 @@ TEST_F(WorksheetsImportPageTest, CancelWhileReadingLeavesReportAndEntryPage)
     Box(5)->setText(QStringLiteral("8"));
     const QStringList before = ReportTexts();
     const QString rateBefore = Find<QLineEdit>("txtDiscRate")->text();
-    // Step 1 is the workbook's first sheet; later steps are the sets being read.
+    // Steps 1-3 are the workbook's sheets being read, later ones the sets taken from them.
     for (int cancelAt : {1, 2, 4}) {
         SCOPED_TRACE(cancelAt);
         services.progressSteps.clear();
@@ -401,6 +488,13 @@ TEST_F(WorksheetsImportPageTest, BrowseAndViewUseTheDesktop)
     EXPECT_EQ(services.messages[0].text, QStringLiteral("Select an Excel file to open."));
     EXPECT_EQ(services.messages[0].icon, DesktopServices::Icon::None);
     EXPECT_EQ(services.fileDialogs.size(), 3);
+
+    // A path that names no file says so, not that the file may be open elsewhere.
+    Box(0)->setText(Path(QStringLiteral("gone.xlsx")));
+    Button(3)->click();
+    ASSERT_EQ(services.messages.size(), 2);
+    EXPECT_EQ(services.messages[1].text, ImportMessage::InvalidPath());
+    EXPECT_EQ(services.openedUrls.size(), 1);
 }
 
 }  // namespace

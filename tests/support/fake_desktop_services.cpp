@@ -9,7 +9,7 @@
 DesktopServices::Answer FakeDesktopServices::Message(const QString& text, const QString& title, Icon icon,
                                                      Buttons buttons)
 {
-    messages.append({text, title, icon, buttons});
+    messages.append({text, title, icon, buttons, openProgressWindows > 0});
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -55,7 +55,12 @@ void FakeDesktopServices::PrintPreview(QPrinter& printer, const std::function<vo
 std::unique_ptr<ProgressWindow> FakeDesktopServices::ShowProgress(const QString& label, const QString& /*title*/)
 {
     struct Recorder final : ProgressWindow {
-        explicit Recorder(FakeDesktopServices& fake) : fake(fake) { clock.start(); }
+        explicit Recorder(FakeDesktopServices& fake) : fake(fake)
+        {
+            clock.start();
+            ++fake.openProgressWindows;
+        }
+        ~Recorder() override { --fake.openProgressWindows; }
         bool Step(int done, int total) override
         {
             fake.longestProgressGapMs = std::max(fake.longestProgressGapMs, clock.restart());

@@ -15,6 +15,7 @@ public:
         QString title;
         Icon icon;
         Buttons buttons;
+        bool overProgress = false;  // a progress window was still open under it
     };
 
     // Answers given to the next message boxes, in order; when none is queued
@@ -48,7 +49,8 @@ public:
     QList<std::pair<int, int>> progressSteps;
     int cancelAtProgressStep = 0;
     QStringList progressFinalStages;
-    qint64 longestProgressGapMs = 0;  // from the window's start to a step, or between two steps
+    qint64 longestProgressGapMs = 0;
+    int openProgressWindows = 0;  // from the window's start to a step, or between two steps
 
     Answer Message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     QString OpenFileName(const FileDialog& dialog) override;

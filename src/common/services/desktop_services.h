@@ -84,6 +84,15 @@ public:
         return std::make_unique<Silent>();
     }
 
+    // A question over a list the user looks over before going on (one item
+    // a line, scrolling when long); true when the user goes on. The default
+    // asks it in a Yes/No message box with the lines below the text.
+    virtual bool ConfirmList(const QString& text, const QStringList& lines, const QString& title)
+    {
+        return Message(text + QStringLiteral("\n\n") + lines.join(u'\n'), title, Icon::Question, Buttons::YesNo)
+               == Answer::Yes;
+    }
+
     // Conveniences over Message().
     void Warn(const QString& text, const QString& title = {})
     {

@@ -5,6 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -15,6 +20,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -58,6 +64,29 @@ static QString StartPath(const DesktopServices::FileDialog& d)
     if (d.fileName.isEmpty())
         return d.folder;
     return d.folder.isEmpty() ? d.fileName : d.folder + QLatin1Char('/') + d.fileName;
+}
+
+bool QtDesktopServices::ConfirmList(const QString& text, const QStringList& lines, const QString& title)
+{
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+    auto* label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    auto* list = new QListWidget(&dialog);
+    list->addItems(lines);
+    list->setAccessibleName(text);
+    list->setWordWrap(true);
+    list->setAlternatingRowColors(true);
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(u'M') * 50);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Yes)->setFocus();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString QtDesktopServices::OpenFileName(const FileDialog& d)

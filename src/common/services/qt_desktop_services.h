@@ -13,6 +13,7 @@ public:
     void SetParentWidget(QWidget* parent) { parent_ = parent; }
 
     Answer Message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    bool ConfirmList(const QString& text, const QStringList& lines, const QString& title) override;
     QString OpenFileName(const FileDialog& dialog) override;
     QString SaveFileName(const FileDialog& dialog) override;
     std::optional<QString> InputText(const QString& prompt, const QString& title, const QString& initial) override;

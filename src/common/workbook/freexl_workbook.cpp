@@ -94,7 +94,7 @@ QString ProblemOf(int code)
 {
     switch (code) {
     case FREEXL_INSUFFICIENT_MEMORY:
-        return WorkbookProblem::TooLarge();
+        return WorkbookProblem::OutOfMemory();
     case FREEXL_FILE_NOT_FOUND:
         return WorkbookProblem::Unreadable();
     default:

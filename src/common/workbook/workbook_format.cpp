@@ -1,7 +1,7 @@
 #include "common/workbook/workbook_format.h"
 
-#include "common/workbook/byte_reading.h"
 #include "common/workbook/workbook_reader.h"
+#include "common/workbook/zip_parts.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -18,62 +18,15 @@ struct ZipContents {
     qint64 unpacked = 0;
 };
 
-// Walks the zip's central directory without unpacking anything: the part
-// names tell xlsx from ods, the declared sizes bound what unpacking costs.
+// The part names tell xlsx from ods, the declared sizes bound what unpacking costs.
 ZipContents ScanZip(const QByteArray& bytes)
 {
     ZipContents zip;
-    constexpr qsizetype kEndRecord = 22;
-    if (bytes.size() < kEndRecord)
-        return zip;
-    // The end record sits in the last 22 bytes plus a comment of up to 65,535.
-    qsizetype end = -1;
-    const qsizetype lowest = std::max<qsizetype>(0, bytes.size() - kEndRecord - 0xFFFF);
-    for (qsizetype at = bytes.size() - kEndRecord; at >= lowest; --at) {
-        if (ReadLe32(bytes, at) == 0x06054b50u) {
-            end = at;
-            break;
-        }
-    }
-    if (end < 0)
-        return zip;
-    const qsizetype entries = ReadLe16(bytes, end + 10);
-    const qint64 dirSize = ReadLe32(bytes, end + 12);
-    const qint64 dirOffset = ReadLe32(bytes, end + 16);
-    if (dirOffset + dirSize > end || entries == 0xFFFF)
-        return zip;  // zip64 or inconsistent: not something a workbook needs
-    qsizetype at = qsizetype(dirOffset);
-    for (qsizetype i = 0; i < entries; ++i) {
-        if (at + 46 > end || ReadLe32(bytes, at) != 0x02014b50u)
-            return zip;
-        const std::uint32_t packed = ReadLe32(bytes, at + 20);
-        const std::uint32_t unpacked = ReadLe32(bytes, at + 24);
-        const qsizetype nameLength = ReadLe16(bytes, at + 28);
-        const qsizetype extraLength = ReadLe16(bytes, at + 30);
-        const qsizetype commentLength = ReadLe16(bytes, at + 32);
-        if (at + 46 + nameLength > end)
-            return zip;
-        // The unpacker sizes its buffer from the part's own (local) header,
-        // which may disagree with the directory: both count.
-        const qsizetype local = qsizetype(ReadLe32(bytes, at + 42));
-        if (local + 30 > bytes.size() || ReadLe32(bytes, local) != 0x04034b50u)
-            return zip;
-        const std::uint32_t localPacked = ReadLe32(bytes, local + 18);
-        const std::uint32_t localUnpacked = ReadLe32(bytes, local + 22);
-        if (unpacked == 0xFFFFFFFFu || localUnpacked == 0xFFFFFFFFu)
-            zip.unpacked = kWorkbookMaxUnpackedBytes + 1;
-        else if (qint64(localPacked) > bytes.size() || qint64(packed) > bytes.size())
-            return zip;  // the unpacker would allocate what the file cannot hold
-        else
-            zip.unpacked += std::max(unpacked, localUnpacked);
-        const QByteArray name = bytes.mid(at + 46, nameLength);
-        if (name == "[Content_Types].xml")
-            zip.xlsx = true;
-        else if (name == "content.xml")
-            zip.ods = true;
-        at += 46 + nameLength + extraLength + commentLength;
-    }
-    zip.valid = true;
+    const ZipDirectory directory = ReadZipDirectory(bytes);
+    zip.valid = directory.valid;
+    zip.unpacked = directory.unpacked;
+    zip.xlsx = FindZipEntry(directory, "[Content_Types].xml") != nullptr;
+    zip.ods = FindZipEntry(directory, "content.xml") != nullptr;
     return zip;
 }
 
@@ -122,8 +75,28 @@ QString Empty()
 
 QString TooLarge()
 {
-    return QStringLiteral("The file is too large to import: it holds more than %1 MB of data.")
+    return QStringLiteral("The file is too large to import: its contents unpack to more than %1 MB, the most "
+                          "the import reads.")
         .arg(kWorkbookMaxUnpackedBytes / (1024 * 1024));
+}
+
+QString FileTooLarge(qint64 bytes)
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("The file is too large to import: it is %1 MB, and the import reads files of up to %2 MB.")
+        .arg(english.toString(double(bytes) / (1024 * 1024), 'f', 1), english.toString(kWorkbookMaxFileBytes / (1024 * 1024)));
+}
+
+QString OutOfMemory()
+{
+    return QStringLiteral("The workbook is too large to read in the memory available.");
+}
+
+QString SheetUnreadable(const QString& sheet)
+{
+    return QStringLiteral("The worksheet \"%1\" is listed in the workbook, but its cells are missing from the "
+                          "file: the file is damaged.")
+        .arg(sheet);
 }
 
 QString TooManyCells()

@@ -15,7 +15,13 @@ WorkbookFormat DetectWorkbookFormat(const QByteArray& bytes, const QString& file
 // The sentence the user reads when a file cannot be opened as a workbook.
 namespace WorkbookProblem {
 QString Empty();
+// Parts that unpack past kWorkbookMaxUnpackedBytes.
 QString TooLarge();
+// A file of bytes past kWorkbookMaxFileBytes; says both sizes.
+QString FileTooLarge(qint64 bytes);
+QString OutOfMemory();
+// A worksheet the workbook lists whose cells cannot be found.
+QString SheetUnreadable(const QString& sheet);
 QString TooManyCells();
 QString Encrypted();
 QString Damaged();

@@ -2,7 +2,9 @@
 
 #include "common/files/regular_file.h"
 #include "common/workbook/freexl_workbook.h"
-#include "common/workbook/orcus_workbook.h"
+#include "common/workbook/csv_workbook.h"
+#include "common/workbook/ods_workbook.h"
+#include "common/workbook/xlsx_workbook.h"
 #include "common/workbook/workbook_format.h"
 
 #include <QFile>
@@ -17,7 +19,7 @@ WorkbookOpenResult OpenWorkbook(const QString& path, const WorkbookProgress& pro
         return result;
     }
     if (file.size() > kWorkbookMaxFileBytes) {
-        result.problem = WorkbookProblem::TooLarge();
+        result.problem = WorkbookProblem::FileTooLarge(file.size());
         return result;
     }
     const QByteArray bytes = file.read(kWorkbookMaxFileBytes + 1);
@@ -37,7 +39,8 @@ WorkbookOpenResult OpenWorkbookBytes(const QByteArray& bytes, const QString& pat
         result.problem = WorkbookProblem::Empty();
         return result;
     case WorkbookFormat::TooLarge:
-        result.problem = WorkbookProblem::TooLarge();
+        result.problem = bytes.size() > kWorkbookMaxFileBytes ? WorkbookProblem::FileTooLarge(bytes.size())
+                                                              : WorkbookProblem::TooLarge();
         return result;
     case WorkbookFormat::EncryptedOffice:
         result.problem = WorkbookProblem::Encrypted();
@@ -47,9 +50,14 @@ WorkbookOpenResult OpenWorkbookBytes(const QByteArray& bytes, const QString& pat
         return result;
     case WorkbookFormat::Xls:
         return ReadFreeXlWorkbook(bytes, path, progress);
-    default:
-        return ReadOrcusWorkbook(bytes, format, QFileInfo(path).completeBaseName(), progress);
+    case WorkbookFormat::Xlsx:
+        return ReadXlsxWorkbook(bytes, progress);
+    case WorkbookFormat::Ods:
+        return ReadOdsWorkbook(bytes, progress);
+    case WorkbookFormat::Csv:
+        break;
     }
+    return ReadCsvWorkbook(bytes, QFileInfo(path).completeBaseName(), progress);
 }
 
 QString WorkbookFileFilter()

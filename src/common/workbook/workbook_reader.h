@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 // A cell as a workbook holds it: formulas give their saved result.
 struct WorkbookCell {
-    enum class Kind { Empty, Number, Text, Error };
+    // NoResult: a formula the file was saved without its result.
+    enum class Kind { Empty, Number, Text, Error, NoResult };
     Kind kind = Kind::Empty;
     double number = 0.0;  // Kind::Number only
     QString text;         // Kind::Text, or the error's name ("#DIV/0!")
+    bool date = false;    // Kind::Number shown as a date or time (a day count, not an amount)
 };
 
 // An open workbook, read in full into memory; sheets from 0, rows and
@@ -39,11 +42,13 @@ inline constexpr int kWorkbookMaxRows = 1'048'576;
 struct WorkbookOpenResult {
     std::unique_ptr<WorkbookReader> reader;  // set on success
     QString problem;                         // a sentence for the user otherwise
+    QStringList notes;                       // what was left out of an opened workbook, for the user
     bool cancelled = false;                  // the progress callback stopped the read
 };
 
 // Opens an xlsx, ods, xls or csv file, told apart by its content (csv by
-// its name ending in .csv or .txt). Never throws.
+// its name ending in .csv or .txt). Chart sheets are left out (a note says
+// so); a listed worksheet that cannot be read is a problem naming it. Never throws.
 WorkbookOpenResult OpenWorkbook(const QString& path, const WorkbookProgress& progress = {});
 
 // The same for a file already in memory; xls needs a file on disk, so

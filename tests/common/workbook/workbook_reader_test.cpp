@@ -71,6 +71,143 @@ TEST_F(WorkbookReaderTest, XlsxGivesSheetsNamesAndEveryKindOfCell)
     }
 }
 
+// The ways producers write workbooks, each read as a spreadsheet program
+// shows it; a sheet the file cannot give is a problem that names it.
+TEST_F(WorkbookReaderTest, EachProducersWayOfWritingReads)
+{
+    struct Expect {
+        int sheet, row, col;
+        Kind kind;
+        double number;
+        const char* text;
+        bool date;
+    };
+    const QByteArray inlineTitle = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Plant North</t></is></c></row>)";
+    HandXlsx openpyxl;
+    openpyxl.sheets = {{QStringLiteral("North"), inlineTitle + R"(<row r="3"><c r="B3"><v>-1000</v></c>)"
+                                                              R"(<c r="C3" t="n"><v>250.5</v></c></row>)"},
+                       {QStringLiteral("South"), R"(<row r="3"><c r="B3"><v>-2000</v></c></row>)"}};
+    HandXlsx relative;
+    relative.absoluteTargets = false;
+    relative.sharedStrings = "<si><t>Plant</t></si><si><r><t>Ri</t></r><r><rPr/><t>ch</t></r><rPh><t>x</t></rPh></si>";
+    // Cells without addresses follow the one before; rows without a number the row before.
+    relative.sheets = {{QStringLiteral("Data"), R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c><v>7</v></c></row>)"
+                                                R"(<row><c r="A3" t="s"><v>0</v></c></row>)"}};
+    HandXlsx formulas;
+    formulas.sheets = {{QStringLiteral("Calc"), R"(<row r="1"><c r="A1"><f>6*7</f><v>42</v></c><c r="B1"><f>A1*2</f></c>)"
+                                                R"(<c r="C1" t="str"><f>"a"</f><v>abc</v></c>)"
+                                                R"(<c r="D1" t="e"><f>1/0</f><v>#DIV/0!</v></c>)"
+                                                R"(<c r="E1" t="b"><v>1</v></c><c r="F1" s="1"/></row>)"}};
+    HandXlsx dates;
+    dates.styles = R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd"/>)"
+                   R"x(<numFmt numFmtId="165" formatCode="[Red]#,##0.00;\(#,##0.00\)"/></numFmts>)x"
+                   R"(<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>)"
+                   R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs>)";
+    dates.sheets = {{QStringLiteral("Dates"), R"(<row r="1"><c r="A1" s="0"><v>45000</v></c><c r="B1" s="1"><v>45000</v></c>)"
+                                              R"(<c r="C1" s="2"><v>45001</v></c><c r="D1" s="3"><v>-100</v></c></row>)"}};
+    HandXlsx chart;
+    chart.sheets = {{QStringLiteral("Flows"), R"(<row r="1"><c r="A1"><v>5</v></c></row>)"},
+                    {QStringLiteral("Chart1"), {}, "chartsheet"},
+                    {QStringLiteral("More"), R"(<row r="1"><c r="A1"><v>6</v></c></row>)"}};
+    HandXlsx missing = openpyxl;
+    missing.missingPart = "xl/worksheets/sheet2.xml";
+    const QByteArray ods = HandWrittenOds(
+        R"(<table:table table:name="Rates"><table:table-row>)"
+        R"(<table:table-cell office:value-type="currency" office:currency="USD" office:value="-1500.25"><text:p>($1,500.25)</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="percentage" office:value="0.06"><text:p>6%</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="date" office:date-value="2023-03-15"><text:p>03/15/23</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="float" office:value="2" table:number-columns-repeated="2"><text:p>2</text:p></table:table-cell>)"
+        R"(<table:table-cell table:number-columns-repeated="3"/>)"
+        R"(<table:table-cell office:value-type="string"><text:p>two<text:s text:c="2"/>blanks</text:p><office:annotation><text:p>note</text:p></office:annotation></table:table-cell>)"
+        R"(<table:table-cell table:formula="of:=[.A1]*2"/>)"
+        R"(<table:table-cell table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>)"
+        R"(</table:table-row><table:table-row table:number-rows-repeated="2"><table:table-cell office:value-type="float" office:value="9"/></table:table-row>)"
+        R"(</table:table><table:table table:name="Zwei"/>)");
+
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        QStringList sheets;
+        std::vector<Expect> cells;
+        QString problem;
+        QString note;
+    } cases[] = {
+        {"openpyxl: absolute targets and inline strings", "openpyxl.xlsx", HandWrittenXlsx(openpyxl),
+         {"North", "South"},
+         {{0, 1, 1, Kind::Text, 0, "Plant North", false}, {0, 3, 2, Kind::Number, -1000, "", false},
+          {0, 3, 3, Kind::Number, 250.5, "", false}, {1, 3, 2, Kind::Number, -2000, "", false}},
+         {}, {}},
+        {"relative targets and shared strings", "relative.xlsx", HandWrittenXlsx(relative), {"Data"},
+         {{0, 2, 1, Kind::Text, 0, "Rich", false}, {0, 2, 2, Kind::Number, 7, "", false},
+          {0, 3, 1, Kind::Text, 0, "Plant", false}},
+         {}, {}},
+        {"saved formula results", "formulas.xlsx", HandWrittenXlsx(formulas), {"Calc"},
+         {{0, 1, 1, Kind::Number, 42, "", false}, {0, 1, 2, Kind::NoResult, 0, "", false},
+          {0, 1, 3, Kind::Text, 0, "abc", false}, {0, 1, 4, Kind::Error, 0, "#DIV/0!", false},
+          {0, 1, 5, Kind::Text, 0, "TRUE", false}, {0, 1, 6, Kind::Empty, 0, "", false}},
+         {}, {}},
+        {"numbers shown as dates", "dates.xlsx", HandWrittenXlsx(dates), {"Dates"},
+         {{0, 1, 1, Kind::Number, 45000, "", false}, {0, 1, 2, Kind::Number, 45000, "", true},
+          {0, 1, 3, Kind::Number, 45001, "", true}, {0, 1, 4, Kind::Number, -100, "", false}},
+         {}, {}},
+        {"chart sheets are left out", "chart.xlsx", HandWrittenXlsx(chart), {"Flows", "More"},
+         {{1, 1, 1, Kind::Number, 6, "", false}}, {},
+         QStringLiteral("\"Chart1\" is a chart sheet and was left out.")},
+        {"a listed sheet missing from the file", "missing.xlsx", HandWrittenXlsx(missing), {}, {},
+         WorkbookProblem::SheetUnreadable(QStringLiteral("South")), {}},
+        {"a sheet whose packed xml is damaged", "damaged.xlsx",
+         ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xlsx_sax_assert.xlsx")), {}, {},
+         WorkbookProblem::Damaged(), {}},
+        {"ods cells by their value types", "values.ods", ods, {"Rates", "Zwei"},
+         {{0, 1, 1, Kind::Number, -1500.25, "", false}, {0, 1, 2, Kind::Number, 0.06, "", false},
+          {0, 1, 3, Kind::Number, 45000, "", true}, {0, 1, 4, Kind::Number, 2, "", false},
+          {0, 1, 5, Kind::Number, 2, "", false}, {0, 1, 6, Kind::Empty, 0, "", false},
+          {0, 1, 9, Kind::Text, 0, "two  blanks", false}, {0, 1, 10, Kind::NoResult, 0, "", false},
+          {0, 1, 11, Kind::Error, 0, "#DIV/0!", false}, {0, 3, 1, Kind::Number, 9, "", false},
+          {0, 4, 1, Kind::Empty, 0, "", false}},
+         {}, {}},
+        {"csv with commas and quoted fields", "comma.csv",
+         "Year,Flow\r\n1,\"-1,000\"\r\n2,\"a \"\"q\"\"\nb\"\r\n3, 250 \r\n4,1.5e3\r\n5,-7", {"comma"},
+         {{0, 1, 2, Kind::Text, 0, "Flow", false}, {0, 2, 2, Kind::Text, 0, "-1,000", false},
+          {0, 3, 2, Kind::Text, 0, "a \"q\"\nb", false}, {0, 4, 2, Kind::Text, 0, " 250 ", false},
+          {0, 5, 2, Kind::Number, 1500, "", false}, {0, 6, 2, Kind::Number, -7, "", false}},
+         {}, {}},
+        {"csv with semicolons and decimal commas", "semicolon.csv",
+         "\xEF\xBB\xBFJahr;Betrag\n1;-1234,5\n2;1.000,25\n3;\"x;y\"\n4;1,000\n", {"semicolon"},
+         {{0, 1, 1, Kind::Text, 0, "Jahr", false}, {0, 2, 2, Kind::Number, -1234.5, "", false},
+          {0, 3, 2, Kind::Number, 1000.25, "", false}, {0, 4, 2, Kind::Text, 0, "x;y", false},
+          {0, 5, 2, Kind::Number, 1, "", false}},
+         {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QString::fromLatin1(c.file));
+        ASSERT_TRUE(WriteTestFile(path, c.bytes));
+        const WorkbookOpenResult opened = OpenWorkbook(path);
+        EXPECT_EQ(opened.problem, c.problem);
+        EXPECT_EQ(opened.notes, c.note.isEmpty() ? QStringList() : QStringList{c.note});
+        if (!c.problem.isEmpty()) {
+            EXPECT_FALSE(opened.reader);
+            continue;
+        }
+        ASSERT_TRUE(opened.reader);
+        const WorkbookReader& book = *opened.reader;
+        QStringList names;
+        for (int sheet = 0; sheet < book.SheetCount(); ++sheet)
+            names << book.SheetName(sheet);
+        EXPECT_EQ(names, c.sheets);
+        for (const Expect& e : c.cells) {
+            SCOPED_TRACE(testing::Message() << "sheet " << e.sheet << " R" << e.row << "C" << e.col);
+            const WorkbookCell cell = book.Cell(e.sheet, e.row, e.col);
+            EXPECT_EQ(cell.kind, e.kind);
+            EXPECT_DOUBLE_EQ(cell.number, e.number);
+            EXPECT_EQ(cell.text, QString::fromUtf8(e.text));
+            EXPECT_EQ(cell.date, e.date);
+        }
+    }
+}
+
 // The project worksheet the program exports reads back through the import's reader.
 TEST_F(WorkbookReaderTest, ExportedProjectWorksheetReadsBack)
 {
@@ -222,11 +359,9 @@ TEST_F(WorkbookReaderTest, ProgressCanStopTheRead)
         EXPECT_FALSE(opened.reader);
         EXPECT_TRUE(opened.problem.isEmpty());
     }
-    // Stopped in the middle of a long ods read, while its parsing thread
-    // waits for room to hand on what it parsed.
+    // Stopped at the start of the second sheet: nothing of the first is kept.
     int calls = 0;
-    const WorkbookOpenResult stopped =
-        OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/repeat_bomb.ods"), [&](int, int) { return ++calls < 2; });
+    const WorkbookOpenResult stopped = OpenWorkbook(xlsx, [&](int, int) { return ++calls < 2; });
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_FALSE(stopped.reader);
