@@ -781,6 +781,9 @@ TEST_F(MainWindowTest, EveryVisibleMenuItemIsEnabledAndActs)
                         },
                         [&] { return newMessage("Reset all cash flows data?") && sheet.Value(1, 1).IsEmpty(); }}},
         {"mnuFileExit", {[] {}, [&] { return quit.count() == 1; }}},
+        // File > New before them left a step to take back and do again.
+        {"mnuUndo", {[] {}, [&] { return sheet.Number(1, 1) == 1000.0; }}},
+        {"mnuRedo", {[] {}, [&] { return sheet.Value(1, 1).IsEmpty(); }}},
         {"mnuCut", {[&] { put(2, 123.0); },
                     [&] { return services.clipboard.startsWith("123") && sheet.Value(2, 1).IsEmpty(); }}},
         {"mnuCopy", {[&] { put(3, 456.0); }, [&] { return services.clipboard.startsWith("456"); }}},
