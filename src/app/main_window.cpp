@@ -53,6 +53,7 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     context_->setDecimalPlaces = [this](int places) { SetDecimalPlaces(places); };
     context_->sFormat = [this] { return sFormat_; };
     context_->registerSheet = [this](int index, SheetView* view) { RegisterSheet(index, view); };
+    context_->registerHistory = [this](QUndoStack* history, QWidget* owner) { edit_->RegisterHistory(history, owner); };
     context_->activeSheet = [this] { return activeSheet_; };
     context_->setActiveSheet = [this](int code) { activeSheet_ = code; };
     context_->inflationFilePath = [this] { return currentInfFilePath_; };
@@ -83,7 +84,16 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     for (int tab = 1; tab <= 4; ++tab)
         connect(viewItems[size_t(tab)], &QAction::triggered, this, [this, tab](bool checked) { ToggleTab(tab, checked); });
     for (int i = 0; i < 3; ++i)
-        connect(menus_.mnuDecimal[size_t(i)], &QAction::triggered, this, [this, i] { SetDecimalPlaces(i); });
+        connect(menus_.mnuDecimal[size_t(i)], &QAction::triggered, this, [this, i] {
+            // "##,##0.00" shows two places.
+            const qsizetype point = sFormat_.indexOf(u'.');
+            const int before = point < 0 ? 0 : int(sFormat_.size() - point - 1);
+            if (before == i)
+                SetDecimalPlaces(i);
+            else
+                edit_->RecordSetting(QStringLiteral("Decimal Places"), before, i,
+                                     [this](int places) { SetDecimalPlaces(places); });
+        });
     connect(menus_.mnuHelpContents, &QAction::triggered, this, [this] { OpenHelpContents(services_, dataFolder_); });
     connect(menus_.mnuHelpDisclaimer, &QAction::triggered, this, [this] { OpenDisclaimer(services_, dataFolder_); });
     connect(menus_.mnuHelpWeb, &QAction::triggered, this, [this] { OpenProductWebPage(services_); });

@@ -92,6 +92,33 @@ void EditCommands::RegisterHistory(QUndoStack* stack, QWidget* owner)
     });
 }
 
+namespace {
+
+class SettingStep : public QUndoCommand {
+public:
+    SettingStep(const QString& name, int before, int after, std::function<void(int)> apply)
+        : QUndoCommand(name), before_(before), after_(after), apply_(std::move(apply))
+    {
+    }
+    void undo() override { apply_(before_); }
+    void redo() override { apply_(after_); }
+
+private:
+    int before_;
+    int after_;
+    std::function<void(int)> apply_;
+};
+
+}  // namespace
+
+void EditCommands::RecordSetting(const QString& name, int before, int after, std::function<void(int)> apply)
+{
+    if (QUndoStack* history = histories_->activeStack())
+        history->push(new SettingStep(name, before, after, std::move(apply)));
+    else
+        apply(after);
+}
+
 void EditCommands::Undo()
 {
     if (histories_->canUndo())

@@ -29,6 +29,12 @@ public:
     // Undo and Redo act on while focus is inside owner.
     void RegisterHistory(QUndoStack* stack, QWidget* owner);
 
+    // Runs apply(after) as a step called name of the history Undo acts on
+    // now, whose undo runs apply(before): a change of how every page shows
+    // its figures (the Decimal menu), taken back where the user is working.
+    // Without a history it is only run.
+    void RecordSetting(const QString& name, int before, int after, std::function<void(int)> apply);
+
     void Undo();
     void Redo();
     void Cut();

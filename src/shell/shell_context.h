@@ -7,6 +7,8 @@
 class ButtonDispatch;
 class DesktopServices;
 class SettingsStore;
+class QUndoStack;
+class QWidget;
 class SheetView;
 struct MainMenus;
 struct PrintRequest;
@@ -33,6 +35,9 @@ struct ShellContext {
     std::function<void(const PrintRequest& request)> printSheet = {};
     // Makes sheet F1Book(index) known to the Edit menu and gives it its context menu.
     std::function<void(int index, SheetView* view)> registerSheet = {};
+    // Makes a document's undo history known to the Edit menu: it acts on
+    // that history while the focus is inside owner.
+    std::function<void(QUndoStack* history, QWidget* owner)> registerHistory = {};
     // The main window's ActiveSheet (which sheet Copy and Print act on).
     std::function<int()> activeSheet = {};
     std::function<void(int code)> setActiveSheet = {};

@@ -114,6 +114,17 @@ void GridModel::SetCell(int row, int col, const GridCell& cell)
     EditRange(GridRange::Cell(row, col), [&](GridCell& target) { target = cell; });
 }
 
+void GridModel::SetColumnCells(int col, std::span<const GridCell> cells)
+{
+    const int rows = std::min(data.rows, int(std::min<std::size_t>(cells.size(), std::size_t(kGridMaxRows))));
+    if (col < 0 || col >= data.cols || rows <= 0)
+        return;
+    FillRows(0, rows - 1);
+    for (int row = 0; row < rows; ++row)
+        At(row, col) = cells[std::size_t(row)];
+    NotifyCells({0, col, rows - 1, col});
+}
+
 void GridModel::SetText(int row, int col, const QString& text)
 {
     EditRange(GridRange::Cell(row, col), [&](GridCell& target) { target.text = text; });

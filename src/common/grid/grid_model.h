@@ -123,6 +123,8 @@ public:
     QString Text(int row, int col) const { return Cell(row, col).text; }
     void SetCell(int row, int col, const GridCell& cell);
     void SetText(int row, int col, const QString& text);
+    // The cells of column col from row 0 down, as many as cells holds (cut to the grid).
+    void SetColumnCells(int col, std::span<const GridCell> cells);
 
     // Styles of one cell or of every cell of a range (cut to the grid).
     void SetBackground(int row, int col, CellColor color) { SetBackground(GridRange::Cell(row, col), color); }

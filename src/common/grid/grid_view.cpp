@@ -43,6 +43,7 @@ public:
     int GridCol(int modelCol) const { return modelCol + headerCols_; }
 
     std::function<bool(int, int)> editRule;
+    GridView::StepRecorder record;
     std::function<void()> onLayout;
     std::function<void(int, int)> onEdited;
     std::function<void()> onCorner;
@@ -90,16 +91,28 @@ public:
             return false;
         const int row = GridRow(index.row());
         const int col = GridCol(index.column());
+        std::function<void()> write;
+        QString step;
         if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
-            grid_.SetText(row, col, value.toString());
+            step = QStringLiteral("Typing");
+            write = [this, row, col, text = value.toString()] { grid_.SetText(row, col, text); };
         } else if (role == Qt::CheckStateRole && grid_.Cell(row, col).check != CellCheck::None) {
-            const bool checked = value.toInt() == Qt::Checked;
-            grid_.SetCheck(row, col, checked ? CellCheck::Checked : CellCheck::Unchecked);
+            step = QStringLiteral("Tick");
+            const CellCheck check = value.toInt() == Qt::Checked ? CellCheck::Checked : CellCheck::Unchecked;
+            write = [this, row, col, check] { grid_.SetCheck(row, col, check); };
         } else {
             return false;
         }
-        if (onEdited)
-            onEdited(row, col);
+        // What the page does about the edit belongs to the same step.
+        const auto edit = [&] {
+            write();
+            if (onEdited)
+                onEdited(row, col);
+        };
+        if (record)
+            record(step, edit);
+        else
+            edit();
         return true;
     }
 
@@ -594,6 +607,11 @@ void GridView::SetSelectMode(GridSelection mode)
         break;
     }
     clearSelection();
+}
+
+void GridView::SetStepRecorder(StepRecorder record)
+{
+    model_->record = std::move(record);
 }
 
 void GridView::SetEditRule(std::function<bool(int, int)> rule)

@@ -56,6 +56,10 @@ public:
     // Cells the user may edit in place (double click or F2), or tick when
     // they hold a check box (such a cell is not typed into); no cell by default.
     void SetEditRule(std::function<bool(int row, int col)> rule);
+    // Runs each edit the user makes in place as one step of the document's
+    // history: record(name, edit) must call edit once.
+    using StepRecorder = std::function<void(const QString& name, const std::function<void()>& edit)>;
+    void SetStepRecorder(StepRecorder record);
     // The menu the right mouse button opens over the grid; nullptr for none.
     // The view does not own it.
     void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }

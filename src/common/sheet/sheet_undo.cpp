@@ -42,7 +42,8 @@ bool SheetUndo::Record(const QString& name, const std::function<void()>& action)
     return Record(name, action, {});
 }
 
-bool SheetUndo::Record(const QString& name, const std::function<void()>& action, const PageState& pageState)
+bool SheetUndo::Record(const QString& name, const std::function<void()>& action, const PageState& pageState,
+                       bool keepAlways)
 {
     SheetChanged();  // a change made since the last step ends the history first
     std::function<void()> pageBefore = pageState ? pageState() : nullptr;
@@ -52,7 +53,7 @@ bool SheetUndo::Record(const QString& name, const std::function<void()>& action,
     SheetEdit edit = sheet_.EndEdit();
     busy_ = wasBusy;
     revision_ = sheet_.ContentsRevision();
-    if (edit.IsEmpty() || wasBusy)
+    if ((edit.IsEmpty() && !keepAlways) || wasBusy)
         return !edit.IsEmpty();
     std::function<void()> pageAfter = pageState ? pageState() : nullptr;
     stack_->push(new SheetUndoStep(*this, name, std::move(edit), std::move(pageBefore), std::move(pageAfter)));

@@ -30,7 +30,10 @@ public:
     using PageState = std::function<std::function<void()>()>;
     // Record, where undo and redo also put the page's state back (after the
     // cells), so the results that went with it are shown again.
-    bool Record(const QString& name, const std::function<void()>& action, const PageState& pageState);
+    // keepAlways: the step is kept even when it wrote no cell (it changed
+    // what only the page state holds, as a table's years).
+    bool Record(const QString& name, const std::function<void()>& action, const PageState& pageState,
+                bool keepAlways = false);
 
     // Call after the sheet changed: ends the history when the change was not
     // one of its own steps.
