@@ -229,8 +229,11 @@ void DeprAddDialog::Accept()
         txtLife_->selectAll();
         return;
     }
-    page_.AdjustDeprFrame(*base, *years);
-    page_.AddItem(item_);
+    // One step: an undo takes the asset and the axis it needed back together.
+    page_.RecordStep(QStringLiteral("Add Asset"), [&] {
+        page_.AdjustDeprFrame(*base, *years);
+        page_.AddItem(item_);
+    });
     accept();
 }
 

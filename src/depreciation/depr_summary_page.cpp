@@ -1,5 +1,6 @@
 #include "depreciation/depr_summary_page.h"
 
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "depreciation/depr_add_dialog.h"
@@ -44,6 +45,10 @@ DeprSummaryPage::DeprSummaryPage(ShellContext& context, QWidget* page, QTabWidge
     connect(clear, &QAction::triggered, this, [this] { Clear(); });
     ft_->SetContextMenu(menu);
     connect(ft_, &GridView::CellEdited, this, [this] { Changed(); });
+    history_ = new GridUndo(ft_->Grid(), this);
+    ft_->SetStepRecorder([this](const QString& name, const std::function<void()>& edit) { RecordStep(name, edit); });
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), ft_);
 
     if (context_.addExitCheck)
         context_.addExitCheck([page = QPointer<DeprSummaryPage>(this)] { return !page || page->MayEnd(); });
@@ -98,6 +103,20 @@ void DeprSummaryPage::LoadDefaults()
     grid.SetColumnWidth(kDeprTitleColumn,
                         std::max(120, fontMetrics().horizontalAdvance(QStringLiteral("Property Title")) + 16));
     WidenNewColumns(kDeprBasisColumn);
+    history_->Reset();
+}
+
+void DeprSummaryPage::RecordStep(const QString& name, const std::function<void()>& action)
+{
+    history_->Record(name, action, [this] { return PageState(); });
+}
+
+std::function<void()> DeprSummaryPage::PageState()
+{
+    return [this, base = baseYear_, revision = revision_] {
+        baseYear_ = base;
+        revision_ = revision;
+    };
 }
 
 void DeprSummaryPage::WidenNewColumns(int firstNew)
@@ -138,6 +157,11 @@ DeprAddDialog* DeprSummaryPage::OpenAddDialog(const DeprItem& item)
 
 void DeprSummaryPage::AdjustDeprFrame(int baseYear, int years)
 {
+    RecordStep(QStringLiteral("Time Axis"), [&] { AdjustFrame(baseYear, years); });
+}
+
+void DeprSummaryPage::AdjustFrame(int baseYear, int years)
+{
     GridModel& grid = ft_->Grid();
     const int oldCols = grid.Cols();
     const bool shift = baseYear != baseYear_ && ItemCount() > 0;
@@ -163,8 +187,11 @@ std::vector<DeprOffAxis> DeprSummaryPage::AmountsOffAxis(const DeprItem& item, i
 
 void DeprSummaryPage::AddItem(const DeprItem& item)
 {
-    const int row = AddDeprItem(ft_->Grid(), item, baseYear_, MoneyFormat());
-    Changed();
+    int row = 0;
+    RecordStep(QStringLiteral("Add Asset"), [&] {
+        row = AddDeprItem(ft_->Grid(), item, baseYear_, MoneyFormat());
+        Changed();
+    });
     tabDpr2_->setCurrentIndex(kSummaryPageIndex);
     ft_->scrollTo(ft_->IndexOf(row, kDeprTitleColumn));
 }
@@ -207,9 +234,10 @@ void DeprSummaryPage::Clear()
     // Unsaved work gets the Save / Discard / Cancel question instead.
     if (!(Modified() ? MayDiscard() : context_.services.AskYes(kDeleteAllQuestion)))
         return;
-    ClearDeprWorksheet(ft_->Grid());
-    Changed();
-    savedRevision_ = revision_;  // nothing left to lose
+    RecordStep(QStringLiteral("Clear"), [this] {
+        ClearDeprWorksheet(ft_->Grid());
+        Changed();
+    });
 }
 
 bool DeprSummaryPage::Save()

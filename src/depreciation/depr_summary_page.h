@@ -3,9 +3,12 @@
 #include "depreciation/depr_worksheet.h"
 
 #include <QPointer>
+
+#include <functional>
 #include <QWidget>
 
 class DeprAddDialog;
+class GridUndo;
 class DeprZoomWindow;
 class GridView;
 class QPushButton;
@@ -47,6 +50,11 @@ public:
     int Years() const;
     int ItemCount() const;
 
+    // Runs action (an axis change and an add) as one step of the
+    // worksheet's history called name.
+    void RecordStep(const QString& name, const std::function<void()>& action);
+    GridUndo& History() const { return *history_; }
+
     // cmdZoom(1): copies the worksheet into frmZoomDepr and shows it; asks
     // first when edits made there would be replaced.
     void Zoom();
@@ -57,7 +65,8 @@ public:
 
     // True while the worksheet holds work that is in no file (assets added,
     // titles edited, the axis changed since it was last saved).
-    bool Modified() const { return revision_ != savedRevision_; }
+    // An empty worksheet holds nothing to lose.
+    bool Modified() const { return revision_ != savedRevision_ && ItemCount() > 0; }
     // The worksheet to a file the user names (the Save As dialog). True when saved.
     bool Save();
     // Before the worksheet is discarded: Save / Discard / Cancel while it is
@@ -76,7 +85,11 @@ private:
     void BuildLayout(QWidget* page);
     // Widths for the columns from firstNew on (new columns of the axis).
     void WidenNewColumns(int firstNew);
-    void Changed() { ++revision_; }
+    void AdjustFrame(int baseYear, int years);
+    // A new state of the worksheet: undo brings back the older state's
+    // revision, so an undo back to what was saved is unmodified again.
+    void Changed() { revision_ = ++lastRevision_; }
+    std::function<void()> PageState();
 
     ShellContext& context_;
     QTabWidget* tabDpr2_;
@@ -89,4 +102,6 @@ private:
     // was last saved (or emptied).
     quint64 revision_ = 0;
     quint64 savedRevision_ = 0;
+    quint64 lastRevision_ = 0;
+    GridUndo* history_ = nullptr;
 };

@@ -2,11 +2,13 @@
 
 #include "common/files/cell_text_limit.h"
 #include "common/grid/grid_file.h"
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "depreciation/depr_worksheet.h"
 #include "depreciation/depr_worksheet_files.h"
 #include "settings/window_geometry.h"
+#include "shell/main_menus.h"
 #include "shell/shell_context.h"
 #include "shell/unsaved_changes.h"
 
@@ -44,6 +46,11 @@ DeprZoomWindow::DeprZoomWindow(ShellContext& context, QWidget* parent)
     BuildLayout();
     BuildMenu();
     SelectOption(0);
+    // Undo and redo reach this window's history from its own keys too.
+    if (context_.menus.mnuUndo)
+        addActions({context_.menus.mnuUndo, context_.menus.mnuRedo});
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), this);
     RestoreWindowGeometry(*this, context_.settings, kSubKey, kGeometry);
 }
 
@@ -56,6 +63,8 @@ void DeprZoomWindow::BuildLayout()
     // Item numbers and titles are typed here.
     fa_->SetEditRule([](int, int col) { return col == 0 || col == kDeprTitleColumn; });
     connect(fa_, &GridView::CellEdited, this, [this] { MarkEdited(); });
+    history_ = new GridUndo(fa_->Grid(), this);
+    fa_->SetStepRecorder([this](const QString& name, const std::function<void()>& edit) { RecordStep(name, edit); });
 
     auto tool = [this](const char* name, const QString& tip, QStyle::StandardPixmap icon) {
         auto* button = new QToolButton(this);
@@ -140,9 +149,23 @@ void DeprZoomWindow::ReplaceData(const GridModel& sheet, quint64 revision, bool 
     copy.SetFixedCols(0);  // item numbers can be typed here
     FormatDeprWorksheet(copy);
     fa_->Grid() = std::move(copy);
+    history_->Reset();
     edited_ = false;
     summaryRevision_ = revision;
     SetFile(QString(), unsaved);
+}
+
+void DeprZoomWindow::RecordStep(const QString& name, const std::function<void()>& action)
+{
+    history_->Record(name, action, [this] {
+        return [this, edited = edited_, modified = modified_, revision = summaryRevision_, path = filePath_,
+                cut = cut_] {
+            edited_ = edited;
+            summaryRevision_ = revision;
+            cut_ = cut;
+            SetFile(path, modified);
+        };
+    });
 }
 
 void DeprZoomWindow::SelectOption(int index)
@@ -173,12 +196,14 @@ void DeprZoomWindow::Move(int step)
     if (!current.isValid())
         return;
     const int row = current.row() + fa_->Grid().FixedRows();
-    if (const std::optional<int> moved = MoveDeprItem(fa_->Grid(), row, step)) {
-        const int rows[] = {*moved};
-        fa_->SelectRows(rows);
-        fa_->scrollTo(fa_->IndexOf(*moved, current.column()));
-        MarkEdited();  // a new order is work the user would not want replaced unasked
-    }
+    RecordStep(step < 0 ? QStringLiteral("Move Up") : QStringLiteral("Move Down"), [&] {
+        if (const std::optional<int> moved = MoveDeprItem(fa_->Grid(), row, step)) {
+            const int rows[] = {*moved};
+            fa_->SelectRows(rows);
+            fa_->scrollTo(fa_->IndexOf(*moved, current.column()));
+            MarkEdited();  // a new order is work the user would not want replaced unasked
+        }
+    });
 }
 
 void DeprZoomWindow::MarkEdited()
@@ -215,6 +240,7 @@ void DeprZoomWindow::Open()
     loaded.SetFixedCols(0);
     FormatDeprWorksheet(loaded);
     fa_->Grid() = std::move(loaded);
+    history_->Reset();
     SelectOption(0);
     fa_->SelectRange(fa_->Grid().All());
     summaryRevision_.reset();
@@ -265,10 +291,12 @@ void DeprZoomWindow::DeleteAll()
     // Unsaved work gets the Save / Discard / Cancel question instead.
     if (!(modified_ ? MayDiscard() : context_.services.AskYes(kDeleteAllQuestion)))
         return;
-    ClearDeprWorksheet(fa_->Grid());
-    summaryRevision_.reset();
-    cut_ = false;
-    SetFile(QString(), false);
+    RecordStep(QStringLiteral("Delete All"), [this] {
+        ClearDeprWorksheet(fa_->Grid());
+        summaryRevision_.reset();
+        cut_ = false;
+        SetFile(QString(), false);
+    });
 }
 
 void DeprZoomWindow::SetFile(const QString& path, bool modified)

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class GridModel;
+class GridUndo;
 class GridView;
 class QLabel;
 class QMenu;
@@ -59,6 +61,7 @@ public:
     bool MayDiscard();
 
     GridView* Grid() const { return fa_; }
+    GridUndo& History() const { return *history_; }
     // The file last opened or saved; empty when none.
     QString FilePath() const { return filePath_; }
 
@@ -79,6 +82,8 @@ private:
     // modified, holds more than it.
     void SetFile(const QString& path, bool modified);
     void MarkEdited();
+    // Runs action as one step of the grid's history, its file state with it.
+    void RecordStep(const QString& name, const std::function<void()>& action);
     void UpdateCaption();
 
     ShellContext& context_;
@@ -93,4 +98,5 @@ private:
     // The file was cut when read: it is never saved over unasked.
     bool cut_ = false;
     std::optional<quint64> summaryRevision_;
+    GridUndo* history_ = nullptr;
 };

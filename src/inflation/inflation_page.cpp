@@ -4,6 +4,7 @@
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "common/services/replace_file.h"
+#include "common/sheet/sheet_undo.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "inflation/inflation_file.h"
@@ -608,10 +609,42 @@ void InflationPage::ApplyNewTable()
     // The new table replaces the one shown.
     if (!MayDiscardTable())
         return;
-    ApplyYearRange(table_, reading.range, defaultRate);
-    FillYearLists();
-    SelectFirstAndLastYears();
-    EmptyResultField();
+    f1Book8_->Undo().Record(
+        QStringLiteral("New Table"),
+        [&] {
+            ApplyYearRange(table_, reading.range, defaultRate);
+            FillYearLists();
+            SelectFirstAndLastYears();
+            EmptyResultField();
+        },
+        [this] { return TableState(); }, true);
+}
+
+// The years of the table and the ones chosen, which an undo of New puts back.
+std::function<void()> InflationPage::TableState()
+{
+    std::vector<QString> headings;
+    headings.reserve(size_t(table_.MaxRow()));
+    for (int row = 1; row <= table_.MaxRow(); ++row)
+        headings.push_back(table_.RowHeading(row));
+    return [this, headings = std::move(headings), year1 = year1Row_, year2 = year2Row_, amount1 = txtYear1_->text(),
+            amount2 = txtYear2_->text(), result1 = result1_, result2 = result2_] {
+        table_.SetMaxRow(int(headings.size()));
+        for (int row = 1; row <= int(headings.size()); ++row)
+            table_.SetRowHeading(row, headings[size_t(row - 1)]);
+        FillYearLists();
+        cmboYear1_->setCurrentIndex(year1 - 1);
+        cmboYear2_->setCurrentIndex(year2 - 1);
+        year1Row_ = year1;
+        year2Row_ = year2;
+        UpdateAmountTips();
+        txtYear1_->setText(amount1);
+        txtYear2_->setText(amount2);
+        MarkResult(txtYear1_, result1);
+        MarkResult(txtYear2_, result2);
+        RecomputeResult();
+        CheckModified();
+    };
 }
 
 void InflationPage::OpenInfFile()

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -92,6 +94,8 @@ private:
     // mayOverwrite false when Save must not write that file unasked.
     void TableMatchesFile(bool mayOverwrite);
     void CheckModified();
+    // What goes back with the table on undo: its years, the years chosen, the amounts.
+    std::function<void()> TableState();
 
     ShellContext& context_;
     Sheet table_;

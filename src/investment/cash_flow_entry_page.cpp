@@ -302,7 +302,14 @@ void CashFlowEntryPage::TakeRows(int firstRow, int lastRow)
     // A range past row 361, or a single cell, leaves the taken set and the results as they are.
     if (firstRow < 1 || lastRow > kMaxFlowRow || lastRow - firstRow + 1 < 2)
         return;
-    Calculate(firstRow, lastRow);
+    // Taking other rows replaces the results: a step of the history, as typing is.
+    if (taken_.count > 0 && taken_.firstRow == firstRow && taken_.lastRow == lastRow) {
+        Calculate(firstRow, lastRow);
+        return;
+    }
+    entryView_->Undo().Record(
+        QStringLiteral("Take Rows %1-%2").arg(firstRow).arg(lastRow), [&] { Calculate(firstRow, lastRow); },
+        [this] { return PageState(); }, true);
 }
 
 void CashFlowEntryPage::Calculate(int firstRow, int lastRow)
@@ -361,6 +368,13 @@ ReportCaseInput CashFlowEntryPage::ReportInput() const
 }
 
 void CashFlowEntryPage::LoadCase(const ReportCaseColumn& loaded)
+{
+    // The flows typed before are one undo away.
+    entryView_->Undo().Record(QStringLiteral("Load Case"), [&] { ReplaceWithCase(loaded); },
+                              [this] { return PageState(); }, true);
+}
+
+void CashFlowEntryPage::ReplaceWithCase(const ReportCaseColumn& loaded)
 {
     const BusyCursor busy(context_.services);
     loadingCase_ = true;
@@ -525,9 +539,15 @@ void CashFlowEntryPage::ClearAll()
 std::function<void()> CashFlowEntryPage::PageState()
 {
     return [this, discount = txtDiscRate_->text(), reinvest = txtReinvRate_->text(), tip = entryTip_,
-            taken = taken_, hadResults = lastResults_.count > 0] {
+            taken = taken_, hadResults = lastResults_.count > 0, period = cmboPeriod_->currentIndex()] {
         entryTip_ = tip;
         taken_ = taken;
+        if (period != cmboPeriod_->currentIndex()) {
+            const QSignalBlocker block(cmboPeriod_);
+            cmboPeriod_->setCurrentIndex(period);
+            ShowEntryColumns();
+            results_->ShowPeriod(Period());
+        }
         txtDiscRate_->setText(discount);
         txtReinvRate_->setText(reinvest);
         // The results are computed again from the flows now back in the sheet.

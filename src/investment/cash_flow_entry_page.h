@@ -117,6 +117,7 @@ private:
     void EntryMouseReleased(QPoint pos, Qt::MouseButton button);
     // What puts the fields, the taken range and the results back as they are now.
     std::function<void()> PageState();
+    void ReplaceWithCase(const ReportCaseColumn& loaded);
     // A date typed into the date column is shown back in full.
     void ShowDateInFull(int row, int col);
 

@@ -18,6 +18,22 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUndoStack>
+
+namespace {
+
+// "Case 3": the case's place among the report's cases, as the step names it.
+QString CaseName(const GridModel& report, int col)
+{
+    int number = 0;
+    for (int c = 1; c <= col && c < report.Cols(); ++c) {
+        if (!IsReportDateColumn(report, c))
+            ++number;
+    }
+    return QStringLiteral("Case %1").arg(number);
+}
+
+}  // namespace
 
 SummaryReportPage::SummaryReportPage(ShellContext& context, CashFlowEntryPage& entry, QTabWidget* tabInvst)
     : QWidget(tabInvst->widget(1)), context_(context), entry_(entry), tabInvst_(tabInvst)
@@ -26,6 +42,16 @@ SummaryReportPage::SummaryReportPage(ShellContext& context, CashFlowEntryPage& e
     QMenu* menu = context.menus.popups.value(QStringLiteral("mnuEdit2"));
     panel_ = new ReportGridPanel(ReportGridPanel::Kind::Page, context.services, menu, this);
     panel_->Report() = EmptyReport();
+    history_ = new GridUndo(panel_->Report(), this);
+    history_->Reset();
+    connect(history_->Stack(), &QUndoStack::cleanChanged, this, [this] { UpdateCaption(); });
+    connect(history_, &GridUndo::Restored, this, [this] {
+        fileNamed_ = true;
+        UpdateCaption();
+        AfterColumnsChanged();
+    });
+    if (context.registerHistory)
+        context.registerHistory(history_->Stack(), panel_);
     panel_->SetColumnChartRule([this] { return entry_.LastResults().count > 0; });
 
     cmdZoom_ = new QPushButton(QStringLiteral("Zoom"), this);
@@ -75,7 +101,8 @@ void SummaryReportPage::Load()
                                                 "You need to restore the file or reinstall the program."));
     }
     fileNamed_ = false;
-    SetFileState(path, false);
+    history_->Reset();
+    SetFileState(path);
     fileNotWhole_ = notWhole;
     panel_->ColumnMode();
     SyncZoom();
@@ -92,17 +119,25 @@ bool SummaryReportPage::AddToSummary()
     }
     GridModel& report = panel_->Report();
     const int before = ReportCaseCount(report);
-    const std::optional<int> col = AddCaseToReport(report, entry_.ReportInput());
+    std::optional<int> col;
+    history_->Record(
+        QStringLiteral("Add to Summary"),
+        [&] {
+            col = AddCaseToReport(report, entry_.ReportInput());
+            if (col) {
+                reportCols_ = *col;
+                panel_->ColumnMode();
+                ReportEdited();
+            }
+        },
+        [this] { return ViewState(); });
     if (!col) {
         context_.services.Warn(
             QStringLiteral("Exceed the maximum number. Please clear the Cases on the Summary tab."),
             QStringLiteral("Add to Summary"));
         return false;
     }
-    reportCols_ = *col;
     entry_.SetCaseLabel(QStringLiteral("+%1").arg(before + 1));
-    panel_->ColumnMode();
-    ReportEdited();
     return true;
 }
 
@@ -110,6 +145,10 @@ void SummaryReportPage::ZoomReport()
 {
     if (!zoom_) {
         zoom_ = new ReportZoomWindow(context_, *this, window());
+        // Undo and redo act on the report from its own window too.
+        zoom_->addActions({context_.menus.mnuUndo, context_.menus.mnuRedo});
+        if (context_.registerHistory)
+            context_.registerHistory(history_->Stack(), zoom_);
         UpdateCaption();
     }
     SyncZoom();
@@ -126,8 +165,9 @@ void SummaryReportPage::OpenReport()
     if (how == ReportRead::Refused || !MayDiscardReport())
         return;
     panel_->Report() = std::move(read);
+    history_->Reset();
     fileNamed_ = true;
-    SetFileState(*path, false);
+    SetFileState(*path);
     fileNotWhole_ = how == ReportRead::Cut;
     panel_->ColumnMode();
     SyncZoom();
@@ -141,7 +181,8 @@ bool SummaryReportPage::SaveReport()
         return SaveReportAs();
     if (!WriteReport(context_.services, currentCFFilePath_, panel_->Report()))
         return false;
-    SetFileState(currentCFFilePath_, false);
+    history_->Stack()->setClean();
+    SetFileState(currentCFFilePath_);
     return true;
 }
 
@@ -153,7 +194,8 @@ bool SummaryReportPage::SaveReportAs()
         return false;
     fileNamed_ = true;
     fileNotWhole_ = false;
-    SetFileState(*path, false);
+    history_->Stack()->setClean();
+    SetFileState(*path);
     return true;
 }
 
@@ -187,29 +229,44 @@ void SummaryReportPage::RenameColumn(ReportGridPanel& from)
 bool SummaryReportPage::SetCaseTitle(int col, const QString& title)
 {
     bool cut = false;
-    panel_->Report().SetText(ReportRow::Title, col, CapReportText(title, &cut));
-    ReportEdited();
+    const QString text = CapReportText(title, &cut);
+    history_->Record(QStringLiteral("Rename ") + CaseName(panel_->Report(), col), [&] {
+        panel_->Report().SetText(ReportRow::Title, col, text);
+        ReportEdited();
+    }, [this] { return ViewState(); });
     return cut;
 }
 
 void SummaryReportPage::DeleteColumn(ReportGridPanel& from)
 {
     const int col = from.CurrentCol();
-    if (!DeleteReportCase(panel_->Report(), col))
+    if (!ReportCaseAt(panel_->Report(), col))
         return;
-    ReportEdited();
-    // The zoom window keeps its place at the case that moved up.
-    if (&from != panel_ && panel_->Report().Cols() > 1)
-        from.SelectColumn(std::min(col, panel_->Report().Cols() - 1));
+    history_->Record(
+        QStringLiteral("Delete ") + CaseName(panel_->Report(), col),
+        [&] {
+            DeleteReportCase(panel_->Report(), col);
+            ReportEdited();
+            // The zoom window keeps its place at the case that moved up.
+            if (&from != panel_ && panel_->Report().Cols() > 1)
+                from.SelectColumn(std::min(col, panel_->Report().Cols() - 1));
+        },
+        [this] { return ViewState(); });
 }
 
 void SummaryReportPage::MoveCase(ReportGridPanel& from, int step)
 {
-    const std::optional<int> to = MoveReportCase(panel_->Report(), from.CurrentCol(), step);
-    if (!to)
-        return;
-    ReportEdited();
-    from.SelectColumn(*to);
+    const int col = from.CurrentCol();
+    std::optional<int> to;
+    history_->Record(QStringLiteral("Move %1 %2").arg(CaseName(panel_->Report(), col), step < 0 ? u"Left" : u"Right"),
+                     [&] {
+                         to = MoveReportCase(panel_->Report(), col, step);
+                         if (to) {
+                             ReportEdited();
+                             from.SelectColumn(*to);
+                         }
+                     },
+                     [this] { return ViewState(); });
 }
 
 void SummaryReportPage::DeleteAllColumns()
@@ -222,13 +279,39 @@ void SummaryReportPage::ClearCases()
 {
     if (panel_->Report().Cols() <= 1)
         return;
-    DeleteAllReportColumns(panel_->Report());
-    ReportEdited();
+    history_->Record(QStringLiteral("Delete All Cases"), [this] {
+        DeleteAllReportColumns(panel_->Report());
+        ReportEdited();
+    }, [this] { return ViewState(); });
+}
+
+void SummaryReportPage::RecordStep(const QString& name, const std::function<void()>& action)
+{
+    history_->Record(name, action, [this] { return ViewState(); });
+}
+
+bool SummaryReportPage::IsModified() const
+{
+    return !history_->Stack()->isClean();
+}
+
+std::function<void()> SummaryReportPage::ViewState()
+{
+    const int cols = reportCols_;
+    const int pageCol = panel_->CurrentCol();
+    const int zoomCol = zoom_ ? zoom_->Panel().CurrentCol() : -1;
+    return [this, cols, pageCol, zoomCol] {
+        reportCols_ = cols;
+        SyncZoom();
+        panel_->SelectColumn(pageCol);
+        if (zoom_ && zoomCol >= 0)
+            zoom_->Panel().SelectColumn(zoomCol);
+    };
 }
 
 bool SummaryReportPage::MayDiscardReport()
 {
-    return !modified_
+    return !IsModified()
            || MayDiscardChanges(context_.services, QStringLiteral("the summary report \"%1\"").arg(DocumentName()),
                                 [this] { return SaveReport(); });
 }
@@ -240,23 +323,21 @@ QString SummaryReportPage::DocumentName() const
 
 void SummaryReportPage::ReportEdited()
 {
-    modified_ = true;
     fileNamed_ = true;
     UpdateCaption();
     SyncZoom();
     AfterColumnsChanged();
 }
 
-void SummaryReportPage::SetFileState(const QString& path, bool modified)
+void SummaryReportPage::SetFileState(const QString& path)
 {
     currentCFFilePath_ = path;
-    modified_ = modified;
     UpdateCaption();
 }
 
 void SummaryReportPage::UpdateCaption()
 {
-    const QString caption = fileNamed_ ? DocumentCaption(DocumentName(), modified_) : QString();
+    const QString caption = fileNamed_ ? DocumentCaption(DocumentName(), IsModified()) : QString();
     if (context_.setReportFileName)
         context_.setReportFileName(caption);
     if (zoom_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
 #include "investment/report_zoom_window.h"
 
@@ -63,7 +64,14 @@ public:
     // While the report has unsaved changes, asks Save / Discard / Cancel;
     // true when the report may be discarded.
     bool MayDiscardReport();
-    bool IsModified() const { return modified_; }
+    // True while the report differs from its file: an undo back to the
+    // saved state makes it unmodified again.
+    bool IsModified() const;
+
+    // Runs action (adds, titles, a clear) as one step of the report's
+    // history called name, as an import that replaces the cases does.
+    void RecordStep(const QString& name, const std::function<void()>& action);
+    GridUndo& History() const { return *history_; }
 
     ReportGridPanel& Panel() const { return *panel_; }
     ReportZoomWindow* Zoom() const { return zoom_; }
@@ -96,7 +104,10 @@ signals:
 private:
     // After every edit of the report: the mark, the caption, the zoom window.
     void ReportEdited();
-    void SetFileState(const QString& path, bool modified);
+    // What goes back with the report on undo: the column last added and
+    // the columns highlighted here and in the zoom window.
+    std::function<void()> ViewState();
+    void SetFileState(const QString& path);
     void UpdateCaption();
     void SyncZoom();
     void AfterColumnsChanged();
@@ -112,7 +123,7 @@ private:
     int reportCols_ = 1;
     // The caption names the file once it was opened or saved, or the report changed.
     bool fileNamed_ = false;
-    bool modified_ = false;
+    GridUndo* history_ = nullptr;
     // The file in use was refused or cut when read: Save must not replace it unasked.
     bool fileNotWhole_ = false;
     int zoomHolds_ = 0;

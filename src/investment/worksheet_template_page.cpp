@@ -1,6 +1,7 @@
 #include "investment/worksheet_template_page.h"
 
 #include "common/grid/grid_file.h"
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "common/services/replace_file.h"
@@ -67,6 +68,11 @@ WorksheetTemplatePage::WorksheetTemplatePage(ShellContext& context, QTabWidget* 
     tabInvst->widget(2)->layout()->addWidget(this);
 
     connect(fx_, &GridView::CellEdited, this, &WorksheetTemplatePage::OnCellEdited);
+    history_ = new GridUndo(fx_->Grid(), this);
+    fx_->SetStepRecorder(
+        [this](const QString& name, const std::function<void()>& edit) { history_->Record(name, edit); });
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), fx_);
     connect(hideUnchecked_, &QCheckBox::clicked, this, [this] { ApplyHideUnchecked(); });
     connect(cmdExport_, &QPushButton::clicked, this, [this] { Export(); });
 }
@@ -90,6 +96,7 @@ void WorksheetTemplatePage::Load()
         context_.services.Warn(QStringLiteral("The worksheet template %1 could not be read. %2")
                                    .arg(QDir::toNativeSeparators(path), loaded.message));
     ApplyHideUnchecked();
+    history_->Reset();
 }
 
 void WorksheetTemplatePage::OnCellEdited(int row, int col)

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class GridUndo;
 class GridView;
 class QCheckBox;
 class QPushButton;
@@ -42,6 +43,7 @@ private:
 
     ShellContext& context_;
     GridView* fx_ = nullptr;
+    GridUndo* history_ = nullptr;
     QCheckBox* hideUnchecked_ = nullptr;
     QPushButton* cmdExport_ = nullptr;
 };

@@ -424,18 +424,21 @@ void WorksheetsImportPage::ImportCashFlowSets()
     bool titleCut = false;
     {
         const SummaryReportPage::ZoomHold hold(report_);
-        report_.ClearCases();
-        const int total = int(read.sets.size());
-        for (int i = 0; i < total; ++i) {
-            const ImportedSet& set = read.sets[size_t(i)];
-            entry_.LoadFlowArray(set.flows, set.rate ? ImportRateText(*set.rate) : fixedRateText);
-            // A full report says so once; the sets after it are not added.
-            if (!report_.AddToSummary())
-                break;
-            if (plan.title != ImportTitle::AutoNumber && !set.title.isEmpty())
-                titleCut = report_.SetCaseTitle(report_.ReportCols(), set.title) || titleCut;
-            progress->Step(i + 1, total);
-        }
+        // The whole replacement is one step: one undo brings the old cases back.
+        report_.RecordStep(QStringLiteral("Import"), [&] {
+            report_.ClearCases();
+            const int total = int(read.sets.size());
+            for (int i = 0; i < total; ++i) {
+                const ImportedSet& set = read.sets[size_t(i)];
+                entry_.LoadFlowArray(set.flows, set.rate ? ImportRateText(*set.rate) : fixedRateText);
+                // A full report says so once; the sets after it are not added.
+                if (!report_.AddToSummary())
+                    break;
+                if (plan.title != ImportTitle::AutoNumber && !set.title.isEmpty())
+                    titleCut = report_.SetCaseTitle(report_.ReportCols(), set.title) || titleCut;
+                progress->Step(i + 1, total);
+            }
+        });
     }
     stopReading();
     if (titleCut)

@@ -2,6 +2,7 @@
 
 #include "common/files/cell_text_limit.h"
 #include "common/grid/grid_file.h"
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
 #include "common/services/replace_file.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <array>
@@ -105,6 +107,17 @@ void LinksWindow::BuildControls()
     fd_->SetSelectMode(GridSelection::ByRow);
     fd_->SetStretchLastColumn(true);
 
+    history_ = new GridUndo(fd_->Grid(), this);
+    connect(history_->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
+    // The window stands alone, so it takes the undo keys itself.
+    QAction* undo = history_->Stack()->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("mnuLinksUndo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = history_->Stack()->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("mnuLinksRedo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addActions({undo, redo});
+
     popupMenu_ = new QMenu(QStringLiteral("PopupMenu"), this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
     const auto addItem = [this](const char* name, const QString& caption, void (LinksWindow::*slot)()) {
@@ -149,6 +162,7 @@ void LinksWindow::Load()
     RestoreWindowGeometry(*this, settings_, kSubKey,
                           {TwipsToPixels(3100), TwipsToPixels(9000), TwipsToPixels(3500), TwipsToPixels(6000)});
     LoadList();
+    history_->Reset();
 }
 
 void LinksWindow::LoadList()
@@ -265,9 +279,10 @@ void LinksWindow::EditLink()
     UrlDialog dialog(UrlDialog::Mode::Edit, Address(row), Title(row), services_, this);
     if (!runDialog(dialog))
         return;
-    fd_->Grid().SetText(row, 0, dialog.Title());
-    fd_->Grid().SetText(row, 1, dialog.Url());
-    SetModified(true);
+    RecordStep(QStringLiteral("Edit Link"), [&] {
+        fd_->Grid().SetText(row, 0, dialog.Title());
+        fd_->Grid().SetText(row, 1, dialog.Url());
+    });
     ShowCurrentAddress();
 }
 
@@ -277,14 +292,15 @@ void LinksWindow::AddLink()
     if (!runDialog(dialog))
         return;
     // Above the current link; the only link of an empty list.
-    GridModel& grid = fd_->Grid();
-    const int current = CurrentRow();
-    const int row = current > 0 ? current : grid.Rows();
-    grid.InsertRows(row);
-    grid.SetText(row, 0, dialog.Title());
-    grid.SetText(row, 1, dialog.Url());
-    SetModified(true);
-    SelectRow(row);
+    RecordStep(QStringLiteral("Add Link"), [&] {
+        GridModel& grid = fd_->Grid();
+        const int current = CurrentRow();
+        const int row = current > 0 ? current : grid.Rows();
+        grid.InsertRows(row);
+        grid.SetText(row, 0, dialog.Title());
+        grid.SetText(row, 1, dialog.Url());
+        SelectRow(row);
+    });
     ShowCurrentAddress();
 }
 
@@ -293,11 +309,12 @@ void LinksWindow::RemoveLink()
     const int row = CurrentRow();
     if (row == 0 || !services_.AskYes(QStringLiteral("Remove this link?"), QStringLiteral("Edit Links")))
         return;
-    GridModel& grid = fd_->Grid();
-    grid.RemoveRows(row);
-    SetModified(true);
-    if (grid.Rows() > 1)
-        SelectRow(std::min(row, grid.Rows() - 1));
+    RecordStep(QStringLiteral("Remove Link"), [&] {
+        GridModel& grid = fd_->Grid();
+        grid.RemoveRows(row);
+        if (grid.Rows() > 1)
+            SelectRow(std::min(row, grid.Rows() - 1));
+    });
     ShowCurrentAddress();
 }
 
@@ -306,9 +323,10 @@ void LinksWindow::MoveUp()
     const int row = CurrentRow();
     if (row < 2)
         return;
-    fd_->Grid().SwapRows(row, row - 1);
-    SetModified(true);
-    SelectRow(row - 1);
+    RecordStep(QStringLiteral("Move Up"), [&] {
+        fd_->Grid().SwapRows(row, row - 1);
+        SelectRow(row - 1);
+    });
 }
 
 void LinksWindow::MoveDown()
@@ -316,9 +334,10 @@ void LinksWindow::MoveDown()
     const int row = CurrentRow();
     if (row == 0 || row >= fd_->Grid().Rows() - 1)
         return;
-    fd_->Grid().SwapRows(row, row + 1);
-    SetModified(true);
-    SelectRow(row + 1);
+    RecordStep(QStringLiteral("Move Down"), [&] {
+        fd_->Grid().SwapRows(row, row + 1);
+        SelectRow(row + 1);
+    });
 }
 
 void LinksWindow::SaveLinks()
@@ -343,8 +362,19 @@ bool LinksWindow::Save()
     }
     saveAsks_ = false;
     createsFile_ = false;
-    SetModified(false);
+    history_->Stack()->setClean();
     return true;
+}
+
+void LinksWindow::RecordStep(const QString& name, const std::function<void()>& action)
+{
+    history_->Record(name, action, [this] {
+        return [this, row = CurrentRow()] {
+            if (row > 0 && row < fd_->Grid().Rows())
+                SelectRow(row);
+            ShowCurrentAddress();
+        };
+    });
 }
 
 void LinksWindow::SetModified(bool modified)

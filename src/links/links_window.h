@@ -7,6 +7,7 @@
 #include <functional>
 
 class DesktopServices;
+class GridUndo;
 class GridView;
 class QLineEdit;
 class QMenu;
@@ -30,6 +31,7 @@ public:
     void Load();
 
     GridView& List() const { return *fd_; }
+    GridUndo& History() const { return *history_; }
     QString LinksFilePath() const;
     // The current link's grid row (1 = first link); 0 when there is none.
     int CurrentRow() const;
@@ -67,6 +69,9 @@ private:
     // Saves the list; false when the user declined or the save failed.
     bool Save();
     void SetModified(bool modified);
+    // Runs action as one step of the list's history; undo puts back the
+    // current link with the list.
+    void RecordStep(const QString& name, const std::function<void()>& action);
 
     SettingsStore& settings_;
     DesktopServices& services_;
@@ -78,6 +83,7 @@ private:
     QAction* mnuOpen_ = nullptr;
     QAction* mnuDelete_ = nullptr;
     bool modified_ = false;
+    GridUndo* history_ = nullptr;
     // The file was refused or cut when read: Save asks before replacing it.
     bool saveAsks_ = false;
     // There was no file when the window opened: one there now is not ours.

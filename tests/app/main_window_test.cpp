@@ -618,6 +618,33 @@ TEST_F(MainWindowTest, DecimalMenuKeepsOneMarkAndTheMoneyFormat)
     EXPECT_EQ(changed.last().at(0).toString(), QStringLiteral("##,##0.00"));
 }
 
+// The Decimal menu's change is a step of the history the user works in:
+// Undo brings back the places before it, in every sheet.
+TEST_F(MainWindowTest, DecimalPlacesAreTakenBackWhereTheUserWorks)
+{
+    MainWindow& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* entry = w.findChild<SheetView*>(QStringLiteral("F1Book(0)"));
+    ASSERT_NE(entry, nullptr);
+    Tab("tabMain")->setCurrentIndex(1);
+    Tab("tabMain")->setCurrentIndex(0);
+    entry->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w.SFormat(), QStringLiteral("##,##0.00"));
+
+    Action("mnuDecimal(0)")->trigger();
+    EXPECT_EQ(w.SFormat(), QStringLiteral("##,##0"));
+    EXPECT_EQ(Action("mnuUndo")->text(), QStringLiteral("&Undo Decimal Places"));
+    Action("mnuUndo")->trigger();
+    EXPECT_EQ(w.SFormat(), QStringLiteral("##,##0.00"));
+    EXPECT_TRUE(Action("mnuDecimal(2)")->isChecked());
+    EXPECT_FALSE(Action("mnuDecimal(0)")->isChecked());
+    Action("mnuRedo")->trigger();
+    EXPECT_EQ(w.SFormat(), QStringLiteral("##,##0"));
+    EXPECT_TRUE(Action("mnuDecimal(0)")->isChecked());
+}
+
 TEST_F(MainWindowTest, StartUpLoadsTheAprAnalysisBeforeTheDecimalPlaces)
 {
     MainWindow& w = Start();

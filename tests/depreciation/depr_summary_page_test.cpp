@@ -1,9 +1,12 @@
 #include "depreciation/depr_summary_page.h"
 
 #include "common/grid/grid_file.h"
+#include "common/grid/grid_undo.h"
 #include "depr_summary_fixture.h"
+#include "support/grid_dump.h"
 
 #include <QRadioButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -519,6 +522,62 @@ TEST_F(DeprSummaryPageTest, CopyAllTakesTheWholeWorksheet)
     EXPECT_EQ(services.clipboard, QStringLiteral("\tProperty Title\tBasis\t2001\t2002\r"
                                                  "1\tVan\t22,500.00\t6,000.00\t4,800.00\r"
                                                  "\tTotal\t22,500.00\t6,000.00\t4,800.00"));
+}
+
+}  // namespace
+
+namespace {
+
+// Adds, the axis, typed titles and Clear are steps of the worksheet's
+// history: undo brings back the worksheet and its base year, redo the
+// change; an undo back to the worksheet as saved leaves nothing to save.
+TEST_F(DeprSummaryPageTest, AssetsTheAxisAndTitlesAreTakenBackAndDoneAgain)
+{
+    struct Change {
+        const char* step;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"Add Asset", [this] { AddItem("cmdDpr(4)", QStringLiteral("Truck")); }},
+        // A later base year moves every amount along the new axis.
+        {"Add Asset", [this] { AddItem("cmdDpr(4)", QStringLiteral("Truck"), QStringLiteral("1998"),
+                                       QStringLiteral("1999"), QStringLiteral("20")); }},
+        {"Typing", [this] {
+             GridView* ft = Summary().Grid();
+             ASSERT_TRUE(ft->model()->setData(ft->IndexOf(1, 1), QStringLiteral("Oak desk"), Qt::EditRole));
+         }},
+        {"Clear", [this] {
+             services.answers.enqueue(DesktopServices::Answer::Yes);  // saved: a plain question
+             Trigger("mnuFtClear");
+         }},
+    };
+    int round = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.step);
+        Summary().LoadDefaults();
+        AddItem("cmdDpr(4)", QStringLiteral("Van"));
+        services.saveFileNames.enqueue(DeprFolder() + QStringLiteral("/undo %1.twg").arg(++round));
+        ASSERT_TRUE(Summary().Save());
+        const std::string before = GridDump(Sheet());
+        const int baseBefore = Summary().BaseYear();
+
+        change.make();
+        const std::string after = GridDump(Sheet());
+        const int baseAfter = Summary().BaseYear();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(Summary().History().Stack()->undoText(), QString::fromLatin1(change.step));
+
+        Summary().History().Stack()->undo();
+        EXPECT_EQ(GridDump(Sheet()), before);
+        EXPECT_EQ(Summary().BaseYear(), baseBefore);
+        EXPECT_FALSE(Summary().Modified());
+
+        Summary().History().Stack()->redo();
+        EXPECT_EQ(GridDump(Sheet()), after);
+        EXPECT_EQ(Summary().BaseYear(), baseAfter);
+        // A cleared worksheet holds nothing to lose; the others differ from the file.
+        EXPECT_EQ(Summary().Modified(), QByteArray(change.step) != "Clear");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/numbers/typed_field.h"
 #include "common/sheet/sheet_model.h"
+#include "common/sheet/sheet_undo.h"
 #include "common/sheet/sheet_view.h"
 #include "support/shell_harness.h"
 
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -737,6 +739,46 @@ TEST_F(InflationPageTest, TableJoinsTheShellAndTheTipsFollowTheYears)
 
     Click("cmdDpr(2)");
     EXPECT_EQ(harness->linksShown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A new table is a step: undo brings back the years, their rates, the
+// years chosen and the result; redo the new table.
+TEST_F(InflationPageTest, ANewTableIsTakenBackWithItsYearsAndResult)
+{
+    Start();
+    Type("txtYear1", "100");
+    Convert(10);
+    const QString result = Text("txtYear2");
+    ASSERT_FALSE(result.isEmpty());
+    const QStringList years = Years("cmboYear1");
+    const double firstRate = TableSheet().Number(1, 1);
+    const QString chosen = Years("cmboYear2")[5];
+    Choose("cmboYear2", chosen.toLatin1().constData());
+    const QString chosenResult = Text("txtYear2");
+    ASSERT_NE(chosenResult, result);
+
+    Click("cmdNewInfFile");
+    Replace("txtInfRate", "2.5");
+    Apply(QStringLiteral("1801"), QStringLiteral("2000"));
+    ASSERT_EQ(TableSheet().MaxRow(), 200);
+    EXPECT_EQ(View()->Undo().Stack()->undoText(), QStringLiteral("New Table"));
+
+    View()->Undo().Stack()->undo();
+    EXPECT_EQ(TableSheet().MaxRow(), 13);
+    EXPECT_EQ(Years("cmboYear1"), years);
+    EXPECT_EQ(TableSheet().Number(1, 1), firstRate);
+    EXPECT_EQ(Find<QComboBox>("cmboYear2")->currentText(), chosen);
+    EXPECT_EQ(Text("txtYear2"), chosenResult);
+    EXPECT_FALSE(page->IsModified());
+
+    View()->Undo().Stack()->redo();
+    EXPECT_EQ(TableSheet().MaxRow(), 200);
+    EXPECT_EQ(TableSheet().Number(200, 1), 2.5);
+    EXPECT_EQ(Text("txtYear2"), QString());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "investment_fixture.h"
+#include "support/grid_dump.h"
 
 #include "common/chart/chart_view.h"
 #include "common/format/number_format.h"
 #include "common/grid/grid_file.h"
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
+#include "common/sheet/sheet_undo.h"
 #include "investment/cross_case_chart_window.h"
 #include "investment/report_grid_panel.h"
 #include "investment/report_zoom_window.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QRadioButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -252,6 +256,7 @@ TEST_F(SummaryReportPageTest, FullReportRefusesUntilCasesAreCleared)
         full.SetText(ReportRow::Period, col, QStringLiteral("Yearly"));
     }
     Grid() = full;
+    Report().History().Reset();  // as opening the report does
     AddSet({-1, 2});
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages[0].text,
@@ -755,3 +760,103 @@ TEST_F(SummaryReportPageTest, DoubleClickInRowModeChartsTheRowAcrossCases)
 }
 
 }  // namespace
+
+// Each edit of the report is one step: undo brings back the report and the
+// column last added as they were, redo the edit; the step is named after
+// it, the zoom window follows, and the change mark follows the file.
+TEST_F(SummaryReportPageTest, EveryEditOfTheReportIsTakenBackAndDoneAgain)
+{
+    struct Edit {
+        const char* step;
+        std::function<void()> run;
+    };
+    const std::vector<Edit> edits{
+        {"Add to Summary", [this] { AddSet({-50, 20, 40}); }},
+        {"Rename Case 2", [this] {
+             services.inputs.enqueue(QStringLiteral("Plan B"));
+             MakeCurrent(Report().Panel(), 3, 2);
+             Report().Panel().renameItem->trigger();
+         }},
+        {"Delete Case 1", [this] {
+             MakeCurrent(Report().Panel(), 3, 1);
+             Report().Panel().deleteItem->trigger();
+         }},
+        {"Move Case 1 Right", [this] {
+             MakeCurrent(Report().Zoom()->Panel(), 3, 1);
+             Report().Zoom()->MoveColumn(1);
+         }},
+        {"Delete Case 3", [this] {
+             // The dated case: its date column goes with it.
+             MakeCurrent(Report().Zoom()->Panel(), 3, 4);
+             Report().Zoom()->Panel().deleteItem->trigger();
+         }},
+        {"Delete All Cases", [this] {
+             services.answers.enqueue(DesktopServices::Answer::Discard);
+             Report().Panel().deleteAllItem->trigger();
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.step);
+        // Three cases, the last with dates; the report saved as it stands.
+        Grid() = EmptyReport();
+        Report().History().Reset();
+        AddSet({-1000, 500, 600});
+        AddSet({-2000, 900, 1500});
+        AddSet({-300, 100, 250}, "Non-Periodic");
+        Report().Panel().saveItem->trigger();
+        Report().ZoomReport();
+        QUndoStack* history = Report().History().Stack();
+        const std::string before = GridDump(Grid());
+        const std::string zoomBefore = GridDump(Report().Zoom()->Panel().Report());
+        const int colsBefore = Report().ReportCols();
+
+        edit.run();
+        const std::string after = GridDump(Grid());
+        ASSERT_NE(after, before);
+        const std::string zoomAfter = GridDump(Report().Zoom()->Panel().Report());
+        const int colsAfter = Report().ReportCols();
+        EXPECT_EQ(history->undoText(), QString::fromLatin1(edit.step));
+        EXPECT_EQ(reportFileName, QStringLiteral("Report.twg*"));
+
+        history->undo();
+        EXPECT_EQ(GridDump(Grid()), before);
+        EXPECT_EQ(GridDump(Report().Zoom()->Panel().Report()), zoomBefore);
+        EXPECT_EQ(Report().ReportCols(), colsBefore);
+        // Back at what the file holds: nothing to save.
+        EXPECT_FALSE(Report().IsModified());
+        EXPECT_EQ(reportFileName, QStringLiteral("Report.twg"));
+
+        history->redo();
+        EXPECT_EQ(GridDump(Grid()), after);
+        EXPECT_EQ(GridDump(Report().Zoom()->Panel().Report()), zoomAfter);
+        EXPECT_EQ(Report().ReportCols(), colsAfter);
+        EXPECT_TRUE(Report().IsModified());
+    }
+}
+
+// Loading a case back replaces the entry page's flows; one undo brings
+// back the flows, the rates and the results that were there.
+TEST_F(SummaryReportPageTest, LoadingACaseBackIsOneUndoAway)
+{
+    AddSet({-1000, 500, 600});
+    TypeFlows({QStringLiteral("-10"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("9")});
+    Mark(1, 4);
+    const QString rate = Find<QLineEdit>("txtDiscRate")->text();
+    const double npvBefore = Page().LastResults().npv.value_or(-1);
+    const Sheet& sheet = View(0)->GetSheet();
+
+    Report().LoadCaseColumn(Grid(), 1);
+    EXPECT_EQ(sheet.Number(1, 1), -1000);
+    EXPECT_EQ(View(0)->Undo().Stack()->undoText(), QStringLiteral("Load Case"));
+
+    View(0)->Undo().Stack()->undo();
+    EXPECT_EQ(sheet.Number(1, 1), -10);
+    EXPECT_EQ(sheet.Number(4, 1), 9);
+    EXPECT_EQ(Find<QLineEdit>("txtDiscRate")->text(), rate);
+    EXPECT_EQ(Page().Taken().count, 4);
+    EXPECT_DOUBLE_EQ(Page().LastResults().npv.value_or(-1), npvBefore);
+
+    View(0)->Undo().Stack()->redo();
+    EXPECT_EQ(sheet.Number(1, 1), -1000);
+    EXPECT_EQ(Page().Taken().count, 3);
+}

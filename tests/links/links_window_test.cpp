@@ -1,16 +1,20 @@
 #include "links/links_window.h"
 
 #include "common/grid/grid_file.h"
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
 #include "links/url_dialog.h"
 #include "settings/settings_store.h"
 #include "support/fake_desktop_services.h"
+#include "support/grid_dump.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAction>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -468,3 +472,61 @@ TEST_F(LinksWindowTest, PlaceAndSizeAreKept)
 }
 
 }  // namespace
+
+// Insert, edit, remove and moves are steps: Undo (Ctrl+Z) takes each back
+// with the link that was current, Redo (Ctrl+Y) does it again, and the caption's mark
+// follows what the file holds.
+TEST_F(LinksWindowTest, EveryChangeOfTheListIsTakenBackAndDoneAgain)
+{
+    ShipLinks();
+    struct Change {
+        const char* step;
+        std::function<void(LinksWindow&)> make;
+    };
+    const std::vector<Change> changes{
+        {"Add Link", [this](LinksWindow&) {
+             Reply(QStringLiteral("https://example.org/"), QStringLiteral("Example"));
+             Button(2)->click();
+         }},
+        {"Edit Link", [this](LinksWindow&) {
+             Reply(QStringLiteral("https://example.net/"), QStringLiteral("Renamed"));
+             Button(1)->click();
+         }},
+        {"Remove Link", [this](LinksWindow&) {
+             services.answers.enqueue(Answer::Yes);
+             Button(3)->click();
+         }},
+        {"Move Up", [this](LinksWindow&) { Button(4)->click(); }},
+        {"Move Down", [this](LinksWindow&) { Button(5)->click(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.step);
+        LinksWindow& w = Open();
+        w.SelectRow(2);
+        const std::string before = GridDump(Grid());
+        change.make(w);
+        const std::string after = GridDump(Grid());
+        const int currentAfter = w.CurrentRow();
+        ASSERT_NE(after, before);
+        EXPECT_TRUE(w.IsModified());
+        EXPECT_EQ(w.History().Stack()->undoText(), QString::fromLatin1(change.step));
+
+        auto* undo = w.findChild<QAction*>(QStringLiteral("mnuLinksUndo"));
+        auto* redo = w.findChild<QAction*>(QStringLiteral("mnuLinksRedo"));
+        ASSERT_TRUE(undo && redo);
+        EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+        undo->trigger();
+        EXPECT_EQ(GridDump(Grid()), before);
+        EXPECT_EQ(w.CurrentRow(), 2);
+        EXPECT_EQ(Url()->text(), Grid().Text(2, 1));
+        EXPECT_FALSE(w.IsModified());
+        EXPECT_FALSE(w.windowTitle().contains(u'*'));
+
+        redo->trigger();
+        EXPECT_EQ(GridDump(Grid()), after);
+        EXPECT_EQ(w.CurrentRow(), currentAfter);
+        EXPECT_TRUE(w.IsModified());
+        window.reset();
+    }
+}
