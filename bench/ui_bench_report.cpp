@@ -3,8 +3,11 @@
 // show its result. Every case must fit in one frame (16 ms, median).
 
 #include "common/grid/grid_file.h"
+#include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
 #include "common/sheet/sheet.h"
+#include "common/sheet/sheet_undo.h"
+#include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_chart_window.h"
 #include "investment/cash_flow_entry_page.h"
 #include "investment/cross_case_chart_window.h"
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -156,6 +160,69 @@ void BM_CrossCaseChartOf255(benchmark::State& state)
         [&] { app.investment->ShowCrossCaseChart(grid, row); });
 }
 UI_BENCHMARK(BM_CrossCaseChartOf255);
+
+// Undo and redo in turn of the largest steps of the report: Delete All of
+// 255 cases of 361 flows, and an import that replaced 255 such cases by 255
+// others. Each brings back the whole report, the page and the zoom window.
+void TimeUndoAndRedo(benchmark::State& state, ReportBenchApp& app, QUndoStack* history)
+{
+    TimeFrames(state, app, {}, [&] {
+        if (history->canUndo())
+            history->undo();
+        else
+            history->redo();
+    });
+}
+
+void BM_UndoDeleteAllOf255(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("undo delete all", [](ReportBenchApp& app) {
+        app.FillReport(255);
+        app.investment->Report().History().Reset();
+        app.tabs.tabInvst->setCurrentIndex(1);
+        app.investment->Report().ZoomReport();
+        app.investment->Report().ClearCases();
+    });
+    TimeUndoAndRedo(state, app, app.investment->Report().History().Stack());
+}
+UI_BENCHMARK(BM_UndoDeleteAllOf255);
+
+void BM_UndoImportOf255(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("undo import", [](ReportBenchApp& app) {
+        app.FillReport(255);
+        app.investment->Report().History().Reset();
+        app.tabs.tabInvst->setCurrentIndex(1);
+        app.investment->Report().ZoomReport();
+        // Every case replaced: no column of the report stays as it was.
+        app.investment->Report().RecordStep(QStringLiteral("Import"), [&] {
+            GridModel& report = app.Report();
+            for (int col = 1; col < report.Cols(); ++col) {
+                for (int row = ReportRow::FirstFlow; row < report.Rows(); ++row)
+                    report.SetText(row, col, QStringLiteral("%L1").arg(500.0 + row * col, 0, 'f', 2));
+                report.SetText(ReportRow::Title, col, QStringLiteral("Sheet %1").arg(col));
+            }
+        });
+    });
+    TimeUndoAndRedo(state, app, app.investment->Report().History().Stack());
+}
+UI_BENCHMARK(BM_UndoImportOf255);
+
+// Undo and redo in turn of Clear All on the entry page with 361 flows
+// taken: the flows, both rates and every result come back.
+void BM_UndoClearAllOf361(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("undo clear all", [](ReportBenchApp& app) {
+        app.services.answers.enqueue(DesktopServices::Answer::Yes);
+        app.investment->Entry().ClearAll();
+    });
+    auto* entry = app.investment->Entry().findChild<SheetView*>(QStringLiteral("F1Book(0)"));
+    QUndoStack* history = entry->Undo().Stack();
+    if (!history->canUndo())
+        state.SkipWithError("Clear All left no step");
+    TimeUndoAndRedo(state, app, history);
+}
+UI_BENCHMARK(BM_UndoClearAllOf361);
 
 }  // namespace
 
