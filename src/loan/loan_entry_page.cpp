@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -27,6 +28,9 @@ LoanEntryPage::LoanEntryPage(ShellContext& context, QWidget* page) : QWidget(pag
 {
     setObjectName(QStringLiteral("LoanEntryPage"));
     BuildControls();
+    history_ = new PageHistory([this] { return Snapshot(); }, this);
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), this);
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);
 }
@@ -256,6 +260,58 @@ void LoanEntryPage::MarkCalculated(CalculatedField field)
 
 void LoanEntryPage::CalcLoan()
 {
+    history_->Record(QStringLiteral("Calc"), [this] { RunCalc(); });
+}
+
+// The fields, the loan's state and the run the tables show: an undo puts
+// back the results together with the values they came from.
+PageHistory::Snapshot LoanEntryPage::Snapshot()
+{
+    const LoanFieldTexts texts = Texts();
+    const int frequency = frequency_;
+    const int unit = cboPeri2_->currentIndex();
+    const QString caption = lblN0_->text();
+    const QString key = QStringList{texts.amount, texts.rate, texts.term, texts.payment, caption,
+                                    QString::number(frequency), QString::number(unit),
+                                    QString::number(int(state_.calculatedField)),
+                                    QString::number(state_.calculationFixed), QString::number(state_.clearedFlag)}
+                            .join(u'\x1f');
+    return {key, [this, texts, frequency, unit, caption, state = state_, run = lastRun_] {
+                {
+                    const QSignalBlocker blockP(txtP_), blockI(txtI_), blockN(txtN_), blockA(txtA_);
+                    const QSignalBlocker blockFrequency(cmboPeriodLoan_), blockUnit(cboPeri2_);
+                    txtP_->setText(texts.amount);
+                    txtI_->setText(texts.rate);
+                    txtN_->setText(texts.term);
+                    txtA_->setText(texts.payment);
+                    if (frequency != frequency_) {
+                        frequency_ = frequency;
+                        cmboPeriodLoan_->setCurrentIndex(frequency);
+                        const PaymentFrequency& row = PaymentFrequencies()[size_t(frequency)];
+                        lbA_->setText(row.paymentCaption);
+                        txtA_->setAccessibleName(row.paymentCaption);
+                        formula_->SetFrequency(row);
+                        FillTermUnits();
+                    }
+                    cboPeri2_->setCurrentIndex(unit);
+                }
+                ApplyTermUnitRule();
+                state_ = state;
+                UnmarkFields();
+                if (state_.calculatedField != CalculatedField::None)
+                    MarkCalculated(state_.calculatedField);
+                lblN0_->setText(caption);
+                lastRun_ = run;
+                // Without an earlier run the tables show nothing again.
+                LoanRun shown;
+                shown.state = state_;
+                shown.available = false;
+                emit LoanCalculated(run ? *run : shown);
+            }};
+}
+
+void LoanEntryPage::RunCalc()
+{
     const LoanFieldTexts texts = Texts();
     if (LoanInputsIncomplete(texts) || state_.clearedFlag)
         return;
@@ -276,6 +332,7 @@ void LoanEntryPage::CalcLoan()
         LoanRun run;
         run.state = state_;
         run.available = false;
+        lastRun_.reset();
         emit LoanCalculated(run);
         return;
     }
@@ -302,6 +359,7 @@ void LoanEntryPage::CalcLoan()
                                    txtI_->text());
     run.dateStep = PaymentFrequencies()[size_t(frequency_)].dateStep;
     lblN0_->setText(run.available ? run.labels.periodsCaption : QString());
+    lastRun_ = run;
     emit LoanCalculated(run);
 }
 
@@ -325,20 +383,27 @@ void LoanEntryPage::ClearLoanFields()
         return;
     if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
         return;
-    for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_}) {
-        field->clear();
+    history_->Record(QStringLiteral("Clear"), [this] {
+        for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
+            field->clear();
+        UnmarkFields();
+        state_.calculationFixed = false;
+        formula_->Hide();
+        state_.clearedFlag = true;
+        state_.calculatedField = CalculatedField::None;
+    });
+}
+
+void LoanEntryPage::UnmarkFields()
+{
+    for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
         MarkUnreadable(field, QString());
-    }
     for (CalculatedField field :
          {CalculatedField::Amount, CalculatedField::Term, CalculatedField::Rate, CalculatedField::Payment}) {
         Field(field)->setReadOnly(false);
         Paint(Field(field), QPalette::Base, QColor(255, 255, 255));
         Paint(Caption(field), QPalette::WindowText, QColor(0, 0, 0));
     }
-    state_.calculationFixed = false;
-    formula_->Hide();
-    state_.clearedFlag = true;
-    state_.calculatedField = CalculatedField::None;
 }
 
 void LoanEntryPage::FillTermUnits()
@@ -351,6 +416,11 @@ void LoanEntryPage::SetPaymentFrequency(int index)
 {
     if (index < 0 || index >= kPaymentFrequencyCount)
         return;
+    history_->Record(QStringLiteral("Payment Frequency"), [this, index] { ChangeFrequency(index); });
+}
+
+void LoanEntryPage::ChangeFrequency(int index)
+{
     frequency_ = index;
     const PaymentFrequency& row = PaymentFrequencies()[size_t(index)];
     lbA_->setText(row.paymentCaption);
@@ -370,6 +440,11 @@ void LoanEntryPage::ApplyTermUnitRule()
 }
 
 void LoanEntryPage::SetTermUnit()
+{
+    history_->Record(QStringLiteral("Term Unit"), [this] { ChangeTermUnit(); });
+}
+
+void LoanEntryPage::ChangeTermUnit()
 {
     txtN_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
     ApplyTermUnitRule();

@@ -2,12 +2,14 @@
 
 #include "loan/loan_solver.h"
 #include "loan/payment_frequency.h"
+#include "shell/page_history.h"
 #include "shell/print_request.h"
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class FormulaPanel;
 class QComboBox;
@@ -15,6 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QUndoStack;
 struct ShellContext;
 
 // What a calculation run hands on to the tables and the schedule.
@@ -48,6 +51,7 @@ public:
     void CalcLoan();
     // cmdClear(1): asks, then empties the four fields and resets the state.
     void ClearLoanFields();
+    QUndoStack* History() const { return history_->Stack(); }
     // A click on cmboPeriodLoan(0) / cboPeri2(0).
     void SetPaymentFrequency(int index);
     void SetTermUnit();
@@ -59,6 +63,11 @@ signals:
 
 private:
     void BuildControls();
+    void RunCalc();
+    void ChangeFrequency(int index);
+    void ChangeTermUnit();
+    void UnmarkFields();
+    PageHistory::Snapshot Snapshot();
     void OnFieldChanged();
     void MarkCalculated(CalculatedField field);
     // Marks the input fields whose text cannot be read and says why in the
@@ -91,4 +100,7 @@ private:
     QLabel* imgF_ = nullptr;
     QFrame* frameF_ = nullptr;
     std::unique_ptr<FormulaPanel> formula_;
+    PageHistory* history_ = nullptr;
+    // The run the tables show, if any.
+    std::optional<LoanRun> lastRun_;
 };

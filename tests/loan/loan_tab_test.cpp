@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QUndoStack>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -579,6 +580,56 @@ TEST_F(LoanTabTest, StatusTipsOfTheStrips)
     EXPECT_EQ(Find<QLineEdit>("txtP")->statusTip(), QStringLiteral("Total amount of loan"));
     EXPECT_EQ(Find<QLineEdit>("txtN")->statusTip(), QStringLiteral("Number of periods"));
     EXPECT_EQ(Find<QPushButton>("cmdClear(1)")->statusTip(), QStringLiteral("Clear and reset all fields"));
+}
+
+}  // namespace
+
+namespace {
+
+// Calc, a new payment frequency and Clear are steps of the entry page's
+// history: undo puts back the fields, the calculated mark and the tables
+// that went with them; redo the result.
+TEST_F(LoanTabTest, CalcAndClearAreTakenBackWithTheirResults)
+{
+    QUndoStack* history = tab->Entry().History();
+    Loan("200000", "7.5", "30", {});
+    Calc();
+    ASSERT_EQ(Text("txtA"), QStringLiteral("1,398.43"));
+    EXPECT_EQ(history->undoText(), QStringLiteral("Calc"));
+
+    Choose("cmboPeriodLoan(0)", 3);  // Bi-Weekly
+    ASSERT_EQ(SheetOf(4).MaxRow(), 780);
+    EXPECT_EQ(history->undoText(), QStringLiteral("Payment Frequency"));
+    history->undo();
+    EXPECT_EQ(Text("lbA"), QStringLiteral("Monthly Payment"));
+    EXPECT_EQ(Find<QComboBox>("cmboPeriodLoan(0)")->currentIndex(), 0);
+    EXPECT_EQ(Text("txtA"), QStringLiteral("1,398.43"));
+    EXPECT_EQ(Text("lblN(0)"), QStringLiteral("360  Months"));
+    EXPECT_EQ(SheetOf(4).MaxRow(), 360);
+
+    harness->services.answers.enqueue(DesktopServices::Answer::Yes);
+    Click("cmdClear(1)");
+    ASSERT_EQ(Text("txtP"), QString());
+    EXPECT_EQ(history->undoText(), QStringLiteral("Clear"));
+    history->undo();
+    EXPECT_EQ(Text("txtP"), QStringLiteral("200,000.00"));
+    EXPECT_EQ(Text("txtA"), QStringLiteral("1,398.43"));
+    EXPECT_TRUE(Find<QLineEdit>("txtA")->isReadOnly());
+    EXPECT_EQ(Find<QLineEdit>("txtA")->palette().color(QPalette::Base), QColor(255, 255, 0));
+    // Calc works on the fields brought back.
+    Calc();
+    EXPECT_EQ(Text("txtA"), QStringLiteral("1,398.43"));
+
+    // Taking back the first Calc leaves the payment to be found and the tables empty.
+    ASSERT_EQ(history->index(), 1);
+    ASSERT_EQ(history->undoText(), QStringLiteral("Calc"));
+    history->undo();
+    EXPECT_EQ(Text("txtA"), QString());
+    EXPECT_EQ(Text("lblN(0)"), QString());
+    EXPECT_EQ(Find<QLineEdit>("txtA")->palette().color(QPalette::Base), QColor(255, 255, 0));
+    history->redo();
+    EXPECT_EQ(Text("txtA"), QStringLiteral("1,398.43"));
+    EXPECT_EQ(SheetOf(4).MaxRow(), 360);
 }
 
 }  // namespace
