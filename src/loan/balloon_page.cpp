@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -31,6 +32,9 @@ BalloonPage::BalloonPage(ShellContext& context, QWidget* page) : QWidget(page), 
 {
     setObjectName(QStringLiteral("BalloonPage"));
     BuildControls();
+    history_ = new PageHistory([this] { return Snapshot(); }, this);
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), this);
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);
 }
@@ -254,6 +258,50 @@ void BalloonPage::MarkCalculated()
 
 void BalloonPage::CalcBalloon()
 {
+    history_->Record(QStringLiteral("Calc"), [this] { RunCalc(); });
+}
+
+// The fields, the choice of the calculated one, the frequency and the run
+// the schedule shows: an undo puts back results with their values.
+PageHistory::Snapshot BalloonPage::Snapshot()
+{
+    const BalloonFieldTexts texts = Texts();
+    const int frequency = frequency_;
+    const int unit = cboPeri2_->currentIndex();
+    const QStringList labels{lblN4_->text(), lblN5_->text()};
+    const QString key = (QStringList{texts.amount, texts.rate, texts.term, texts.payment, texts.balloon,
+                                     QString::number(frequency), QString::number(unit), QString::number(int(field_))}
+                         + labels)
+                            .join(u'\x1f');
+    return {key, [this, texts, frequency, unit, labels, field = field_, run = lastRun_] {
+                {
+                    const QSignalBlocker blockFrequency(cmboPeriodLoan_), blockUnit(cboPeri2_);
+                    for (QLineEdit* edit : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_})
+                        edit->blockSignals(true);
+                    SetTexts(texts);
+                    for (QLineEdit* edit : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}) {
+                        edit->blockSignals(false);
+                        MarkUnreadable(edit, QString());
+                    }
+                    if (frequency != frequency_) {
+                        cmboPeriodLoan_->setCurrentIndex(frequency);
+                        ShowFrequency(frequency);
+                    }
+                    cboPeri2_->setCurrentIndex(unit);
+                }
+                ApplyTermUnitRule();
+                field_ = field;
+                MarkCalculated();
+                lblN4_->setText(labels[0]);
+                lblN5_->setText(labels[1]);
+                lastRun_ = run;
+                // Without an earlier run the schedule shows nothing again.
+                emit BalloonCalculated(run.value_or(BalloonScheduleInputs{}));
+            }};
+}
+
+void BalloonPage::RunCalc()
+{
     const BalloonChoice choice = ChooseBalloonField(Texts(), field_);
     SetTexts(choice.texts);
     if (choice.termMissing) {
@@ -278,6 +326,7 @@ void BalloonPage::CalcBalloon()
             field->clear();
         lblN4_->clear();
         lblN5_->clear();
+        lastRun_.reset();
         emit BalloonCalculated(BalloonScheduleInputs{});
         return;
     }
@@ -299,7 +348,8 @@ void BalloonPage::CalcBalloon()
     const BalloonLabels labels = ComposeBalloonLabels(values, effective, PeriodWord(periodsPerYear_));
     lblN4_->setText(labels.periods);
     lblN5_->setText(labels.principal);
-    emit BalloonCalculated({values.payment, effective, values.ratePerPeriod, values.periods});
+    lastRun_ = BalloonScheduleInputs{values.payment, effective, values.ratePerPeriod, values.periods};
+    emit BalloonCalculated(*lastRun_);
 }
 
 QString BalloonPage::NegativeResultNote(BalloonField field, const BalloonSolution& solution)
@@ -336,14 +386,16 @@ void BalloonPage::ClearBalloonFields()
         return;
     if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
         return;
-    // The next run chooses afresh: a choice kept from before would overwrite
-    // whatever the user types into all five fields.
-    field_ = BalloonField::None;
-    MarkCalculated();
-    for (QLineEdit* field : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}) {
-        field->clear();
-        MarkUnreadable(field, QString());
-    }
+    history_->Record(QStringLiteral("Clear"), [this] {
+        // The next run chooses afresh: a choice kept from before would
+        // overwrite whatever the user types into all five fields.
+        field_ = BalloonField::None;
+        MarkCalculated();
+        for (QLineEdit* field : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}) {
+            field->clear();
+            MarkUnreadable(field, QString());
+        }
+    });
 }
 
 void BalloonPage::FillTermUnits()
@@ -356,6 +408,17 @@ void BalloonPage::SetPaymentFrequency(int index)
 {
     if (index < 0 || index >= kPaymentFrequencyCount)
         return;
+    history_->Record(QStringLiteral("Payment Frequency"), [this, index] {
+        ShowFrequency(index);
+        ApplyTermUnitRule();
+        if (!BalloonInputsIncomplete(Texts()))
+            RunCalc();
+    });
+    ShowStatusText(this, QStringLiteral("The period which interest is compounded"));
+}
+
+void BalloonPage::ShowFrequency(int index)
+{
     frequency_ = index;
     const PaymentFrequency& row = PaymentFrequencies()[size_t(index)];
     lbA2_->setText(BalloonPaymentCaption(row));
@@ -363,10 +426,6 @@ void BalloonPage::SetPaymentFrequency(int index)
     formula_->SetFrequency(row);
     periodsPerYear_ = float(row.periodsPerYear);
     FillTermUnits();
-    ApplyTermUnitRule();
-    if (!BalloonInputsIncomplete(Texts()))
-        CalcBalloon();
-    ShowStatusText(this, QStringLiteral("The period which interest is compounded"));
 }
 
 void BalloonPage::ApplyTermUnitRule()
@@ -376,10 +435,12 @@ void BalloonPage::ApplyTermUnitRule()
 
 void BalloonPage::SetTermUnit()
 {
-    txtN2_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
-    ApplyTermUnitRule();
-    if (!BalloonInputsIncomplete(Texts()))
-        CalcBalloon();
+    history_->Record(QStringLiteral("Term Unit"), [this] {
+        txtN2_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
+        ApplyTermUnitRule();
+        if (!BalloonInputsIncomplete(Texts()))
+            RunCalc();
+    });
 }
 
 void BalloonPage::ToggleBalloonFormula()

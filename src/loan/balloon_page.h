@@ -2,11 +2,13 @@
 
 #include "loan/balloon.h"
 #include "loan/balloon_schedule.h"
+#include "shell/page_history.h"
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class FormulaPanel;
 class QComboBox;
@@ -14,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QUndoStack;
 struct ShellContext;
 
 // The "Balloon Payment" page: amount, rate, term, payment and balloon, of
@@ -32,6 +35,7 @@ public:
     QString TermUnit() const;
     bool TermInYears() const;
 
+    QUndoStack* History() const { return history_->Stack(); }
     // cmd(18) "Calc", and the recalculation of a frequency or unit change.
     void CalcBalloon();
     // cmdClear(2): asks, then empties the five fields.
@@ -47,6 +51,9 @@ signals:
 
 private:
     void BuildControls();
+    void RunCalc();
+    void ShowFrequency(int index);
+    PageHistory::Snapshot Snapshot();
     QLayout* BuildForm();
     QWidget* BuildFormulaPanel();
     void FillTermUnits();
@@ -78,5 +85,8 @@ private:
     std::array<QLabel*, 9> lbFormula_{};  // lbFormula(7..15)
     QLabel* imgF_ = nullptr;
     QFrame* frameF_ = nullptr;
+    PageHistory* history_ = nullptr;
+    // What the schedule shows, if anything.
+    std::optional<BalloonScheduleInputs> lastRun_;
     std::unique_ptr<FormulaPanel> formula_;
 };

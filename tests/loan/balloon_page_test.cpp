@@ -5,6 +5,7 @@
 #include "loan_tab_fixture.h"
 
 #include <QCheckBox>
+#include <QUndoStack>
 
 namespace {
 
@@ -339,6 +340,39 @@ TEST_F(BalloonPageTest, ScheduleCopyTotalZoomAndDecimals)
     for (int k = 0; k < 20; ++k)
         Click("cmdZoomMinus(1)");
     EXPECT_EQ(view->Zoom(), 60);
+}
+
+}  // namespace
+
+namespace {
+
+// Calc and Clear are steps: undo brings back the five fields, the yellow
+// mark and the schedule that went with them.
+TEST_F(BalloonPageTest, CalcAndClearAreTakenBackWithTheSchedule)
+{
+    QUndoStack* history = tab->Balloon().History();
+    const int emptyRows = Schedule().MaxRow();
+    Balloon("100000", "6", "5", {}, "50000");
+    ASSERT_EQ(Text("txtA2"), QStringLiteral("1,216.64"));
+    EXPECT_EQ(history->undoText(), QStringLiteral("Calc"));
+
+    harness->services.answers.enqueue(Answer::Yes);
+    Click("cmdClear(2)");
+    ASSERT_EQ(Text("txtP2"), QString());
+    history->undo();
+    EXPECT_EQ(Text("txtP2"), QStringLiteral("100,000.00"));
+    EXPECT_EQ(Text("txtA2"), QStringLiteral("1,216.64"));
+    EXPECT_EQ(Background("txtA2"), kYellow);
+    EXPECT_EQ(Schedule().MaxRow(), 60);
+
+    history->undo();  // the Calc
+    EXPECT_EQ(Text("txtA2"), QString());
+    EXPECT_EQ(Text("lblN(4)"), QString());
+    EXPECT_EQ(Schedule().MaxRow(), emptyRows);
+    EXPECT_NE(Schedule().ShownText(1, Payment), QStringLiteral("1,216.64"));
+    history->redo();
+    EXPECT_EQ(Text("txtA2"), QStringLiteral("1,216.64"));
+    EXPECT_EQ(Schedule().ShownText(1, Payment), QStringLiteral("1,216.64"));
 }
 
 }  // namespace
