@@ -1,6 +1,7 @@
 #include "common/chart/chart_view.h"
 
 #include "common/chart/chart_accessible.h"
+#include "common/focus/focus_mark.h"
 #include "common/services/desktop_services.h"
 
 #include <QAccessible>
@@ -30,6 +31,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kFocusMark = 2;  // px: the frame that shows the keyboard focus
 
 // Series colours; the first two are the blue and red the NPV-IRR chart's
 // legend promises. Hatching, dashes and markers carry the difference too.
@@ -155,7 +158,8 @@ ChartView::ChartView(DesktopServices& services, QWidget* parent) : QWidget(paren
     chartView_->setFocusPolicy(Qt::NoFocus);
     chartView_->setContextMenuPolicy(Qt::NoContextMenu);  // right clicks come to this widget
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // A thin margin where the focus mark shows (the drawing covers the rest).
+    layout->setContentsMargins(kFocusMark, kFocusMark, kFocusMark, kFocusMark);
     layout->addWidget(chartView_);
 
     ownMenu_ = new QMenu(this);
@@ -480,6 +484,25 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event)
     if (menu_ && !menu_->isEmpty())
         menu_->exec(event->globalPos());
     event->accept();
+}
+
+void ChartView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (hasFocus())
+        PaintFocusMark(this, kFocusMark);
+}
+
+void ChartView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ChartView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ChartView::keyPressEvent(QKeyEvent* event)

@@ -34,7 +34,8 @@ class QMenu;
 // SetContextMenu); "&Copy" and Ctrl+C put the picture on the clipboard with
 // the data as tab-separated text (ChartModel::DataText). To a screen reader
 // the view is a table: a heading row with the series labels, then one row per
-// chart row with its label and values.
+// chart row with its label and values. A frame in the highlight colour shows
+// while the chart has the keyboard focus.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +65,9 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

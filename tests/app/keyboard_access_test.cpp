@@ -1,0 +1,206 @@
+// The main window driven by the keyboard alone, as a user without a mouse
+// (or with a screen reader) meets it.
+
+#include "app/main_window_fixture.h"
+
+#include "common/chart/chart_view.h"
+#include "common/grid/grid_view.h"
+#include "common/sheet/sheet_model.h"
+#include "common/sheet/sheet_view.h"
+#include "depreciation/up_down.h"
+#include "loan/loan_chart_window.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class KeyboardAccessTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Start();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        if (window)
+            Exit();
+    }
+
+    // Brings the page that holds widget to the front, tab by tab from the outside in.
+    static void ShowPageOf(QWidget* widget)
+    {
+        QList<QPair<QTabWidget*, QWidget*>> path;
+        for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+            auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+            auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+            if (tabs)
+                path.prepend({tabs, w});
+        }
+        for (const auto& [tabs, page] : path)
+            tabs->setCurrentWidget(page);
+        QApplication::processEvents();
+    }
+
+    static bool Within(const QWidget* widget, const QWidget* view)
+    {
+        return widget && (widget == view || view->isAncestorOf(widget));
+    }
+
+    static QString AccessibleName(QWidget* widget)
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    }
+    // The inputs, tables and charts a user meets under root: the controls
+    // Qt builds inside others (a combo box's list and field, a spin box's
+    // field, a view's corner button, a tab strip's scroll arrows) are parts
+    // of those, named through them.
+    static QList<QWidget*> Controls(QWidget* root)
+    {
+        QList<QWidget*> controls;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+                               || qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+                               || qobject_cast<UpDown*>(w);
+            const bool table = qobject_cast<SheetView*>(w) || qobject_cast<GridView*>(w);
+            const bool chart = qobject_cast<ChartView*>(w);
+            if (!input && !table && !chart)
+                continue;
+            QWidget* parent = w->parentWidget();
+            bool part = false;
+            for (QWidget* p = parent; p && p != root; p = p->parentWidget())
+                part = part || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)
+                       || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QTabBar*>(p)
+                       || qobject_cast<UpDown*>(p);
+            part = part || w->inherits("QComboBoxPrivateContainer") || w->objectName().startsWith(u"qt_");
+            if (!part)
+                controls << w;
+        }
+        return controls;
+    }
+
+};
+
+// Every sheet and grid lets Tab and Shift+Tab through in both directions and
+// keeps its current cell; nothing in it wraps the focus around.
+TEST_F(KeyboardAccessTest, TabEntersAndLeavesEverySheetAndGrid)
+{
+    QList<QAbstractItemView*> views;
+    for (SheetView* view : window->findChildren<SheetView*>())
+        views << view;
+    for (GridView* view : window->findChildren<GridView*>())
+        views << view;
+    QStringList passed;
+    for (QAbstractItemView* view : views) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ShowPageOf(view);
+        if (!view->isVisible())
+            continue;  // shown only in some states (a summary after a case is run, say)
+        view->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(view->hasFocus());
+        const QModelIndex current = view->currentIndex();
+
+        QTest::keyClick(view, Qt::Key_Tab);
+        QWidget* after = QApplication::focusWidget();
+        ASSERT_NE(after, nullptr);
+        EXPECT_FALSE(Within(after, view)) << "Tab stayed in the view";
+        EXPECT_EQ(view->currentIndex(), current);
+
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), view) << "Shift+Tab did not come back from "
+                                                     << after->objectName().toStdString();
+        QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_FALSE(Within(QApplication::focusWidget(), view)) << "Shift+Tab stayed in the view";
+        EXPECT_EQ(view->currentIndex(), current);
+        passed << view->objectName();
+    }
+    // The sheets of every page were reached (none hidden by a wrong page walk);
+    // the year summary F1Book(12) shows only instead of the schedule.
+    for (int book = 0; book <= 11; ++book)
+        EXPECT_TRUE(passed.contains(QStringLiteral("F1Book(%1)").arg(book))) << book;
+}
+
+// Typing into a cell and pressing Tab takes the text and leaves the sheet;
+// the arrows still move from cell to cell.
+TEST_F(KeyboardAccessTest, TabFromACellEditorTakesTheTextAndLeaves)
+{
+    auto* view = window->findChild<SheetView*>(QStringLiteral("F1Book(0)"));
+    ASSERT_NE(view, nullptr);
+    ShowPageOf(view);
+    view->setFocus(Qt::TabFocusReason);
+    // The flows are in the first column (the dates' column shows only for dated periods).
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex(), view->model()->index(2, 0));
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->currentIndex(), view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Down);
+
+    QTest::keyClick(view, Qt::Key_2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(Within(editor, view) && editor != view) << "typing opened no editor";
+    QTest::keyClicks(editor, QStringLiteral("50"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(view->GetSheet().Number(3, 1), 250.0);
+    EXPECT_FALSE(Within(QApplication::focusWidget(), view));
+    EXPECT_EQ(view->currentIndex(), view->model()->index(2, 0));
+}
+
+// A sheet and a chart with the focus show it: a frame in the highlight colour.
+TEST_F(KeyboardAccessTest, SheetsAndChartsShowTheFocus)
+{
+    auto* view = window->findChild<SheetView*>(QStringLiteral("F1Book(0)"));
+    ASSERT_NE(view, nullptr);
+    ShowPageOf(view);
+    ChartView chart(services);
+    chart.resize(300, 200);
+    chart.Model().Resize(2, 1);
+    chart.show();
+    QList<QWidget*> widgets{view, &chart};
+    for (QWidget* widget : widgets) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        const QColor mark = widget->palette().color(QPalette::Active, QPalette::Highlight);
+        widget->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+        widget->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(widget->hasFocus());
+        const QImage focused = widget->grab().toImage();
+        const QPoint edges[] = {{0, focused.height() / 2},
+                                {focused.width() / 2, 0},
+                                {focused.width() - 1, focused.height() / 2},
+                                {focused.width() / 2, focused.height() - 1}};
+        for (QPoint edge : edges)
+            EXPECT_EQ(focused.pixelColor(edge), mark) << edge.x() << "," << edge.y();
+        widget->clearFocus();
+        const QImage plain = widget->grab().toImage();
+        for (QPoint edge : edges)
+            EXPECT_NE(plain.pixelColor(edge), mark) << edge.x() << "," << edge.y();
+    }
+}
+
+}  // namespace
