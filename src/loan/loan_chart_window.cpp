@@ -59,6 +59,10 @@ LoanChartWindow::LoanChartWindow(SettingsStore& settings, DesktopServices& servi
     tabMain_->addTab(ChartPage(3, "optChart3", int(ChartType::Bar), int(ChartType::Line), lbPayment3_),
                      QStringLiteral("per Payment"));
     tabMain_->addTab(SummaryPage(), QStringLiteral("Summary"));
+    // A screen reader names each chart as its tab reads.
+    for (int tab = 0; tab < tabMain_->count(); ++tab)
+        if (auto* chart = tabMain_->widget(tab)->findChild<ChartView*>())
+            chart->setAccessibleName(tabMain_->tabText(tab));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

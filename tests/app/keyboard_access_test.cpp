@@ -203,4 +203,110 @@ TEST_F(KeyboardAccessTest, SheetsAndChartsShowTheFocus)
     }
 }
 
+// Every input, table and chart of every page has a name for a screen reader.
+TEST_F(KeyboardAccessTest, EveryControlTableAndChartHasAName)
+{
+    // Controls that are named by design through something else, with the reason.
+    const std::map<QString, const char*> exceptions{
+    };
+    LoanChartWindow charts(*store, services, window.get());
+    QStringList seen;
+    for (QWidget* root : QList<QWidget*>{window.get(), &charts}) {
+        for (QWidget* control : Controls(root)) {
+            if (exceptions.count(control->objectName()))
+                continue;
+            ShowPageOf(control);
+            EXPECT_FALSE(AccessibleName(control).trimmed().isEmpty())
+                << control->metaObject()->className() << " " << control->objectName().toStdString() << " in "
+                << (control->parentWidget() ? control->parentWidget()->objectName().toStdString() : "");
+            seen << control->objectName();
+        }
+    }
+    // The walk reached every table and the loan charts (not only the fields).
+    for (int book = 0; book <= 12; ++book)
+        EXPECT_TRUE(seen.contains(QStringLiteral("F1Book(%1)").arg(book))) << book;
+    for (int chart = 1; chart <= 3; ++chart)
+        EXPECT_TRUE(seen.contains(QStringLiteral("Chart(%1)").arg(chart))) << chart;
+}
+
+// Tables announce their captions and rates as headers, the five "Calculated"
+// options what they calculate, the up/down controls their value.
+TEST_F(KeyboardAccessTest, HeadersOptionsAndUpDownsSayWhatTheyAre)
+{
+    auto header = [](SheetView* view, int row, int col, Qt::Orientation orientation) {
+        return view->model()->headerData(orientation == Qt::Horizontal ? col - 1 : row - 1, orientation).toString();
+    };
+    // The loan page's sensitivity tables head each payment with its term, amount or rate.
+    window->findChild<QLineEdit*>(QStringLiteral("txtP"))->setText(QStringLiteral("200000"));
+    window->findChild<QLineEdit*>(QStringLiteral("txtI"))->setText(QStringLiteral("7.5"));
+    window->findChild<QLineEdit*>(QStringLiteral("txtN"))->setText(QStringLiteral("30"));
+    auto* calc = window->findChild<QPushButton*>(QStringLiteral("cmd(8)"));
+    ASSERT_NE(calc, nullptr);
+    ShowPageOf(window->findChild<QLineEdit*>(QStringLiteral("txtP")));
+    calc->click();
+    for (int book : {5, 6, 7}) {
+        auto* view = window->findChild<SheetView*>(QStringLiteral("F1Book(%1)").arg(book));
+        ASSERT_NE(view, nullptr);
+        const Sheet& sheet = view->GetSheet();
+        SCOPED_TRACE(book);
+        EXPECT_FALSE(sheet.ShownText(1, 4).trimmed().isEmpty());
+        EXPECT_EQ(header(view, 8, 4, Qt::Horizontal), sheet.ShownText(1, 4).trimmed());
+        EXPECT_EQ(header(view, 8, 4, Qt::Vertical), sheet.ShownText(8, 1).trimmed());
+        EXPECT_NE(header(view, 8, 4, Qt::Horizontal), QStringLiteral("D"));
+        // What a reader hears with the current loan's cell.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+        ASSERT_TRUE(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(7, 3);
+        ASSERT_TRUE(cell && cell->tableCellInterface());
+        const QList<QAccessibleInterface*> heads = cell->tableCellInterface()->columnHeaderCells();
+        // Qt hands these out unregistered; the cache then deletes them.
+        for (QAccessibleInterface* head : heads)
+            QAccessible::registerAccessibleInterface(head);
+        ASSERT_EQ(heads.size(), 1);
+        EXPECT_EQ(heads[0]->text(QAccessible::Name), sheet.ShownText(1, 4).trimmed());
+        EXPECT_EQ(AccessibleName(view), window->findChild<QLabel*>(QStringLiteral("lblFixed(%1)").arg(book - 5))
+                                            ->text()
+                                            .simplified());
+    }
+    // The investment results: each value with its label.
+    auto* general = window->findChild<SheetView*>(QStringLiteral("F1Book(1)"));
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(header(general, 2, 2, Qt::Vertical), QStringLiteral("NPV @ 0%"));
+
+    // On each page the "Calculated" options have names of their own.
+    std::map<QWidget*, QStringList> options;
+    for (QRadioButton* option : window->findChildren<QRadioButton*>())
+        if (option->text() == QStringLiteral("Calculated"))
+            options[option->parentWidget()] << AccessibleName(option);
+    ASSERT_EQ(options.size(), 2u);  // savings and distributions
+    for (auto& [page, names] : options) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        const qsizetype count = names.size();
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), count) << names.join(u'|').toStdString();
+        for (const QString& name : names)
+            EXPECT_TRUE(name.startsWith(QStringLiteral("Calculated ")) && name.size() > 12) << name.toStdString();
+    }
+    EXPECT_TRUE(options.begin()->second.contains(QStringLiteral("Calculated Future Value"))
+                || std::next(options.begin())->second.contains(QStringLiteral("Calculated Future Value")));
+
+    for (UpDown* upDown : window->findChildren<UpDown*>()) {
+        SCOPED_TRACE(upDown->objectName().toStdString());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(upDown);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::SpinBox);
+        const QString before = iface->text(QAccessible::Value);
+        EXPECT_FALSE(before.isEmpty());
+        ShowPageOf(upDown);
+        upDown->setFocus();
+        // One step that the page allows from where the value stands.
+        QTest::keyClick(upDown, Qt::Key_Down);
+        if (iface->text(QAccessible::Value) == before)
+            QTest::keyClick(upDown, Qt::Key_Up);
+        EXPECT_NE(iface->text(QAccessible::Value), before);
+        ASSERT_NE(iface->valueInterface(), nullptr);
+        EXPECT_TRUE(iface->valueInterface()->currentValue().isValid());
+    }
+}
+
 }  // namespace
