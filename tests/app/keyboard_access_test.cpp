@@ -309,4 +309,84 @@ TEST_F(KeyboardAccessTest, HeadersOptionsAndUpDownsSayWhatTheyAre)
     }
 }
 
+// Tab walks each page in the order it shows, top to bottom, left to right.
+TEST_F(KeyboardAccessTest, TabFollowsEachPageAsItShows)
+{
+    // An exclusive group of options is one stop (the arrows move inside it),
+    // as on every desktop.
+    struct Page {
+        const char* name;
+        QStringList order;  // the visible controls from the first field on
+    };
+    const Page pages[] = {
+        {"loan", {"txtP", "txtI", "cboPeri2(0)", "txtN", "cmboPeriodLoan(0)", "txtA", "cmd(8)", "cmdClear(1)",
+                  "cmdF(0)", "cmd(6)", "cmd(7)"}},
+        {"balloon", {"txtP2", "txtI2", "cboPeri2(1)", "txtN2", "cmboPeriodLoan(1)", "txtA2", "txtB", "cmd(18)",
+                     "cmdClear(2)", "cmdF(1)", "cmd(17)"}},
+        {"savings", {"txtPV", "cboDepositType", "cboDepPerYear", "txtEachDep", "optCalculated(0)", "txtInstRate",
+                     "txtNumYears", "txtFV", "cboBegEndPeriod", "cmd(13)",
+                     "cmdClear(3)", "cmd(11)", "cmd(12)"}},
+        {"distributions", {"txtPV_d", "cboDepPerYear_d", "txtEachDep_d", "optCalculated_dd(0)", "txtInstRate_d",
+                           "txtNumYears_d", "cmd(16)", "cmdClear(4)", "cmd(14)", "cmd(15)"}},
+        {"inflation", {"F1Book(8)", "cmboYear1", "txtYear1", "cmboYear2", "txtYear2", "cmd(9)", "cmd(10)",
+                       "optMidYr", "cmdNewInfFile", "cmdOpenInfFile", "cmdSaveInf", "cmdSaveAsInf",
+                       "cmdDpr(2)"}},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        auto* first = window->findChild<QWidget*>(page.order.first());
+        ASSERT_NE(first, nullptr);
+        ShowPageOf(first);
+        first->setFocus(Qt::TabFocusReason);
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        while (walked.size() < page.order.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(walked.join(u' ').toStdString(), page.order.join(u' ').toStdString());
+    }
+}
+
+// Return in a field presses the page's Calc; the result field then has the
+// focus, so a screen reader reads the figure.
+TEST_F(KeyboardAccessTest, ReturnCalculatesAndTheResultTakesTheFocus)
+{
+    struct Case {
+        const char* page;
+        std::vector<std::pair<const char*, const char*>> typed;  // field, text (last one gets the Return)
+        const char* result;
+        const char* figure;
+    };
+    const Case cases[] = {
+        {"loan", {{"txtP", "200000"}, {"txtI", "7.5"}, {"txtN", "30"}}, "txtA", "1,398.43"},
+        {"balloon", {{"txtP2", "200000"}, {"txtI2", "7.5"}, {"txtN2", "30"}, {"txtB", "50000"}}, "txtA2", nullptr},
+        {"inflation", {{"txtYear1", "100"}}, "txtYear2", nullptr},
+        {"savings", {{"txtPV", "1000"}, {"txtEachDep", "100"}, {"txtInstRate", "5"}, {"txtNumYears", "10"}}, "txtFV",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        QLineEdit* last = nullptr;
+        for (const auto& [name, text] : c.typed) {
+            last = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            ASSERT_NE(last, nullptr) << name;
+            ShowPageOf(last);
+            last->setFocus(Qt::TabFocusReason);
+            last->selectAll();
+            QTest::keyClicks(last, QString::fromLatin1(text));
+        }
+        auto* result = window->findChild<QLineEdit*>(QString::fromLatin1(c.result));
+        ASSERT_NE(result, nullptr);
+        const QString before = result->text();
+        const int beeps = services.beeps;
+        QTest::keyClick(last, Qt::Key_Return);
+        EXPECT_EQ(services.beeps, beeps);
+        if (c.figure)
+            EXPECT_EQ(result->text(), QString::fromLatin1(c.figure));
+        EXPECT_FALSE(result->text().isEmpty());
+        EXPECT_NE(result->text(), before);
+        EXPECT_EQ(QApplication::focusWidget(), result);
+    }
+}
+
 }  // namespace
