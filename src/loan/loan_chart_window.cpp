@@ -1,6 +1,7 @@
 #include "loan/loan_chart_window.h"
 
 #include "common/chart/chart_view.h"
+#include "common/focus/side_window.h"
 #include "settings/settings_store.h"
 #include "settings/window_geometry.h"
 
@@ -40,6 +41,7 @@ LoanChartWindow::LoanChartWindow(SettingsStore& settings, DesktopServices& servi
     : QWidget(parent, Qt::Window), settings_(settings), services_(services)
 {
     setObjectName(QStringLiteral("frmChart"));
+    MakeSideWindow(this);
     setWindowTitle(QStringLiteral("Payment"));
     setMinimumSize(kMinWidth, kMinHeight);
 

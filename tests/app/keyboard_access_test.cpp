@@ -389,4 +389,58 @@ TEST_F(KeyboardAccessTest, ReturnCalculatesAndTheResultTakesTheFocus)
     }
 }
 
+// Chart and side windows close from the keyboard and hand the focus back to
+// the button that opened them; to a screen reader they are windows.
+TEST_F(KeyboardAccessTest, SideWindowsCloseWithTheKeyboardAndGiveTheFocusBack)
+{
+    auto set = [this](const char* name, const char* text) {
+        auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        field->setText(QString::fromLatin1(text));
+    };
+    set("txtP", "200000");
+    set("txtI", "7.5");
+    set("txtN", "30");
+    window->findChild<QPushButton*>(QStringLiteral("cmd(8)"))->click();
+    set("txtPV", "1000");
+    set("txtEachDep", "100");
+    set("txtInstRate", "5");
+    set("txtNumYears", "10");
+    window->findChild<QPushButton*>(QStringLiteral("cmd(13)"))->click();
+
+    struct Case {
+        const char* button;
+        const char* window;
+    };
+    const Case cases[] = {{"cmd(7)", "frmChart"}, {"cmd(12)", "frmChartAn"}, {"cmdDpr(2)", "frmLinks"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto* button = window->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        ShowPageOf(button);
+        for (QKeySequence closeKeys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            SCOPED_TRACE(closeKeys.toString().toStdString());
+            QApplication::setActiveWindow(window.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            QWidget* side = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String(c.window) && top->isVisible())
+                    side = top;
+            ASSERT_NE(side, nullptr) << "the button opened no window";
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(side);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->role(), QAccessible::Window);
+            QApplication::setActiveWindow(side);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(side));
+            QWidget* inside = QApplication::focusWidget() ? QApplication::focusWidget() : side;
+            QTest::keySequence(inside, closeKeys);
+            EXPECT_FALSE(side->isVisible());
+            // The main window's focus is back on the button once it is active again.
+            EXPECT_EQ(window->focusWidget(), button);
+        }
+    }
+}
+
 }  // namespace
