@@ -209,7 +209,7 @@ void LoanTab::UpdateStatusTips()
     static const char16_t* const outer[] = {u"Regular simple loan and mortgage calculator", u"Balloon payment calculator",
                                             u"Effective interest rate calculator"};
     static const char16_t* const inner[] = {
-        u"Simple Fixed Interest Rate Loan Calculator", u"Payment schedule for simple loan",
+        u"Simple Fixed Interest Rate Loan Calculator (Ctrl+Shift+E)", u"Payment schedule for simple loan",
         u"Payment sensitivity on Loan Amount and Interest Rate", u"Payment sensitivity on Term Period and Interest Rate",
         u"Payment sensitivity on Loan Amount and Term Period"};
     const int page0 = tabLoan0_->currentIndex();

@@ -443,4 +443,46 @@ TEST_F(KeyboardAccessTest, SideWindowsCloseWithTheKeyboardAndGiveTheFocusBack)
     }
 }
 
+// Where the Alt letters clash, a key of its own reaches each page, and the
+// status tip of the page says it; no two actions share a key.
+TEST_F(KeyboardAccessTest, PagesWithClashingLettersHaveKeysOfTheirOwn)
+{
+    auto* tabMain = window->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+    auto* tabInvst = window->findChild<QTabWidget*>(QStringLiteral("tabInvst"));
+    auto* tabLoan = window->findChild<QTabWidget*>(QStringLiteral("tabLoan"));
+    ASSERT_TRUE(tabMain && tabInvst && tabLoan);
+    struct Case {
+        QKeySequence keys;
+        QTabWidget* strip;  // the strip whose page comes to the front
+        int mainTab;
+        int page;
+    };
+    const Case cases[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_4), tabMain, 3, 3},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), tabMain, 0, 0},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), tabInvst, 0, 3},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), tabInvst, 0, 0},
+        {QKeySequence(Qt::CTRL | Qt::Key_3), tabMain, 2, 2},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), tabLoan, 2, 0},
+    };
+    tabLoan->setCurrentIndex(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toString().toStdString());
+        QTest::keySequence(window.get(), c.keys);
+        EXPECT_EQ(tabMain->currentIndex(), c.mainTab);
+        EXPECT_EQ(c.strip->currentIndex(), c.page);
+        EXPECT_EQ(QApplication::focusWidget(), c.strip->tabBar());
+        EXPECT_TRUE(c.strip->statusTip().contains(c.keys.toString())) << c.strip->statusTip().toStdString();
+    }
+
+    std::map<QString, QString> owners;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        for (const QKeySequence& keys : action->shortcuts()) {
+            const auto [it, fresh] = owners.emplace(keys.toString(), action->objectName());
+            EXPECT_TRUE(fresh) << keys.toString().toStdString() << ": " << it->second.toStdString() << " and "
+                               << action->objectName().toStdString();
+        }
+    }
+}
+
 }  // namespace

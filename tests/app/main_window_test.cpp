@@ -658,9 +658,9 @@ TEST_F(MainWindowTest, TablesGiveTipsAndKeyFiltersToThePages)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     MainWindow& w = Start();
     QTabWidget* tabMain = Tab("tabMain");
-    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Investment cash flow calculator"));
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Investment cash flow calculator (Ctrl+1)"));
     tabMain->setCurrentIndex(MainTabs::Loan);
-    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Simple fixed rate loan calculator"));
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Simple fixed rate loan calculator (Ctrl+3)"));
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdBtn(6)"))->statusTip(),
               QStringLiteral("Copy schedule data and ready to paste "));
 

@@ -573,7 +573,7 @@ TEST_F(LoanTabTest, FormulaPanelFollowsTheUnit)
 
 TEST_F(LoanTabTest, StatusTipsOfTheStrips)
 {
-    EXPECT_EQ(harness->tabs.tabLoan->statusTip(), QStringLiteral("Simple Fixed Interest Rate Loan Calculator"));
+    EXPECT_EQ(harness->tabs.tabLoan->statusTip(), QStringLiteral("Simple Fixed Interest Rate Loan Calculator (Ctrl+Shift+E)"));
     harness->tabs.tabLoan->setCurrentIndex(3);
     EXPECT_EQ(harness->tabs.tabLoan->statusTip(), QStringLiteral("Payment sensitivity on Term Period and Interest Rate"));
     harness->tabs.tabLoan0->setCurrentIndex(1);
