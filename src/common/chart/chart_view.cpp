@@ -158,9 +158,10 @@ ChartView::ChartView(DesktopServices& services, QWidget* parent) : QWidget(paren
     chartView_->setFocusPolicy(Qt::NoFocus);
     chartView_->setContextMenuPolicy(Qt::NoContextMenu);  // right clicks come to this widget
     auto* layout = new QVBoxLayout(this);
-    // A thin margin where the focus mark shows (the drawing covers the rest).
-    layout->setContentsMargins(kFocusMark, kFocusMark, kFocusMark, kFocusMark);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chartView_);
+    // Drawn over the chart, so the chart (and its copied picture) keeps the whole view.
+    focusMark_ = new FocusMarkOverlay(this, kFocusMark);
 
     ownMenu_ = new QMenu(this);
     QAction* copy = ownMenu_->addAction(QStringLiteral("&Copy"));
@@ -217,6 +218,7 @@ void ChartView::showEvent(QShowEvent* event)
 void ChartView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    focusMark_->setGeometry(rect());
     // Qt Charts keeps axis labels it once shortened to fit a small view:
     // a view that changed size since it was drawn draws again.
     if (size() != builtSize_)
@@ -484,25 +486,6 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event)
     if (menu_ && !menu_->isEmpty())
         menu_->exec(event->globalPos());
     event->accept();
-}
-
-void ChartView::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    if (hasFocus())
-        PaintFocusMark(this, kFocusMark);
-}
-
-void ChartView::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void ChartView::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void ChartView::keyPressEvent(QKeyEvent* event)

@@ -65,9 +65,6 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -89,6 +86,7 @@ private:
     DesktopServices& services_;
     ChartModel model_;
     QChartView* chartView_ = nullptr;
+    QWidget* focusMark_ = nullptr;
     QChart* chart_ = nullptr;
     QCategoryAxis* rowAxis_ = nullptr;
     QCategoryAxis* valueAxes_[2] = {nullptr, nullptr};  // left, right
