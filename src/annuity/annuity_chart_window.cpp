@@ -2,6 +2,7 @@
 
 #include "annuity/annuity_charts.h"
 #include "common/chart/chart_view.h"
+#include "common/focus/side_window.h"
 #include "settings/window_geometry.h"
 #include "shell/shell_context.h"
 
@@ -58,6 +59,7 @@ AnnuityChartWindow::AnnuityChartWindow(ShellContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context)
 {
     setObjectName(QStringLiteral("frmChartAn"));
+    MakeSideWindow(this);
     setWindowTitle(QStringLiteral("Annuity"));
     // Below this the axis labels and the summary line no longer read.
     setMinimumSize(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));

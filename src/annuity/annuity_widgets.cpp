@@ -84,6 +84,10 @@ QRadioButton* AnnuityForm::AddCalculated(int row, const QString& name, const QSt
 {
     auto* option = new QRadioButton(QStringLiteral("Calculated"), owner_);
     option->setObjectName(name);
+    // Five buttons read "Calculated": a screen reader says which figure each one picks.
+    if (QLayoutItem* item = layout_->itemAtPosition(row, kCaption))
+        if (auto* caption = qobject_cast<QLabel*>(item->widget()))
+            option->setAccessibleName(QStringLiteral("Calculated ") + caption->text().remove(u'&').remove(u':'));
     option->setAccessibleDescription(description);
     layout_->addWidget(option, row, kOption);
     return option;

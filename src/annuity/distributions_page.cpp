@@ -8,6 +8,7 @@
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
+#include "shell/focus_order.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
@@ -97,6 +98,13 @@ void DistributionsPage::BuildControls()
     column->addSpacing(12);
     column->addLayout(AnnuityButtonRow(context_.buttons, 16, cmdClear4_, 14, 15));
     column->addStretch(1);
+
+    QPushButton* calc = context_.buttons.Button(16);
+    SetFocusOrder({txtPV_d_, cboDepPerYear_d_, txtEachDep_d_, optCalculated_dd_[0], txtInstRate_d_, txtNumYears_d_,
+                   optCalculated_dd_[1], calc, cmdClear4_, context_.buttons.Button(14), context_.buttons.Button(15)});
+    CalcOnReturn(calc, {txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_}, [this]() -> QWidget* {
+        return CalculatedField() == Calculated::Years ? txtNumYears_d_ : txtEachDep_d_;
+    });
 }
 
 void DistributionsPage::LoadDefaults()

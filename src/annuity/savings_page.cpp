@@ -10,6 +10,7 @@
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
+#include "shell/focus_order.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
@@ -173,6 +174,20 @@ void SavingsPage::BuildControls()
     column->addSpacing(12);
     column->addLayout(AnnuityButtonRow(context_.buttons, 13, cmdClear3_, 11, 12));
     column->addStretch(1);
+
+    QPushButton* calc = context_.buttons.Button(13);
+    SetFocusOrder({txtPV_, cboDepositType_, txtIncreaseRate_, txtIncreaseAmount_, optIncrease_[0], optIncrease_[1],
+                   cboDepPerYear_, txtEachDep_, optCalculated_[0], txtInstRate_, txtNumYears_, optCalculated_[1],
+                   txtFV_, optCalculated_[2], cboBegEndPeriod_, calc, cmdClear3_, context_.buttons.Button(11),
+                   context_.buttons.Button(12)});
+    CalcOnReturn(calc, {txtPV_, txtIncreaseRate_, txtIncreaseAmount_, txtEachDep_, txtInstRate_, txtNumYears_, txtFV_},
+                 [this]() -> QWidget* {
+                     switch (CalculatedField()) {
+                     case Calculated::Deposit: return txtEachDep_;
+                     case Calculated::Years: return txtNumYears_;
+                     default: return txtFV_;
+                     }
+                 });
 }
 
 void SavingsPage::LoadDefaults()

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/page_shortcuts.h"
 #include "annuity/annuity_tab.h"
 #include "common/services/app_title.h"
 #include "common/services/desktop_services.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     ApplyStatusTips(this);
     ApplyKeyFilters(this, services_);
     new StatusTipKeeper(this, statusBar());
+    AddPageShortcuts(this, tabs_);
 
     for (int index : {1, 6, 11, 14, 17})
         buttons_->Register(index, [this] { RunCalculator(services_); });

@@ -110,6 +110,7 @@ void DeprAddDialog::BuildLayout()
         year->setFixedWidth(yearWidth);
     }
     upDown1_ = new UpDown(QStringLiteral("UpDown1"), QStringLiteral("Maximum Years"), this);
+    upDown1_->SetValueText([this] { return txtLife_->text(); });
 
     auto* property = new QGroupBox(QStringLiteral("Property"), this);
     auto* propertyForm = new QFormLayout(property);

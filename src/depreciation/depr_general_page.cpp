@@ -111,11 +111,13 @@ void DeprGeneralPage::BuildLayout(QWidget* page)
     txtSalvage_ = line("txtSalvage");
     lbLife_ = ValueLabel(QStringLiteral("lbLife"), QStringLiteral("Life in Years"), this);
     upDown1_ = new UpDown(QStringLiteral("UpDown1"), QStringLiteral("Life in Years"), this);
+    upDown1_->SetValueText([this] { return lbLife_->text(); });
     cboType_ = combo("cboType");
     cboMethod_ = combo("cboMethod");
     cboMonth_ = combo("cboMonth");
     lbDecimal2_ = ValueLabel(QStringLiteral("lbDecimal2"), QStringLiteral("Decimal"), this);
     upDownDeci2_ = new UpDown(QStringLiteral("UpDownDeci2"), QStringLiteral("Decimal"), this);
+    upDownDeci2_->SetValueText([this] { return lbDecimal2_->text(); });
 
     auto* form = new QGridLayout;
     addField(form, 0, QStringLiteral("Cost of Asset:"), txtCost_);

@@ -181,6 +181,7 @@ void DeprMacrsPage::BuildLayout(QWidget* page)
     lbDecimal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbDecimal_->setMinimumWidth(lbDecimal_->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     upDownDeci_ = new UpDown(QStringLiteral("UpDownDeci"), QStringLiteral("Decimal"), this);
+    upDownDeci_->SetValueText([this] { return lbDecimal_->text(); });
 
     auto* options = new QHBoxLayout;
     options->addWidget(optPercentage_);

@@ -1,6 +1,7 @@
 #include "depreciation/depr_zoom_window.h"
 
 #include "common/files/cell_text_limit.h"
+#include "common/focus/side_window.h"
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
@@ -42,6 +43,7 @@ DeprZoomWindow::DeprZoomWindow(ShellContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context)
 {
     setObjectName(QStringLiteral("frmZoomDepr"));
+    MakeSideWindow(this);
     setWindowTitle(kCaption);
     BuildLayout();
     BuildMenu();

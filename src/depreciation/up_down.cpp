@@ -1,6 +1,9 @@
 #include "depreciation/up_down.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QToolButton>
@@ -20,10 +23,55 @@ QToolButton* ArrowButton(Qt::ArrowType arrow, const QString& name, const QString
     return button;
 }
 
+// A spin box to assistive technology, with the value the page shows.
+class UpDownAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit UpDownAccessible(UpDown* upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
+
+    UpDown* Control() const { return static_cast<UpDown*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Control()->ValueText();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override
+    {
+        bool ok = false;
+        const double value = QLocale().toDouble(Control()->ValueText().trimmed(), &ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+    // The page keeps the value within its bounds; a reader steps with the arrows.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+QAccessibleInterface* UpDownAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("UpDown") && object && object->isWidgetType())
+        return new UpDownAccessible(static_cast<UpDown*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 UpDown::UpDown(const QString& name, const QString& label, QWidget* parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(UpDownAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(name);
     setAccessibleName(label);
     setFocusPolicy(Qt::StrongFocus);
@@ -34,16 +82,27 @@ UpDown::UpDown(const QString& name, const QString& label, QWidget* parent) : QWi
     layout->setSpacing(0);
     layout->addWidget(up_);
     layout->addWidget(down_);
-    connect(up_, &QToolButton::clicked, this, &UpDown::Up);
-    connect(down_, &QToolButton::clicked, this, &UpDown::Down);
+    connect(up_, &QToolButton::clicked, this, [this] { Step(true); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(false); });
+}
+
+void UpDown::Step(bool up)
+{
+    if (up)
+        emit Up();
+    else
+        emit Down();
+    // The page has shown the new value by now.
+    QAccessibleValueChangeEvent changed(this, ValueText());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void UpDown::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Plus)
-        emit Up();
+        Step(true);
     else if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Minus)
-        emit Down();
+        Step(false);
     else
         QWidget::keyPressEvent(event);
 }

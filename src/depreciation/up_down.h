@@ -2,10 +2,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 
 // An up/down control: two small arrow buttons beside the label whose number
-// they change. It holds no value; the page decides what a step does.
+// they change. It holds no value; the page decides what a step does. To a
+// screen reader it is a spin box whose value is the text the page shows
+// beside it (SetValueText).
 class UpDown : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +20,10 @@ public:
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
 
+    // Where the value the arrows change is shown (a label or a field's text).
+    void SetValueText(std::function<QString()> text) { valueText_ = std::move(text); }
+    QString ValueText() const { return valueText_ ? valueText_() : QString(); }
+
 signals:
     void Up();
     void Down();
@@ -25,6 +33,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Step(bool up);
+
+    std::function<QString()> valueText_;
     QToolButton* up_;
     QToolButton* down_;
 };

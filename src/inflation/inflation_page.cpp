@@ -9,6 +9,7 @@
 #include "common/sheet/sheet_view.h"
 #include "inflation/inflation_file.h"
 #include "shell/button_dispatch.h"
+#include "shell/focus_order.h"
 #include "shell/key_filter.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
@@ -273,6 +274,16 @@ void InflationPage::BuildControls()
     body->addWidget(f1Book8_);
     body->addSpacing(12);
     body->addLayout(right, 1);
+
+    // The table, then the right side from top to bottom, each row left to right.
+    QPushButton* toLeft = context_.buttons.Button(9);
+    QPushButton* toRight = context_.buttons.Button(10);
+    SetFocusOrder({f1Book8_, cmboYear1_, txtYear1_, cmboYear2_, txtYear2_, toLeft, toRight, optMidYr_, optBeginYr_,
+                   cmdNewInfFile_, cmdOpenInfFile_, cmdSaveInf_, cmdSaveAsInf_, cmdLinks_, txtStartYear_, txtEndYear_,
+                   chkDefault_, txtInfRate_, cmdApply_, cmdCancel_});
+    // Return converts away from the field it was typed in.
+    CalcOnReturn(toRight, {txtYear1_}, [this] { return txtYear2_; });
+    CalcOnReturn(toLeft, {txtYear2_}, [this] { return txtYear1_; });
 }
 
 QLayout* InflationPage::BuildConversionFrame()

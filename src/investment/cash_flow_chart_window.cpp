@@ -2,6 +2,7 @@
 
 #include "common/chart/chart_type_options.h"
 #include "common/chart/chart_view.h"
+#include "common/focus/side_window.h"
 #include "common/sheet/sheet.h"
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_entry_page.h"
@@ -43,6 +44,7 @@ CashFlowChartWindow::CashFlowChartWindow(ShellContext& context, CashFlowEntryPag
     : QWidget(parent, Qt::Window), context_(context), entry_(entry)
 {
     setObjectName(QStringLiteral("frmChartCF"));
+    MakeSideWindow(this);
     setWindowTitle(QStringLiteral("DCFROR"));
     setMinimumSize(TwipsToPixels(4800), TwipsToPixels(3600));
     tabs_ = new QTabWidget(this);

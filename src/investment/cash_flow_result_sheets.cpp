@@ -1,6 +1,7 @@
 #include "investment/cash_flow_result_sheets.h"
 
 #include "common/sheet/sheet.h"
+#include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
@@ -91,6 +92,8 @@ void CashFlowResultSheets::Build(QWidget* parent)
         Sheet& sheet = SheetAt(i);
         view->horizontalHeader()->hide();
         view->verticalHeader()->hide();
+        // Each value is announced with its label, not with "B" and a row number.
+        view->Model().SetHeadingsInCells(false, true);
         view->verticalHeader()->setDefaultSectionSize(kBand);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,6 +2,7 @@
 
 #include "common/chart/chart_type_options.h"
 #include "common/chart/chart_view.h"
+#include "common/focus/side_window.h"
 #include "common/grid/grid_view.h"
 #include "investment/investment_charts.h"
 #include "settings/window_geometry.h"
@@ -21,6 +22,7 @@ CrossCaseChartWindow::CrossCaseChartWindow(ShellContext& context, QWidget* paren
     : QWidget(parent, Qt::Window), context_(context)
 {
     setObjectName(QStringLiteral("frmChartCF2"));
+    MakeSideWindow(this);
     setWindowTitle(QStringLiteral("Cross-Case"));
     setMinimumSize(TwipsToPixels(4800), TwipsToPixels(3600));
     tabs_ = new QTabWidget(this);

@@ -28,9 +28,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kPageTips{"Investment cash flow entry", "Portfolios summary table",
+// With the keys of the pages whose Alt letters clash with other places.
+constexpr std::array<const char*, 4> kPageTips{"Investment cash flow entry (Ctrl+Shift+E)", "Portfolios summary table",
                                                "Generate Excel cash flow worksheet template",
-                                               "Import cash flow data from Excel workbook"};
+                                               "Import cash flow data from Excel workbook (Ctrl+Shift+I)"};
 
 }  // namespace
 

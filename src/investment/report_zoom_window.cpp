@@ -1,5 +1,6 @@
 #include "investment/report_zoom_window.h"
 
+#include "common/focus/side_window.h"
 #include "common/grid/grid_view.h"
 #include "investment/report_grid_panel.h"
 #include "investment/summary_report.h"
@@ -30,6 +31,7 @@ ReportZoomWindow::ReportZoomWindow(ShellContext& context, SummaryReportPage& pag
     : QWidget(parent, Qt::Window), page_(page)
 {
     setObjectName(QStringLiteral("frmZoom"));
+    MakeSideWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Summary Report"));
     setMinimumSize(TwipsToPixels(5000), TwipsToPixels(5000));

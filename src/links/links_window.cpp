@@ -1,6 +1,7 @@
 #include "links/links_window.h"
 
 #include "common/files/cell_text_limit.h"
+#include "common/focus/side_window.h"
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
@@ -74,6 +75,7 @@ LinksWindow::LinksWindow(SettingsStore& settings, DesktopServices& services, QSt
     : QWidget(parent, Qt::Window), settings_(settings), services_(services), dataFolder_(std::move(dataFolder))
 {
     setObjectName(QStringLiteral("frmLinks"));
+    MakeSideWindow(this);
     setWindowTitle(kCaption);
     setMinimumSize(TwipsToPixels(3000), TwipsToPixels(3500));
     runDialog = [](UrlDialog& dialog) { return dialog.exec() == QDialog::Accepted; };

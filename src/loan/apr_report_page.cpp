@@ -15,7 +15,7 @@ AprReportPage::AprReportPage(ShellContext& context, QWidget* page) : QWidget(pag
 {
     setObjectName(QStringLiteral("AprReportPage"));
     PrepareAprReport(report_);
-    view_ = PageSheet(report_, 11, 85, context_, this);
+    view_ = PageSheet(report_, 11, QStringLiteral("Summary"), 85, context_, this);
     view_->setStatusTip(QString());
 
     QPushButton* copy = PageButton(QStringLiteral("Copy"), QStringLiteral("cmdBtn(12)"),

@@ -25,7 +25,7 @@ AprSchedulePage::AprSchedulePage(Sheet& model, ShellContext& context, QWidget* p
     setObjectName(QStringLiteral("AprSchedulePage"));
     for (int col = AprCol::Principal; col <= AprCol::Balance; ++col)
         model_.SetColumnWidth(col, kMoneyWidth);
-    view_ = PageSheet(model_, 10, 90, context_, this);
+    view_ = PageSheet(model_, 10, QStringLiteral("Payment Schedule"), 90, context_, this);
     sum_->Follow(view_);
 
     QPushButton* copy = PageButton(QStringLiteral("Copy"), QStringLiteral("cmdBtn(11)"),

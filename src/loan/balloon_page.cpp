@@ -6,6 +6,7 @@
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
 #include "shell/button_dispatch.h"
+#include "shell/focus_order.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
@@ -104,6 +105,11 @@ void BalloonPage::BuildControls()
     connect(cboPeri2_, &QComboBox::activated, this, [this] { SetTermUnit(); });
     connect(cmdClear_, &QPushButton::clicked, this, [this] { ClearBalloonFields(); });
     connect(cmdF_, &QPushButton::clicked, this, [this] { ToggleBalloonFormula(); });
+
+    QPushButton* calc = context_.buttons.Button(18);
+    SetFocusOrder({txtP2_, txtI2_, cboPeri2_, txtN2_, cmboPeriodLoan_, txtA2_, txtB_, calc, cmdClear_, cmdF_,
+                   context_.buttons.Button(17)});
+    CalcOnReturn(calc, {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}, [this] { return Field(field_); });
 }
 
 QLayout* BalloonPage::BuildForm()

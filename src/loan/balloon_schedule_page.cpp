@@ -29,7 +29,7 @@ BalloonSchedulePage::BalloonSchedulePage(ShellContext& context, QWidget* page)
     for (int col : {Principal, Interest, Payment, Balance})
         schedule_.SetColumnWidth(col, kMoneyWidth);
 
-    view_ = PageSheet(schedule_, 9, 90, context_, this);
+    view_ = PageSheet(schedule_, 9, QStringLiteral("Payment Schedule"), 90, context_, this);
     sum_->Follow(view_);
 
     chkCumulative_ = new QCheckBox(QStringLiteral("Show Cumulatives"), this);

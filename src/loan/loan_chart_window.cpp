@@ -1,6 +1,7 @@
 #include "loan/loan_chart_window.h"
 
 #include "common/chart/chart_view.h"
+#include "common/focus/side_window.h"
 #include "settings/settings_store.h"
 #include "settings/window_geometry.h"
 
@@ -40,6 +41,7 @@ LoanChartWindow::LoanChartWindow(SettingsStore& settings, DesktopServices& servi
     : QWidget(parent, Qt::Window), settings_(settings), services_(services)
 {
     setObjectName(QStringLiteral("frmChart"));
+    MakeSideWindow(this);
     setWindowTitle(QStringLiteral("Payment"));
     setMinimumSize(kMinWidth, kMinHeight);
 
@@ -59,6 +61,10 @@ LoanChartWindow::LoanChartWindow(SettingsStore& settings, DesktopServices& servi
     tabMain_->addTab(ChartPage(3, "optChart3", int(ChartType::Bar), int(ChartType::Line), lbPayment3_),
                      QStringLiteral("per Payment"));
     tabMain_->addTab(SummaryPage(), QStringLiteral("Summary"));
+    // A screen reader names each chart as its tab reads.
+    for (int tab = 0; tab < tabMain_->count(); ++tab)
+        if (auto* chart = tabMain_->widget(tab)->findChild<ChartView*>())
+            chart->setAccessibleName(tabMain_->tabText(tab));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

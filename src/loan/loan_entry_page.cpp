@@ -7,6 +7,7 @@
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
 #include "shell/button_dispatch.h"
+#include "shell/focus_order.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
@@ -185,6 +186,17 @@ void LoanEntryPage::BuildControls()
     connect(cboPeri2_, &QComboBox::activated, this, [this] { SetTermUnit(); });
     connect(cmdClear_, &QPushButton::clicked, this, [this] { ClearLoanFields(); });
     connect(cmdF_, &QPushButton::clicked, this, [this] { ToggleLoanFormula(); });
+
+    QPushButton* calc = context_.buttons.Button(8);
+    SetFocusOrder({txtP_, txtI_, cboPeri2_, txtN_, cmboPeriodLoan_, txtA_, calc, cmdClear_, cmdF_,
+                   context_.buttons.Button(6), context_.buttons.Button(7)});
+    // The calculated field is the one the page locked.
+    CalcOnReturn(calc, {txtP_, txtI_, txtN_, txtA_}, [this]() -> QWidget* {
+        for (QLineEdit* field : {txtP_, txtI_, txtN_, txtA_})
+            if (field->isReadOnly())
+                return field;
+        return nullptr;
+    });
 }
 
 LoanFieldTexts LoanEntryPage::Texts() const

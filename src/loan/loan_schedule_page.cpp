@@ -76,6 +76,8 @@ void LoanSchedulePage::BuildControls()
     f1Book4_ = ScheduleView(schedule_, QStringLiteral("F1Book(4)"), 90, context_.services, this);
     f1Book12_ = ScheduleView(summary_, QStringLiteral("F1Book(12)"), 92, context_.services, this);
     f1Book12_->setVisible(false);
+    f1Book4_->setAccessibleName(QStringLiteral("Amortization Table"));
+    f1Book12_->setAccessibleName(QStringLiteral("Year Summary"));
     f1Book4_->SetEditable([this](int row, int col) { return col == Extra && row <= schedule_.MaxRow(); });
     f1Book4_->Model().SetBackground(
         [](int, int col) { return col == Extra ? QColor(255, 255, 0) : QColor(); });

@@ -59,6 +59,8 @@ LoanSensitivityPage::LoanSensitivityPage(Kind kind, ShellContext& context, QWidg
     view_->setObjectName(QStringLiteral("F1Book(%1)").arg(5 + k));
     view_->horizontalHeader()->hide();
     view_->verticalHeader()->hide();
+    // The rates and amounts of the first row and column head the payments.
+    view_->Model().SetHeadingsInCells(true, true);
     // Header row and column shaded, the current loan's cell marked.
     view_->Model().SetBackground([](int row, int col) {
         if (row == 1 || col == 1)
@@ -75,6 +77,7 @@ LoanSensitivityPage::LoanSensitivityPage(Kind kind, ShellContext& context, QWidg
     QFont bold = fixed_->font();
     bold.setBold(true);
     fixed_->setFont(bold);
+    SetFixedCaption(fixed_->text());
 
     const bool rowIsTerm = kind == Kind::FixedLoan;
     const bool columnIsTerm = kind == Kind::FixedRate;
@@ -204,7 +207,7 @@ void LoanSensitivityPage::Empty()
 void LoanSensitivityPage::SetCaptions(const QString& summary, const QString& fixed, const QString& periodWord)
 {
     summary_->setText(summary);
-    fixed_->setText(fixed);
+    SetFixedCaption(fixed);
     if (periodUnit_)
         periodUnit_->setText(periodWord);
 }
@@ -212,7 +215,14 @@ void LoanSensitivityPage::SetCaptions(const QString& summary, const QString& fix
 void LoanSensitivityPage::ResetCaptions()
 {
     summary_->setText(QStringLiteral("Loan Summary"));
-    fixed_->setText(QString::fromUtf16(kPages[int(kind_)].fixedCaption));
+    SetFixedCaption(QString::fromUtf16(kPages[int(kind_)].fixedCaption));
+}
+
+void LoanSensitivityPage::SetFixedCaption(const QString& caption)
+{
+    fixed_->setText(caption);
+    // The caption above the table names it.
+    view_->setAccessibleName(caption.simplified());
 }
 
 void LoanSensitivityPage::ApplyMoneyFormat(const QString& sFormat)

@@ -55,6 +55,8 @@ signals:
 
 private:
     QComboBox* StepBox(const QString& name, bool term);
+    // lblFixed(k), which also names the table.
+    void SetFixedCaption(const QString& caption);
     void Copy();
 
     Kind kind_;

@@ -58,6 +58,7 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
 
     apr_ = new AprEntryPage(context, tabs.tabAPR->widget(0));
     aprSchedule_ = new AprSchedulePage(apr_->Model(), context, tabs.tabAPR->widget(1));
+    aprScheduleAlive_ = aprSchedule_;
     aprReport_ = new AprReportPage(context, tabs.tabAPR->widget(2));
     context.buttons.Register(19, [this] { apr_->RecalcApr(); });
     context.buttons.Register(20, [this] { AddAprCase(); });
@@ -98,6 +99,13 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
     connect(tabLoan_, &QTabWidget::currentChanged, this, &LoanTab::OnRegularPageChanged);
     connect(tabLoan0_, &QTabWidget::currentChanged, this, [this] { UpdateStatusTips(); });
     UpdateStatusTips();
+}
+
+LoanTab::~LoanTab()
+{
+    // The APR schedule's view reads the entry page's model to its end; the
+    // tab strip deletes its pages in the order they were last shown.
+    delete aprScheduleAlive_.data();
 }
 
 void LoanTab::LoadAprAnalysis()
@@ -201,7 +209,7 @@ void LoanTab::UpdateStatusTips()
     static const char16_t* const outer[] = {u"Regular simple loan and mortgage calculator", u"Balloon payment calculator",
                                             u"Effective interest rate calculator"};
     static const char16_t* const inner[] = {
-        u"Simple Fixed Interest Rate Loan Calculator", u"Payment schedule for simple loan",
+        u"Simple Fixed Interest Rate Loan Calculator (Ctrl+Shift+E)", u"Payment schedule for simple loan",
         u"Payment sensitivity on Loan Amount and Interest Rate", u"Payment sensitivity on Term Period and Interest Rate",
         u"Payment sensitivity on Loan Amount and Term Period"};
     const int page0 = tabLoan0_->currentIndex();

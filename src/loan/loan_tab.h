@@ -31,6 +31,7 @@ class LoanTab : public QObject {
     Q_OBJECT
 public:
     LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent = nullptr);
+    ~LoanTab() override;
 
     // Start-up, before the decimal places: the APR model's entries and
     // outputs, and Case 1 of its report.
@@ -74,7 +75,8 @@ private:
     BalloonPage* balloon_;
     BalloonSchedulePage* balloonSchedule_;
     AprEntryPage* apr_;
-    AprSchedulePage* aprSchedule_;
+    AprSchedulePage* aprSchedule_;  // shows apr_'s model
+    QPointer<QObject> aprScheduleAlive_;
     AprReportPage* aprReport_;
     QPointer<LoanChartWindow> chartWindow_;
     bool loanCharted_ = false;  // the last run built a schedule with a loan

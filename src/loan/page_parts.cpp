@@ -100,10 +100,12 @@ ZoomButtons MakeZoomButtons(int index, SheetView* view, QWidget* parent)
     return zoom;
 }
 
-SheetView* PageSheet(Sheet& sheet, int index, int zoom, ShellContext& context, QWidget* parent)
+SheetView* PageSheet(Sheet& sheet, int index, const QString& caption, int zoom, ShellContext& context,
+                     QWidget* parent)
 {
     auto* view = new SheetView(sheet, context.services, parent);
     view->setObjectName(QStringLiteral("F1Book(%1)").arg(index));
+    view->setAccessibleName(caption);
     view->setStatusTip(QStringLiteral("Highlight the range (click, drag and release left mouse button) to get the "
                                       "total sum"));
     view->SetZoom(zoom);

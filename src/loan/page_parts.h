@@ -103,7 +103,8 @@ ZoomButtons MakeZoomButtons(int index, SheetView* view, QWidget* parent);
 // The sheet view F1Book(index) of a page at zoom percent, with the hint to
 // highlight cells for their total, registered with the shell (Edit menu and
 // context menu).
-SheetView* PageSheet(Sheet& sheet, int index, int zoom, ShellContext& context, QWidget* parent);
+SheetView* PageSheet(Sheet& sheet, int index, const QString& caption, int zoom, ShellContext& context,
+                     QWidget* parent);
 
 // A row of widgets: left ones, a stretch, right ones.
 QHBoxLayout* WidgetRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right = {});

@@ -86,12 +86,14 @@ struct StripTips {
 };
 
 const StripTips kStripTips[] = {
+    // With the keys that bring a page to the front where the Alt letters
+    // of the tabs clash (the main window adds those keys).
     {"tabMain",
-     {"Investment cash flow calculator", "Depreciation calculator", "Simple fixed rate loan calculator",
-      "Inflation calculator", "Annuity calculator"}},
+     {"Investment cash flow calculator (Ctrl+1)", "Depreciation calculator (Ctrl+2)",
+      "Simple fixed rate loan calculator (Ctrl+3)", "Inflation calculator (Ctrl+4)", "Annuity calculator (Ctrl+5)"}},
     {"tabInvst",
-     {"Investment cash flow entry", "Portfolios summary table", "Generate Excel cash flow worksheet template",
-      "Import cash flow data from Excel workbook"}},
+     {"Investment cash flow entry (Ctrl+Shift+E)", "Portfolios summary table",
+      "Generate Excel cash flow worksheet template", "Import cash flow data from Excel workbook (Ctrl+Shift+I)"}},
     {"tabInvstOut",
      {" Net Present Value, Future Value, Internal Rate of Return",
       "Payback Period, Present Worth Cost, Present Worth Revenue", "Modified IRR"}},
@@ -102,7 +104,7 @@ const StripTips kStripTips[] = {
      {"Regular simple loan and mortgage calculator", "Balloon payment calculator",
       "Effective interest rate calculator"}},
     {"tabLoan",
-     {"Simple Fixed Interest Rate Loan Calculator", "Payment schedule for simple loan",
+     {"Simple Fixed Interest Rate Loan Calculator (Ctrl+Shift+E)", "Payment schedule for simple loan",
       "Payment sensitivity on Loan Amount and Interest Rate", "Payment sensitivity on Term Period and Interest Rate",
       "Payment sensitivity on Loan Amount and Term Period"}},
     {"tabAnn", {"Enter data then click Calc button", "Enter data then click Calc button", "Saving or distribution schedule"}},

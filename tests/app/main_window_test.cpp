@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/main_window_fixture.h"
 
 #include "common/grid/grid_file.h"
 #include "common/grid/grid_view.h"
@@ -40,61 +41,6 @@
 #include <memory>
 
 namespace {
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QLocale::setDefault(QLocale::c());
-        settingsPath = dir.filePath(QStringLiteral("settings.conf"));
-        dataFolder = dir.filePath(QStringLiteral("data"));
-        // The report templates are in the data folder, as a first run leaves them.
-        QDir().mkpath(dataFolder + QStringLiteral("/Reports"));
-        QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/Reports/Report.twg"),
-                    dataFolder + QStringLiteral("/Reports/Report.twg"));
-        QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DATA "/ProjectEval.twg"),
-                    dataFolder + QStringLiteral("/ProjectEval.twg"));
-    }
-
-    // One program run: a fresh store over the same file, as a restart sees it.
-    MainWindow& Start()
-    {
-        store = std::make_unique<SettingsStore>(settingsPath);
-        window = std::make_unique<MainWindow>(*store, services, dataFolder);
-        window->LoadMainWindow();
-        return *window;
-    }
-    void Exit()
-    {
-        window->ExitProgram();
-        window.reset();
-        store.reset();
-    }
-    QString Stored(const QString& name) const
-    {
-        return SettingsStore(settingsPath).GetRegValue(SettingsStore::Root, name);
-    }
-    void Store(const QString& name, const QString& text)
-    {
-        SettingsStore(settingsPath).SetRegValue(SettingsStore::Root, name, text);
-    }
-    QAction* Action(const char* name) const
-    {
-        return window->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    QTabWidget* Tab(const char* name) const
-    {
-        return window->findChild<QTabWidget*>(QString::fromLatin1(name));
-    }
-
-    QTemporaryDir dir;
-    QString settingsPath;
-    QString dataFolder;
-    FakeDesktopServices services;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<MainWindow> window;
-};
 
 TEST_F(MainWindowTest, FirstRunShowsEveryTabAtTheTopLeft)
 {
@@ -739,9 +685,9 @@ TEST_F(MainWindowTest, TablesGiveTipsAndKeyFiltersToThePages)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     MainWindow& w = Start();
     QTabWidget* tabMain = Tab("tabMain");
-    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Investment cash flow calculator"));
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Investment cash flow calculator (Ctrl+1)"));
     tabMain->setCurrentIndex(MainTabs::Loan);
-    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Simple fixed rate loan calculator"));
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Simple fixed rate loan calculator (Ctrl+3)"));
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdBtn(6)"))->statusTip(),
               QStringLiteral("Copy schedule data and ready to paste "));
 

@@ -49,8 +49,9 @@ TEST_F(InvestmentTabTest, FileNewClearsLikeClearAll)
 
 TEST_F(InvestmentTabTest, StatusTipsOfThePageStripsAndControls)
 {
-    const QStringList pages{"Investment cash flow entry", "Portfolios summary table",
-                            "Generate Excel cash flow worksheet template", "Import cash flow data from Excel workbook"};
+    const QStringList pages{"Investment cash flow entry (Ctrl+Shift+E)", "Portfolios summary table",
+                            "Generate Excel cash flow worksheet template",
+                            "Import cash flow data from Excel workbook (Ctrl+Shift+I)"};
     for (int page = 3; page >= 0; --page) {
         tabs.tabInvst->setCurrentIndex(page);
         EXPECT_EQ(tabs.tabInvst->statusTip(), pages[page]);

@@ -543,8 +543,10 @@ TEST_F(LoanTabTest, KeyFiltersAndPastedText)
     Type("txtP", QStringLiteral("2a0"));
     EXPECT_EQ(Text("txtP"), QStringLiteral("20"));
     EXPECT_EQ(harness->services.beeps, 1);
+    // Return is no refused key: it presses Calc (which waits for the other fields).
     QTest::keyClick(Find<QLineEdit>("txtP"), Qt::Key_Return);
-    EXPECT_EQ(harness->services.beeps, 2);
+    EXPECT_EQ(harness->services.beeps, 1);
+    EXPECT_EQ(Text("txtA"), QString());
 
     // Pasted text passes the filter; the calculation copes with it.
     Find<QLineEdit>("txtP")->setText(QStringLiteral("1e308"));
@@ -572,7 +574,7 @@ TEST_F(LoanTabTest, FormulaPanelFollowsTheUnit)
 
 TEST_F(LoanTabTest, StatusTipsOfTheStrips)
 {
-    EXPECT_EQ(harness->tabs.tabLoan->statusTip(), QStringLiteral("Simple Fixed Interest Rate Loan Calculator"));
+    EXPECT_EQ(harness->tabs.tabLoan->statusTip(), QStringLiteral("Simple Fixed Interest Rate Loan Calculator (Ctrl+Shift+E)"));
     harness->tabs.tabLoan->setCurrentIndex(3);
     EXPECT_EQ(harness->tabs.tabLoan->statusTip(), QStringLiteral("Payment sensitivity on Term Period and Interest Rate"));
     harness->tabs.tabLoan0->setCurrentIndex(1);

@@ -79,9 +79,9 @@ TEST_F(StatusTipsTest, TableFillsWhatThePagesLeftEmpty)
     EXPECT_EQ(copyAll->statusTip(), copyAll->toolTip());
     EXPECT_EQ(label->statusTip(), QString());
     // A tab strip shows the tip of its selected page.
-    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Investment cash flow calculator"));
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Investment cash flow calculator (Ctrl+1)"));
     tabMain->setCurrentIndex(1);
-    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Depreciation calculator"));
+    EXPECT_EQ(tabMain->statusTip(), QStringLiteral("Depreciation calculator (Ctrl+2)"));
 
     EXPECT_EQ(StatusTipFor(QStringLiteral("txtSUM(3)")), QStringLiteral("Total sum of hilighted range"));
     EXPECT_EQ(PageStatusTipFor(QStringLiteral("tabDpr2"), 2), QStringLiteral("Modified Accelerated Cost Recovery System"));
@@ -108,7 +108,7 @@ TEST_F(StatusTipsTest, TipsStayUntilReplacedAndTheBareWindowEmptiesThem)
     EXPECT_EQ(Bar(), QStringLiteral("Define the cell range that contains cash flows for each sheet"));
     QTabBar* tabs = tabMain->tabBar();
     Move(tabs, tabs->tabRect(1).center());
-    EXPECT_EQ(Bar(), QStringLiteral("Investment cash flow calculator"));
+    EXPECT_EQ(Bar(), QStringLiteral("Investment cash flow calculator (Ctrl+1)"));
     // The bare window (the empty part of the page) empties the bar.
     Move(page, QPoint(page->width() / 2, group->geometry().bottom() + 10));
     EXPECT_EQ(Bar(), QString());

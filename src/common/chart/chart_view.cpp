@@ -1,6 +1,7 @@
 #include "common/chart/chart_view.h"
 
 #include "common/chart/chart_accessible.h"
+#include "common/focus/focus_mark.h"
 #include "common/services/desktop_services.h"
 
 #include <QAccessible>
@@ -30,6 +31,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kFocusMark = 2;  // px: the frame that shows the keyboard focus
 
 // Series colours; the first two are the blue and red the NPV-IRR chart's
 // legend promises. Hatching, dashes and markers carry the difference too.
@@ -157,6 +160,8 @@ ChartView::ChartView(DesktopServices& services, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chartView_);
+    // Drawn over the chart, so the chart (and its copied picture) keeps the whole view.
+    focusMark_ = new FocusMarkOverlay(this, kFocusMark);
 
     ownMenu_ = new QMenu(this);
     QAction* copy = ownMenu_->addAction(QStringLiteral("&Copy"));
@@ -213,6 +218,7 @@ void ChartView::showEvent(QShowEvent* event)
 void ChartView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    focusMark_->setGeometry(rect());
     // Qt Charts keeps axis labels it once shortened to fit a small view:
     // a view that changed size since it was drawn draws again.
     if (size() != builtSize_)

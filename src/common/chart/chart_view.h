@@ -34,7 +34,8 @@ class QMenu;
 // SetContextMenu); "&Copy" and Ctrl+C put the picture on the clipboard with
 // the data as tab-separated text (ChartModel::DataText). To a screen reader
 // the view is a table: a heading row with the series labels, then one row per
-// chart row with its label and values.
+// chart row with its label and values. A frame in the highlight colour shows
+// while the chart has the keyboard focus.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -85,6 +86,7 @@ private:
     DesktopServices& services_;
     ChartModel model_;
     QChartView* chartView_ = nullptr;
+    QWidget* focusMark_ = nullptr;
     QChart* chart_ = nullptr;
     QCategoryAxis* rowAxis_ = nullptr;
     QCategoryAxis* valueAxes_[2] = {nullptr, nullptr};  // left, right

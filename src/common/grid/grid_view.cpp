@@ -535,7 +535,7 @@ private:
 
 } // namespace
 
-GridView::GridView(QWidget* parent) : QTableView(parent)
+GridView::GridView(QWidget* parent) : FocusTableView(parent)
 {
     setHorizontalHeader(new GridHeaderView(Qt::Horizontal, this));
     setVerticalHeader(new GridHeaderView(Qt::Vertical, this));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/focus/focus_table_view.h"
 #include "common/grid/grid_model.h"
 
-#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -29,7 +29,8 @@ enum class GridSelection {
 // that cannot be highlighted. Every row and column number here is the grid's
 // own (from 0, fixed ones included). The view asks the grid for each cell
 // only when it paints it, so a grid of many thousand rows stays responsive.
-class GridView : public QTableView {
+// Tab and Shift+Tab leave the grid; the arrows move inside.
+class GridView : public FocusTableView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);

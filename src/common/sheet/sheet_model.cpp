@@ -4,6 +4,8 @@
 
 #include <QBrush>
 
+#include <algorithm>
+
 SheetModel::SheetModel(Sheet& sheet, QObject* parent)
     : QAbstractTableModel(parent), sheet_(sheet), rows_(sheet.MaxRow()), cols_(sheet.MaxCol()),
       headings_(sheet.HeadingsRevision())
@@ -90,10 +92,24 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void SheetModel::SetHeadingsInCells(bool firstRow, bool firstCol)
+{
+    headingsInCells_ = true;
+    headingRow_ = firstRow;
+    headingCol_ = firstCol;
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(cols_ - 1, 0));
+    emit headerDataChanged(Qt::Vertical, 0, std::max(rows_ - 1, 0));
+}
+
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (headingsInCells_) {
+        if (orientation == Qt::Horizontal)
+            return headingRow_ ? sheet_.ShownText(1, section + 1).trimmed() : QString();
+        return headingCol_ ? sheet_.ShownText(section + 1, 1).trimmed() : QString();
+    }
     if (orientation == Qt::Horizontal) {
         const QString caption = sheet_.ColumnCaption(section + 1);
         return caption.isEmpty() ? ColumnName(section + 1) : caption;

@@ -29,6 +29,11 @@ public:
     // false to leave it to the sheet's entry (a number, percent, formula or
     // text). None by default.
     void SetEntryReader(std::function<bool(int row, int col, const QString& text)> reader);
+    // For a view that hides its headers and shows its headings in cells: the
+    // header texts (what a screen reader announces with each cell) come from
+    // the first row's cells (columns) and the first column's cells (rows);
+    // the letters and numbers, which are nowhere on screen, are not used.
+    void SetHeadingsInCells(bool firstRow, bool firstCol);
     // The history typing goes into, and that hears of every change; none by default.
     void SetUndo(SheetUndo* undo) { undo_ = undo; }
 
@@ -54,4 +59,7 @@ private:
     std::function<bool(int, int)> editable_;
     std::function<QColor(int, int)> background_;
     SheetUndo* undo_ = nullptr;
+    bool headingsInCells_ = false;
+    bool headingRow_ = false;
+    bool headingCol_ = false;
 };

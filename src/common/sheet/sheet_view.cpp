@@ -51,7 +51,7 @@ private:
 }  // namespace
 
 SheetView::SheetView(Sheet& sheet, DesktopServices& services, QWidget* parent)
-    : QTableView(parent), sheet_(sheet), services_(services)
+    : FocusTableView(parent), sheet_(sheet), services_(services)
 {
     model_ = new SheetModel(sheet_, this);
     undo_ = new SheetUndo(sheet_, this);
@@ -274,13 +274,13 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event)
 
 void SheetView::focusInEvent(QFocusEvent* event)
 {
-    QTableView::focusInEvent(event);
+    FocusTableView::focusInEvent(event);
     emit FocusEntered();
 }
 
 void SheetView::focusOutEvent(QFocusEvent* event)
 {
-    QTableView::focusOutEvent(event);
+    FocusTableView::focusOutEvent(event);
     emit FocusLeft(event->reason());
 }
 

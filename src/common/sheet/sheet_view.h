@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/focus/focus_table_view.h"
 #include "common/sheet/sheet.h"
 
 #include <QMenu>
 #include <QPointer>
-#include <QTableView>
 
 #include <functional>
 
@@ -16,8 +16,9 @@ class SheetUndo;
 // A sheet on screen: column captions and row headings as headers, number
 // formats, hidden columns, zoom, selection by mouse and keyboard, typing
 // into the cells the page allows, and copy and paste through the desktop.
-// The view's selection and current cell are mirrored into the sheet.
-class SheetView : public QTableView {
+// The view's selection and current cell are mirrored into the sheet. Tab
+// and Shift+Tab leave the sheet; the arrows and Enter move inside.
+class SheetView : public FocusTableView {
     Q_OBJECT
 public:
     SheetView(Sheet& sheet, DesktopServices& services, QWidget* parent = nullptr);
