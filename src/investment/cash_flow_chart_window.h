@@ -13,7 +13,8 @@ struct ShellContext;
 
 // frmChartCF ("DCFROR"): the set on the entry page in three charts on
 // tabs: "Cash Flows" (Chart(1)), "Cumulative DCF" (Chart(2), with the
-// payback in lbPayback) and "Benefit-Cost" (Chart(3), with lbBC). Refilled
+// payback in lbPayback), "Benefit-Cost" (Chart(3), with lbBC) and "NPV"
+// (Chart(4), the NPV profile: NPV against the rate through every root). Refilled
 // after every calculation of the entry page, shown or not. Its position and
 // size live in the settings sub-key "frmChartCF".
 class CashFlowChartWindow : public QWidget {
@@ -26,7 +27,7 @@ public:
     // Places the window from the settings store and shows it.
     void ShowWindow();
 
-    // Chart(index), index 1..3.
+    // Chart(index), index 1..4.
     ChartView* Chart(int index) const { return charts_[size_t(index - 1)]; }
 
 signals:
@@ -39,7 +40,7 @@ private:
     ShellContext& context_;
     CashFlowEntryPage& entry_;
     QTabWidget* tabs_ = nullptr;
-    std::array<ChartView*, 3> charts_{};
+    std::array<ChartView*, 4> charts_{};
     QLabel* lbPayback_ = nullptr;
     QLabel* lbBC_ = nullptr;
     bool placed_ = false;

@@ -407,3 +407,50 @@ IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results)
     }
     return check;
 }
+
+std::vector<NpvProfilePoint> NpvProfile(const CashFlowSet& set, const IrrCheck& check)
+{
+    constexpr int kSteps = 20;
+    const std::vector<double> flows = CleanFlows(set.flows);
+    const bool periodic = IsPeriodic(set.period);
+    const double perYear = PeriodsPerYear(set.period);
+    if (flows.empty() || (!periodic && DayOffsets(set.dates, flows.size()).empty()))
+        return {};
+    const auto npvAt = [&](double rate) {
+        if (!periodic)
+            return Xnpv(flows, set.dates, rate).value_or(0.0);
+        const double logGrowth = std::log1p(rate / perYear);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < flows.size(); ++i)
+            sum += flows[i] * std::exp(-double(i) * logGrowth);
+        return sum;
+    };
+
+    double low = 0.0;
+    double high = check.roots.empty() ? 0.5 : 0.0;
+    for (const double root : check.roots) {
+        low = std::min(low, root);
+        high = std::max(high, root);
+    }
+    const double spare = (high - low) / 4.0;
+    // Never down to -100 % per period, where the NPV has no value.
+    low = std::max(low - (low < 0.0 ? spare : 0.0), (kRootLowRate + 0.05) * perYear);
+    high += spare;
+
+    // Roots first, so that a step falling on a root gives way to it below.
+    std::vector<NpvProfilePoint> points;
+    for (const double root : check.roots)
+        points.push_back({root, 0.0, true});
+    for (int step = 0; step <= kSteps; ++step) {
+        const double rate = low + (high - low) * step / kSteps;
+        points.push_back({rate, npvAt(rate), false});
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const NpvProfilePoint& a, const NpvProfilePoint& b) { return a.rate < b.rate; });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const NpvProfilePoint& a, const NpvProfilePoint& b) {
+                                 return std::fabs(a.rate - b.rate) <= 1e-12 * (1.0 + std::fabs(a.rate));
+                             }),
+                 points.end());
+    return points;
+}

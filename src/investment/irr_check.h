@@ -67,3 +67,16 @@ struct IrrCheck {
 
 // The check of `set`, whose engine results (irr, mirr) are `results`.
 IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results);
+
+// One point of the NPV profile.
+struct NpvProfilePoint {
+    double rate = 0.0;  // annual, as the IRR is shown (fraction)
+    double npv = 0.0;   // money at that rate; exactly 0 at a root
+    bool root = false;
+};
+
+// NPV against the rate over a range that holds 0 and every root of `check`
+// with a quarter of its width to spare, in 20 even steps plus each root:
+// periodic flows discounted at rate / m per period (m = 365 / D), dated
+// flows as XNPV. Empty when the set cannot be discounted (a date missing).
+std::vector<NpvProfilePoint> NpvProfile(const CashFlowSet& set, const IrrCheck& check);

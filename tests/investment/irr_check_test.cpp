@@ -317,4 +317,47 @@ TEST(IrrCheckTest, NoNAWhereARootExists)
     }
 }
 
+// The profile passes through every root with NPV 0 there, spans 0 and the
+// roots, and elsewhere is the NPV at that rate (periodic: rate / m per period).
+TEST(IrrCheckTest, NpvProfileRunsThroughEveryRoot)
+{
+    const QDate start(2010, 1, 1);
+    const CashFlowSet sets[] = {
+        MakeSet({-100, 230, -132}),
+        MakeSet({-1000, 500, 500, 500}, InvestmentPeriod::Quarterly),
+        MakeSet({-1000, 1100}, InvestmentPeriod::NonPeriodic, {start, start.addDays(365)}),
+        MakeSet({100, 200}),
+    };
+    for (const CashFlowSet& set : sets) {
+        const std::string name = ::testing::PrintToString(set.flows);
+        const IrrCheck check = CheckIrr(set, RecalcCashFlows(set));
+        const std::vector<NpvProfilePoint> profile = NpvProfile(set, check);
+        ASSERT_GE(profile.size(), 21u) << name;
+        EXPECT_LE(profile.front().rate, 0.0) << name;
+        std::size_t roots = 0;
+        for (std::size_t i = 0; i < profile.size(); ++i) {
+            if (i > 0)
+                EXPECT_LT(profile[i - 1].rate, profile[i].rate) << name;
+            if (profile[i].root) {
+                EXPECT_DOUBLE_EQ(profile[i].rate, check.roots.at(roots++)) << name;
+                EXPECT_EQ(profile[i].npv, 0.0) << name;
+                continue;
+            }
+            double expected = 0.0;
+            if (IsPeriodic(set.period)) {
+                const double m = PeriodsPerYear(set.period);
+                for (std::size_t k = 0; k < set.flows.size(); ++k)
+                    expected += set.flows[k] / std::pow(1.0 + profile[i].rate / m, double(k));
+            } else {
+                expected = *Xnpv(set.flows, set.dates, profile[i].rate);
+            }
+            EXPECT_NEAR(profile[i].npv, expected, 1e-9 * 1000) << name << " at " << profile[i].rate;
+        }
+        EXPECT_EQ(roots, check.roots.size()) << name;
+        if (!check.roots.empty())
+            EXPECT_GT(profile.back().rate, check.roots.back()) << name;
+    }
+    EXPECT_TRUE(NpvProfile(MakeSet({-1, 2}, InvestmentPeriod::NonPeriodic, {start, QDate()}), IrrCheck{}).empty());
+}
+
 }  // namespace
