@@ -52,8 +52,11 @@ IrrCheckPanel::IrrCheckPanel(DesktopServices& services, QWidget* parent)
     note_->setObjectName(QStringLiteral("lblIrrNote"));
     note_->setWordWrap(true);
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Wide enough for two lines of the longest note, never wider than the fields.
+    // Room for the longest note in three lines, whatever the note now: a
+    // wrapped label's height is not asked again when its text grows.
     note_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 44);
+    note_->setMinimumHeight(fontMetrics().lineSpacing() * 3 + 4);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(note_, 2, 0, 1, 2);
     irrEffective_ = AddRow("txtIrrEffective", QStringLiteral("Effective Annual IRR"), 3);
     mirrEffective_ = AddRow("txtMirrEffective", QStringLiteral("Effective Annual MIRR"), 4);

@@ -88,6 +88,17 @@ TEST_F(IrrCheckPanelFixture, DatedFlowsShowXnpvAndXirr)
     EXPECT_FALSE(Shown("txtXnpv"));
 }
 
+// In a comma-decimal locale the figures take its marks; "; " keeps the roots apart.
+TEST_F(IrrCheckPanelFixture, GermanLocaleFigures)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TypeFlows({"-100", "230", "-132"});
+    Mark(1, 3);
+    EXPECT_EQ(Field("txtRoots"), QStringLiteral("10,0000%; 20,0000%"));
+    EXPECT_EQ(Field("txtIrrEffective"), QStringLiteral("10,00%"));
+    EXPECT_EQ(Field("txtSimplePayback"), QStringLiteral("0,43"));
+}
+
 TEST_F(IrrCheckPanelFixture, AccessibleNamesAreTheCaptionsAndClearAllEmpties)
 {
     TypeFlows({"1000", "-1100"});
