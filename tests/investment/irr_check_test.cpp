@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,46 @@ TEST(IrrCheckTest, NpvProfileRunsThroughEveryRoot)
             EXPECT_GT(profile.back().rate, check.roots.back()) << name;
     }
     EXPECT_TRUE(NpvProfile(MakeSet({-1, 2}, InvestmentPeriod::NonPeriodic, {start, QDate()}), IrrCheck{}).empty());
+}
+
+// Random sets of 2 to 361 flows of mixed signs and sizes: every root found
+// makes NPV zero to rounding, roots are distinct and inside the range, and
+// there are never more than sign changes (Descartes' rule in v = 1 / (1 + r)).
+// Checked against a plain evaluation of NPV, not the solver's own.
+TEST(IrrCheckTest, RandomSetsGiveTrueRootsNoMoreThanTheSignChanges)
+{
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> count(2, 361);
+    std::uniform_real_distribution<double> size(-3.0, 6.0);
+    std::bernoulli_distribution negative(0.3);
+    std::size_t found = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        std::vector<double> flows(std::size_t(count(random)));
+        for (double& flow : flows)
+            flow = (negative(random) ? -1.0 : 1.0) * std::pow(10.0, size(random));
+        flows[0] = -std::fabs(flows[0]);
+        const std::vector<double> roots = NpvRoots(flows, Periods(flows.size()), 1.0);
+        const std::string name = "trial " + std::to_string(trial);
+        EXPECT_LE(int(roots.size()), SignChanges(flows)) << name;
+        found += roots.size();
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            EXPECT_GT(roots[i], kRootLowRate) << name;
+            EXPECT_LT(roots[i], kRootHighRate) << name;
+            if (i > 0)
+                EXPECT_GT(roots[i], roots[i - 1]) << name;
+            // NPV changes sign across the root within 1e-10 of it.
+            const auto npv = [&flows](double rate) {
+                long double sum = 0.0L;
+                for (std::size_t k = 0; k < flows.size(); ++k)
+                    sum += (long double)flows[k] / std::pow((long double)(1.0 + rate), (long double)k);
+                return sum;
+            };
+            const double step = 1e-10 * std::max(1.0, std::fabs(roots[i]));
+            EXPECT_LE(npv(roots[i] - step) * npv(roots[i] + step), 0.0L) << name << " root " << roots[i];
+        }
+    }
+    // The sets must hold roots for the checks above to mean anything; several per set on average.
+    EXPECT_GT(found, 60u);
 }
 
 }  // namespace
