@@ -96,11 +96,27 @@ void CashFlowChartWindow::Refill()
     lbBC_->setText(BenefitCostCaption(advanced.ShownText(2, 1), advanced.Number(2, 2), advanced.ShownText(3, 1),
                                       advanced.Number(3, 2), advanced.ShownText(4, 1)));
     FillBenefitCostChart(advanced.Number(2, 2), advanced.Number(3, 2), Chart(3)->Model());
-    // The check beside the results is refreshed before this window (it was connected first).
-    const bool calculated = entry_.Taken().count >= 2 && results.sum;
+    // The profile needs every root: worked out only for a window that shows it.
+    profileStale_ = true;
+    if (isVisible())
+        RefillProfile();
+}
+
+void CashFlowChartWindow::RefillProfile()
+{
+    if (!profileStale_)
+        return;
+    profileStale_ = false;
+    const bool calculated = entry_.Taken().count >= 2 && entry_.LastResults().sum;
     FillNpvProfileChart(calculated ? NpvProfile(entry_.CurrentSet(), entry_.CheckPanel().LastCheck())
                                    : std::vector<NpvProfilePoint>(),
                         Chart(4)->Model());
+}
+
+void CashFlowChartWindow::showEvent(QShowEvent* event)
+{
+    RefillProfile();
+    QWidget::showEvent(event);
 }
 
 void CashFlowChartWindow::ShowWindow()

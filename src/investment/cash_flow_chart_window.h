@@ -11,11 +11,12 @@ class QRadioButton;
 class QTabWidget;
 struct ShellContext;
 
-// frmChartCF ("DCFROR"): the set on the entry page in three charts on
+// frmChartCF ("DCFROR"): the set on the entry page in four charts on
 // tabs: "Cash Flows" (Chart(1)), "Cumulative DCF" (Chart(2), with the
 // payback in lbPayback), "Benefit-Cost" (Chart(3), with lbBC) and "NPV"
-// (Chart(4), the NPV profile: NPV against the rate through every root). Refilled
-// after every calculation of the entry page, shown or not. Its position and
+// (Chart(4), the NPV profile: NPV against the rate through every root).
+// Refilled after every calculation of the entry page, shown or not; the
+// profile, which needs every root, when the window shows. Its position and
 // size live in the settings sub-key "frmChartCF".
 class CashFlowChartWindow : public QWidget {
     Q_OBJECT
@@ -35,8 +36,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void RefillProfile();
+
     ShellContext& context_;
     CashFlowEntryPage& entry_;
     QTabWidget* tabs_ = nullptr;
@@ -44,4 +48,5 @@ private:
     QLabel* lbPayback_ = nullptr;
     QLabel* lbBC_ = nullptr;
     bool placed_ = false;
+    bool profileStale_ = true;
 };

@@ -122,6 +122,7 @@ void IrrCheckPanel::SetMoneyFormat(const QString& sFormat)
 
 void IrrCheckPanel::Clear()
 {
+    pending_.reset();
     check_ = IrrCheck{};
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->clear();
@@ -130,6 +131,28 @@ void IrrCheckPanel::Clear()
 
 void IrrCheckPanel::Show(const CashFlowSet& set, const CashFlowResults& results)
 {
+    pending_.emplace(set, results);
+    if (isVisible())
+        Refresh();
+}
+
+const IrrCheck& IrrCheckPanel::LastCheck()
+{
+    Refresh();
+    return check_;
+}
+
+void IrrCheckPanel::showEvent(QShowEvent* event)
+{
+    Refresh();
+    QGroupBox::showEvent(event);
+}
+
+void IrrCheckPanel::Refresh()
+{
+    if (!pending_)
+        return;
+    const auto [set, results] = *std::exchange(pending_, std::nullopt);
     check_ = CheckIrr(set, results);
     const bool dated = !IsPeriodic(set.period);
     ShowDated(dated);

@@ -6,6 +6,9 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class DesktopServices;
 class QLabel;
 class QLineEdit;
@@ -22,15 +25,17 @@ public:
     // The services (for the clipboard) must outlive the panel.
     IrrCheckPanel(DesktopServices& services, QWidget* parent);
 
-    // Checks `set` against its engine results and shows the figures.
+    // Checks `set` against its engine results and shows the figures; while
+    // the panel is hidden (a workbook import feeding set after set through
+    // the page), only when it is shown or the check is asked for.
     void Show(const CashFlowSet& set, const CashFlowResults& results);
     // Empties every field (nothing calculated).
     void Clear();
     // The Decimal menu's money format, for XNPV.
     void SetMoneyFormat(const QString& sFormat);
 
-    // What the panel shows now (empty before a calculation).
-    const IrrCheck& LastCheck() const { return check_; }
+    // The check of the last set shown (empty before a calculation or after Clear).
+    const IrrCheck& LastCheck();
     // Caption and text of each shown row, top to bottom; the note as a row with the caption "Note".
     QList<QPair<QString, QString>> Rows() const;
 
@@ -40,7 +45,11 @@ public:
     // The note for a check: none, one or several roots, and which one the IRR shown is.
     static QString Note(const IrrCheck& check, bool irrShown);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Refresh();
     QLineEdit* AddRow(const char* name, const QString& caption, int row);
     QLabel* CaptionOf(const QLineEdit* field) const;
     void SetCaption(QLineEdit* field, const QString& caption);
@@ -48,6 +57,8 @@ private:
 
     QString moneyFormat_ = QStringLiteral("##,##0.00");
     IrrCheck check_;
+    // The set and results waiting for a hidden panel to be shown.
+    std::optional<std::pair<CashFlowSet, CashFlowResults>> pending_;
     QLineEdit* signChanges_ = nullptr;
     QLineEdit* roots_ = nullptr;
     QLabel* note_ = nullptr;

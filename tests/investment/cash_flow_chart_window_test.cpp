@@ -123,6 +123,12 @@ TEST_F(CashFlowChartWindowTest, NpvProfileRunsThroughEveryRoot)
     Take({-1000, 1100});
     ASSERT_GT(profile.Rows(), 0);
     EXPECT_NEAR(profile.Value(0, 0).value_or(0.0), 100.0, 1e-9);
+
+    // Closed, the profile waits for the window to show again, then follows.
+    window->close();
+    Take({-100, 230, -132});
+    Open();
+    EXPECT_NEAR(profile.Value(0, 0).value_or(0.0), -2.0, 1e-9);
     window->findChild<QRadioButton*>(QStringLiteral("optChartType4(1)"))->click();
     EXPECT_EQ(profile.Type(), ChartType::Bar);
 }

@@ -88,6 +88,20 @@ TEST_F(IrrCheckPanelFixture, DatedFlowsShowXnpvAndXirr)
     EXPECT_FALSE(Shown("txtXnpv"));
 }
 
+// With another page in front (an import feeds set after set through the
+// page) the check waits, and is there as soon as the page shows.
+TEST_F(IrrCheckPanelFixture, HiddenPanelChecksWhenShown)
+{
+    TypeFlows({"-100", "230", "-132"});
+    Mark(1, 3);
+    tabs.tabInvst->setCurrentIndex(1);
+    Page().LoadFlowArray({1000, -1100}, QStringLiteral("5"));
+    EXPECT_EQ(Field("txtRoots"), QStringLiteral("10.0000%; 20.0000%")) << "not checked while hidden";
+    tabs.tabInvst->setCurrentIndex(0);
+    EXPECT_EQ(Field("txtRoots"), QStringLiteral("10.0000%"));
+    EXPECT_EQ(Field("txtSignChanges"), QStringLiteral("1"));
+}
+
 // In a comma-decimal locale the figures take its marks; "; " keeps the roots apart.
 TEST_F(IrrCheckPanelFixture, GermanLocaleFigures)
 {
