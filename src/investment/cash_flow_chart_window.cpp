@@ -107,10 +107,16 @@ void CashFlowChartWindow::RefillProfile()
     if (!profileStale_)
         return;
     profileStale_ = false;
-    const bool calculated = entry_.Taken().count >= 2 && entry_.LastResults().sum;
-    FillNpvProfileChart(calculated ? NpvProfile(entry_.CurrentSet(), entry_.CheckPanel().LastCheck())
-                                   : std::vector<NpvProfilePoint>(),
-                        Chart(4)->Model());
+    if (entry_.Taken().count < 2 || !entry_.LastResults().sum) {
+        profiledSet_.reset();
+        FillNpvProfileChart({}, Chart(4)->Model());
+        return;
+    }
+    CashFlowSet set = entry_.CurrentSet();
+    if (profiledSet_ && SameRoots(*profiledSet_, set))
+        return;
+    FillNpvProfileChart(NpvProfile(set, entry_.CheckPanel().LastCheck()), Chart(4)->Model());
+    profiledSet_ = std::move(set);
 }
 
 void CashFlowChartWindow::showEvent(QShowEvent* event)

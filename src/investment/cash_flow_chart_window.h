@@ -1,8 +1,11 @@
 #pragma once
 
+#include "investment/cash_flow_engine.h"
+
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class CashFlowEntryPage;
 class ChartView;
@@ -49,4 +52,5 @@ private:
     QLabel* lbBC_ = nullptr;
     bool placed_ = false;
     bool profileStale_ = true;
+    std::optional<CashFlowSet> profiledSet_;  // the set the profile shows; it does not move with the rates
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -364,7 +365,7 @@ Measure SimplePayback(const CashFlowSet& set)
     return std::nullopt;
 }
 
-IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results)
+IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results, const std::vector<double>* knownRoots)
 {
     IrrCheck check;
     const std::vector<double> flows = CleanFlows(set.flows);
@@ -380,13 +381,15 @@ IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results)
     } else {
         offsets = DayOffsets(set.dates, flows.size());
     }
-    if (!offsets.empty()) {
+    if (knownRoots) {
+        check.roots = *knownRoots;
+    } else if (!offsets.empty()) {
         // A periodic root is per period; it is shown as the IRR is, times 365 / D.
-        for (const double root : NpvRoots(flows, offsets, periodic ? 1.0 : 1.0 / kDaysPerYear)) {
+        for (const double root : NpvRoots(flows, offsets, periodic ? 1.0 : 1.0 / kDaysPerYear))
             check.roots.push_back(root * perYear);
-            check.effectiveRoots.push_back(EffectiveAnnualRate(root * perYear, perYear));
-        }
     }
+    for (const double root : check.roots)
+        check.effectiveRoots.push_back(EffectiveAnnualRate(root, perYear));
     if (results.irr) {
         const std::optional<std::size_t> nearest = Nearest(check.roots, *results.irr);
         if (nearest && std::fabs(check.roots[*nearest] - *results.irr) <= kShownMatch)
@@ -406,6 +409,18 @@ IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results)
             check.xirr = check.roots[*nearest];
     }
     return check;
+}
+
+bool SameRoots(const CashFlowSet& a, const CashFlowSet& b)
+{
+    if (a.period != b.period || a.flows.size() != b.flows.size())
+        return false;
+    // Bitwise, so that NaN entries (counted as 0) compare equal to themselves.
+    for (std::size_t i = 0; i < a.flows.size(); ++i) {
+        if (std::memcmp(&a.flows[i], &b.flows[i], sizeof(double)) != 0)
+            return false;
+    }
+    return IsPeriodic(a.period) || a.dates == b.dates;
 }
 
 std::vector<NpvProfilePoint> NpvProfile(const CashFlowSet& set, const IrrCheck& check)

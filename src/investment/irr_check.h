@@ -65,8 +65,15 @@ struct IrrCheck {
     Measure xirr;                           // "Non-Periodic" only
 };
 
-// The check of `set`, whose engine results (irr, mirr) are `results`.
-IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results);
+// The check of `set`, whose engine results (irr, mirr) are `results`. The
+// roots depend only on the flows, their timing and the period type: a
+// caller that knows them (a rate was edited) passes the previous check's
+// roots and the search is skipped.
+IrrCheck CheckIrr(const CashFlowSet& set, const CashFlowResults& results,
+                  const std::vector<double>* knownRoots = nullptr);
+
+// Whether two sets have the same flows, timing and period type, so the same roots.
+bool SameRoots(const CashFlowSet& a, const CashFlowSet& b);
 
 // One point of the NPV profile.
 struct NpvProfilePoint {

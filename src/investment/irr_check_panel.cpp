@@ -123,6 +123,7 @@ void IrrCheckPanel::SetMoneyFormat(const QString& sFormat)
 void IrrCheckPanel::Clear()
 {
     pending_.reset();
+    checkedSet_.reset();
     check_ = IrrCheck{};
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->clear();
@@ -153,7 +154,10 @@ void IrrCheckPanel::Refresh()
     if (!pending_)
         return;
     const auto [set, results] = *std::exchange(pending_, std::nullopt);
-    check_ = CheckIrr(set, results);
+    // A rate edit keeps the flows: their roots are known.
+    const bool known = checkedSet_ && SameRoots(*checkedSet_, set);
+    check_ = CheckIrr(set, results, known ? &check_.roots : nullptr);
+    checkedSet_ = set;
     const bool dated = !IsPeriodic(set.period);
     ShowDated(dated);
     SetCaption(simplePayback_, PaybackCaption(set.period));

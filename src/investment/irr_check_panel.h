@@ -57,6 +57,7 @@ private:
 
     QString moneyFormat_ = QStringLiteral("##,##0.00");
     IrrCheck check_;
+    std::optional<CashFlowSet> checkedSet_;  // the set check_ is of
     // The set and results waiting for a hidden panel to be shown.
     std::optional<std::pair<CashFlowSet, CashFlowResults>> pending_;
     QLineEdit* signChanges_ = nullptr;

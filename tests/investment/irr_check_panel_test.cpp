@@ -36,6 +36,11 @@ TEST_F(IrrCheckPanelFixture, TwoRootsAreListedAndTheShownIrrNamed)
     EXPECT_TRUE(Note().contains(QStringLiteral("root 2 (200.00%)"))) << Note().toStdString();
     EXPECT_EQ(Field("txtIrrEffective"), QStringLiteral("200.00%"));
 
+    // A flow edited after the marking counts at the next rate change, roots included.
+    TypeCell(3, 1, QStringLiteral("-7000"));
+    TypeRate("txtDiscRate", QStringLiteral("5"));
+    EXPECT_EQ(Field("txtRoots"), QStringLiteral("none"));
+
     // No sign change: no root, and the note says why.
     TypeFlows({"100", "200", "0"});
     Mark(1, 3);

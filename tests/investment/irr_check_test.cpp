@@ -257,6 +257,41 @@ TEST(IrrCheckTest, CheckNamesTheRootTheShownIrrIs)
     }
 }
 
+TEST(IrrCheckTest, RootsAreKeptOnlyForTheSameFlowsTimingAndPeriod)
+{
+    const QDate start(2010, 1, 1);
+    const CashFlowSet base = MakeSet({-100, 230, -132}, InvestmentPeriod::NonPeriodic,
+                                     {start, start.addDays(365), start.addDays(730)}, "5");
+    CashFlowSet otherRate = base;
+    otherRate.discountRate = QStringLiteral("12");
+    otherRate.reinvestRate = QStringLiteral("7");
+    CashFlowSet otherFlow = base;
+    otherFlow.flows[2] = -131;
+    CashFlowSet otherDate = base;
+    otherDate.dates[1] = start.addDays(366);
+    CashFlowSet otherPeriod = base;
+    otherPeriod.period = InvestmentPeriod::Yearly;
+    CashFlowSet shorter = base;
+    shorter.flows.pop_back();
+    EXPECT_TRUE(SameRoots(base, otherRate));
+    for (const CashFlowSet* other : {&otherFlow, &otherDate, &otherPeriod, &shorter})
+        EXPECT_FALSE(SameRoots(base, *other)) << ::testing::PrintToString(other->flows);
+    // Periodic sets ignore the dates.
+    CashFlowSet yearly = otherPeriod;
+    yearly.dates.clear();
+    EXPECT_TRUE(SameRoots(otherPeriod, yearly));
+
+    // Known roots give the check the search would.
+    const CashFlowResults results = RecalcCashFlows(otherRate);
+    const IrrCheck searched = CheckIrr(otherRate, results);
+    const IrrCheck known = CheckIrr(otherRate, results, &searched.roots);
+    EXPECT_EQ(known.roots, searched.roots);
+    EXPECT_EQ(known.effectiveRoots, searched.effectiveRoots);
+    EXPECT_EQ(known.usedRoot, searched.usedRoot);
+    EXPECT_EQ(known.xnpv, searched.xnpv);
+    EXPECT_EQ(known.xirr, searched.xirr);
+}
+
 TEST(IrrCheckTest, MonthlyRootsAreShownAsTheIrrIsAndCompoundedMonthly)
 {
     const CashFlowSet set = MakeSet({-1000, 500, 500, 500}, InvestmentPeriod::Monthly);
