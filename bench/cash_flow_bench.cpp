@@ -1,6 +1,7 @@
 // The full cash-flow analysis runs on every range the user marks and on every
 // keystroke in a rate box; the entry sheet holds at most 361 flows.
 #include "investment/cash_flow_engine.h"
+#include "investment/irr_check.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,5 +61,20 @@ void BM_RecalcDated361NoRoot(benchmark::State& state)
         benchmark::DoNotOptimize(RecalcCashFlows(set));
 }
 BENCHMARK(BM_RecalcDated361NoRoot)->Unit(benchmark::kMicrosecond);
+
+// The IRR check beside the results: the scan for every root, Brent in each
+// bracket, the effective rates, XNPV/XIRR and the simple payback. Monthly
+// steps are periods; dated steps are days.
+void BM_IrrCheck361(benchmark::State& state)
+{
+    const CashFlowSet set = ProjectSet(static_cast<InvestmentPeriod>(state.range(0)));
+    const CashFlowResults results = RecalcCashFlows(set);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckIrr(set, results));
+}
+BENCHMARK(BM_IrrCheck361)
+    ->Arg(int(InvestmentPeriod::Monthly))
+    ->Arg(int(InvestmentPeriod::NonPeriodic))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -148,6 +148,23 @@ void BM_DcfrorRefreshOf361(benchmark::State& state)
 }
 UI_BENCHMARK(BM_DcfrorRefreshOf361);
 
+// Taking the 361 flows anew (alternately rows 1-361 and 1-360) with the IRR
+// check beside the results: the engine, the result sheets and the check's
+// scan for every root, then the repaint.
+void BM_IrrCheckOf361(benchmark::State& state)
+{
+    ReportBenchApp& app = AppFor("irrcheck", [](ReportBenchApp& app) {
+        // A maintenance cost every five years gives the flows more sign changes to check.
+        for (int row = 61; row <= kFlows; row += 60)
+            app.investment->Entry().EntrySheet().SetNumber(row, 1, -12000.0);
+    });
+    int last = kFlows;
+    TimeFrames(
+        state, app, [&] { last = last == kFlows ? kFlows - 1 : kFlows; },
+        [&] { app.investment->Entry().TakeRows(1, last); });
+}
+UI_BENCHMARK(BM_IrrCheckOf361);
+
 // The cross-case chart of the NPV row over 255 cases, alternating with the
 // IRR row so that every action draws anew.
 void BM_CrossCaseChartOf255(benchmark::State& state)

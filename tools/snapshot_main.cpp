@@ -261,8 +261,9 @@ void ShootSideWindows(MainWindow& window, const QString& folder, int& count)
     investment->Report().Zoom()->close();
     window.DispatchButton(0);
     if (CashFlowChartWindow* chart = investment->CashFlowChart()) {
-        for (int tab = 0; tab < 3; ++tab) {
-            chart->findChild<QTabWidget*>(QStringLiteral("tabChart"))->setCurrentIndex(tab);
+        auto* tabs = chart->findChild<QTabWidget*>(QStringLiteral("tabChart"));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
             shoot(chart, QStringLiteral("investment-dcfror-%1").arg(tab + 1));
         }
         chart->close();

@@ -7,6 +7,7 @@
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_entry_page.h"
 #include "investment/investment_charts.h"
+#include "investment/irr_check_panel.h"
 #include "settings/window_geometry.h"
 #include "shell/shell_context.h"
 
@@ -49,8 +50,9 @@ CashFlowChartWindow::CashFlowChartWindow(ShellContext& context, CashFlowEntryPag
     setMinimumSize(TwipsToPixels(4800), TwipsToPixels(3600));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabChart"));
-    const char* const names[3] = {"Cash flows", "Cumulative discounted cash flow", "Benefit and cost"};
-    for (int i = 0; i < 3; ++i) {
+    const char* const names[4] = {"Cash flows", "Cumulative discounted cash flow", "Benefit and cost",
+                                  "NPV profile"};
+    for (int i = 0; i < 4; ++i) {
         charts_[size_t(i)] = new ChartView(context.services, this);
         charts_[size_t(i)]->setObjectName(QStringLiteral("Chart(%1)").arg(i + 1));
         charts_[size_t(i)]->setAccessibleName(QString::fromLatin1(names[i]));
@@ -72,6 +74,12 @@ CashFlowChartWindow::CashFlowChartWindow(ShellContext& context, CashFlowEntryPag
     lbBC_ = MakeLabel("lbBC", QStringLiteral("Benefit/Cost"), benefit);
     benefit->layout()->addWidget(lbBC_);
 
+    // "NPV": four captions fit the window's default width only this short.
+    QWidget* profile = AddPage(tabs_, QStringLiteral("NPV"), Chart(4));
+    static_cast<QVBoxLayout*>(profile->layout())
+        ->addLayout(MakeChartTypeOptions(Chart(4), QStringLiteral("optChartType4"), ChartType::Line, ChartType::Bar,
+                                         profile));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_);
@@ -90,6 +98,33 @@ void CashFlowChartWindow::Refill()
     lbBC_->setText(BenefitCostCaption(advanced.ShownText(2, 1), advanced.Number(2, 2), advanced.ShownText(3, 1),
                                       advanced.Number(3, 2), advanced.ShownText(4, 1)));
     FillBenefitCostChart(advanced.Number(2, 2), advanced.Number(3, 2), Chart(3)->Model());
+    // The profile needs every root: worked out only for a window that shows it.
+    profileStale_ = true;
+    if (isVisible())
+        RefillProfile();
+}
+
+void CashFlowChartWindow::RefillProfile()
+{
+    if (!profileStale_)
+        return;
+    profileStale_ = false;
+    if (entry_.Taken().count < 2 || !entry_.LastResults().sum) {
+        profiledSet_.reset();
+        FillNpvProfileChart({}, Chart(4)->Model());
+        return;
+    }
+    CashFlowSet set = entry_.CurrentSet();
+    if (profiledSet_ && SameRoots(*profiledSet_, set))
+        return;
+    FillNpvProfileChart(NpvProfile(set, entry_.CheckPanel().LastCheck()), Chart(4)->Model());
+    profiledSet_ = std::move(set);
+}
+
+void CashFlowChartWindow::showEvent(QShowEvent* event)
+{
+    RefillProfile();
+    QWidget::showEvent(event);
 }
 
 void CashFlowChartWindow::ShowWindow()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "investment/cash_flow_engine.h"
+
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class CashFlowEntryPage;
 class ChartView;
@@ -11,10 +14,12 @@ class QRadioButton;
 class QTabWidget;
 struct ShellContext;
 
-// frmChartCF ("DCFROR"): the set on the entry page in three charts on
+// frmChartCF ("DCFROR"): the set on the entry page in four charts on
 // tabs: "Cash Flows" (Chart(1)), "Cumulative DCF" (Chart(2), with the
-// payback in lbPayback) and "Benefit-Cost" (Chart(3), with lbBC). Refilled
-// after every calculation of the entry page, shown or not. Its position and
+// payback in lbPayback), "Benefit-Cost" (Chart(3), with lbBC) and "NPV"
+// (Chart(4), the NPV profile: NPV against the rate through every root).
+// Refilled after every calculation of the entry page, shown or not; the
+// profile, which needs every root, when the window shows. Its position and
 // size live in the settings sub-key "frmChartCF".
 class CashFlowChartWindow : public QWidget {
     Q_OBJECT
@@ -26,7 +31,7 @@ public:
     // Places the window from the settings store and shows it.
     void ShowWindow();
 
-    // Chart(index), index 1..3.
+    // Chart(index), index 1..4.
     ChartView* Chart(int index) const { return charts_[size_t(index - 1)]; }
 
 signals:
@@ -34,13 +39,18 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void RefillProfile();
+
     ShellContext& context_;
     CashFlowEntryPage& entry_;
     QTabWidget* tabs_ = nullptr;
-    std::array<ChartView*, 3> charts_{};
+    std::array<ChartView*, 4> charts_{};
     QLabel* lbPayback_ = nullptr;
     QLabel* lbBC_ = nullptr;
     bool placed_ = false;
+    bool profileStale_ = true;
+    std::optional<CashFlowSet> profiledSet_;  // the set the profile shows; it does not move with the rates
 };

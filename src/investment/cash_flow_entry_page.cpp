@@ -7,6 +7,7 @@
 #include "common/sheet/sheet_undo.h"
 #include "common/sheet/sheet_view.h"
 #include "investment/cash_flow_result_sheets.h"
+#include "investment/irr_check_panel.h"
 #include "shell/button_dispatch.h"
 #include "shell/key_filter.h"
 #include "shell/main_menus.h"
@@ -79,6 +80,13 @@ CashFlowEntryPage::CashFlowEntryPage(ShellContext& context, QWidget* page, QTabW
     ApplyDisplayFormat(QStringLiteral("##,##0.00"));
     ConnectControls();
     entryTip_ = kStartTip;
+    // The check follows every result the sheets show; nothing taken or cleared: empty.
+    connect(this, &CashFlowEntryPage::ResultsChanged, this, [this] {
+        if (taken_.count >= 2 && lastResults_.sum)
+            irrCheck_->Show(CurrentSet(), lastResults_);
+        else
+            irrCheck_->Clear();
+    });
 }
 
 CashFlowEntryPage::~CashFlowEntryPage()
@@ -204,10 +212,16 @@ void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
     buttonGrid->addWidget(buttons.Button(3), 2, 1);
     buttonGrid->setColumnStretch(2, 1);
 
+    irrCheck_ = new IrrCheckPanel(context_.services, this);
+    auto* resultsRow = new QHBoxLayout;
+    resultsRow->addWidget(tabInvstOut, 0, Qt::AlignTop);
+    resultsRow->addWidget(irrCheck_, 0, Qt::AlignTop);
+    resultsRow->addStretch();
+
     auto* right = new QVBoxLayout;
     right->addLayout(form);
     right->addSpacing(8);
-    right->addWidget(tabInvstOut, 0, Qt::AlignLeft);
+    right->addLayout(resultsRow);
     right->addSpacing(8);
     right->addLayout(buttonGrid);
     right->addStretch();
@@ -565,6 +579,8 @@ void CashFlowEntryPage::ApplyDisplayFormat(const QString& sFormat)
 {
     entry_->SetColumnFormat(1, sFormat);
     results_->ApplyDisplayFormat(sFormat);
+    if (irrCheck_)
+        irrCheck_->SetMoneyFormat(sFormat);
 }
 
 void CashFlowEntryPage::WriteCount()

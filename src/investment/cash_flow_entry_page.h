@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class CashFlowResultSheets;
+class IrrCheckPanel;
 class Sheet;
 class SheetView;
 struct ShellContext;
@@ -97,6 +98,8 @@ public:
     Sheet& EntrySheet() const { return *entry_; }
     // F1Book(index), index 0..3.
     SheetView* SheetViewAt(int index) const;
+    // The "IRR Check" beside the result sheets.
+    IrrCheckPanel& CheckPanel() const { return *irrCheck_; }
 
 signals:
     // Any result cell was rewritten (LastResults holds the new values).
@@ -138,6 +141,7 @@ private:
     QLineEdit* txtReinvRate_ = nullptr;
     QPushButton* cmdClear_ = nullptr;
     QLabel* lbCase_ = nullptr;
+    IrrCheckPanel* irrCheck_ = nullptr;
 
     TakenFlows taken_;
     CashFlowResults lastResults_;

@@ -76,6 +76,25 @@ void FillBenefitCostChart(double pwc, double pwr, ChartModel& chart)
     chart.SetValue(0, 1, pwr);
 }
 
+void FillNpvProfileChart(const std::vector<NpvProfilePoint>& profile, ChartModel& chart)
+{
+    const ChartModel::Batch batch(chart);
+    const int rows = int(profile.size());
+    chart.Resize(rows, 1);
+    chart.SetTitle(QStringLiteral("NPV against the discount rate"));
+    chart.SetSeriesLabel(0, QStringLiteral("NPV"));
+    chart.SetAxisFormat(ChartAxis::Primary, kWhole);
+    chart.SetAxisFormat(ChartAxis::Secondary, kWhole);
+    for (int row = 0; row < rows; ++row) {
+        const NpvProfilePoint& point = profile[size_t(row)];
+        QString label = FormatNumber(point.rate, u"#,##0.00%");
+        if (point.root)
+            label += QStringLiteral(" root");
+        chart.SetRowLabel(row, label);
+        chart.SetValue(row, 0, point.npv);
+    }
+}
+
 QString PaybackCaption(const QString& paybackLabel, const Measure& payback)
 {
     return paybackLabel + QStringLiteral(" = ") + MeasureText(payback, u"0.00");

@@ -3,6 +3,7 @@
 #include "common/chart/chart_model.h"
 #include "common/grid/grid_model.h"
 #include "investment/cash_flow_engine.h"
+#include "investment/irr_check.h"
 
 #include <QString>
 
@@ -20,6 +21,10 @@ void FillCumulativeChart(const CashFlowResults& results, ChartModel& chart);
 // "Benefit-Cost": one row, "Cost" (present worth of costs) beside "Benefit"
 // (present worth of revenues).
 void FillBenefitCostChart(double pwc, double pwr, ChartModel& chart);
+
+// "NPV Profile": one series "NPV" against the rate, rows labelled with the
+// rate ("10.00%"), a root's row marked "10.00% root" so it reads without colour.
+void FillNpvProfileChart(const std::vector<NpvProfilePoint>& profile, ChartModel& chart);
 
 // "Payback Year = 3.35"; an "N/A" payback stays "N/A".
 QString PaybackCaption(const QString& paybackLabel, const Measure& payback);

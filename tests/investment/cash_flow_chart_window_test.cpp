@@ -98,6 +98,41 @@ TEST_F(CashFlowChartWindowTest, BenefitCostChartAndLabel)
               QStringLiteral("Present Worth Cost = $1,000; Present Worth Rev = $1,243; Benefit-Cost Ratio = 1.24"));
 }
 
+// Roots 10 % and 20 %: the profile's rows run from below 0 % to above 20 %,
+// its two root rows read NPV 0 and say so in their labels, and it follows
+// the next set taken.
+TEST_F(CashFlowChartWindowTest, NpvProfileRunsThroughEveryRoot)
+{
+    Take({-100, 230, -132});
+    CashFlowChartWindow* window = Open();
+    const ChartModel& profile = window->Chart(4)->Model();
+    EXPECT_EQ(profile.SeriesLabel(0), QStringLiteral("NPV"));
+    EXPECT_EQ(profile.Type(), ChartType::Line);
+    QStringList roots;
+    for (int row = 0; row < profile.Rows(); ++row) {
+        if (profile.RowLabel(row).endsWith(QStringLiteral(" root"))) {
+            roots << profile.RowLabel(row);
+            EXPECT_EQ(profile.Value(row, 0).value_or(-1.0), 0.0);
+        }
+    }
+    EXPECT_EQ(roots, QStringList({"10.00% root", "20.00% root"}));
+    EXPECT_EQ(profile.RowLabel(0), QStringLiteral("0.00%"));
+    // At 0 % the NPV is the plain sum, -2.
+    EXPECT_NEAR(profile.Value(0, 0).value_or(0.0), -2.0, 1e-9);
+
+    Take({-1000, 1100});
+    ASSERT_GT(profile.Rows(), 0);
+    EXPECT_NEAR(profile.Value(0, 0).value_or(0.0), 100.0, 1e-9);
+
+    // Closed, the profile waits for the window to show again, then follows.
+    window->close();
+    Take({-100, 230, -132});
+    Open();
+    EXPECT_NEAR(profile.Value(0, 0).value_or(0.0), -2.0, 1e-9);
+    window->findChild<QRadioButton*>(QStringLiteral("optChartType4(1)"))->click();
+    EXPECT_EQ(profile.Type(), ChartType::Bar);
+}
+
 TEST_F(CashFlowChartWindowTest, HiddenChartsFollowEveryRecalculation)
 {
     Take({-1000, 500, 500, 500});
