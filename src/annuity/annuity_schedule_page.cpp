@@ -101,7 +101,7 @@ AnnuitySchedulePage::AnnuitySchedulePage(ShellContext& context, QWidget* page)
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->addWidget(this, 1);
 
-    Show(SavingsLayout(30));
+    ShowEmpty(Layout::Savings, 30);
 }
 
 QString AnnuitySchedulePage::Title() const
@@ -135,35 +135,36 @@ int AnnuitySchedulePage::MoneyColumnWidth(int twips) const
                      metrics.horizontalAdvance(QStringLiteral("Annual Deposits")) + 24});
 }
 
-GridModel AnnuitySchedulePage::SavingsLayout(int rows) const
+GridModel AnnuitySchedulePage::LayoutGrid(Layout layout, int rows) const
 {
-    const int money = MoneyColumnWidth(1600);
-    return HeadedGrid(rows,
-                      {QStringLiteral("Year"), QStringLiteral("Annual Deposits"), QStringLiteral("Total Deposits"),
-                       QStringLiteral("Actual Value")},
-                      {YearColumnWidth(), money, money, money});
-}
-
-GridModel AnnuitySchedulePage::PayoutLayout(int rows) const
-{
+    if (layout == Layout::Savings) {
+        const int money = MoneyColumnWidth(1600);
+        return HeadedGrid(rows,
+                          {QStringLiteral("Year"), QStringLiteral("Annual Deposits"), QStringLiteral("Total Deposits"),
+                           QStringLiteral("Actual Value")},
+                          {YearColumnWidth(), money, money, money});
+    }
     const int money = MoneyColumnWidth(2400);
     return HeadedGrid(rows, {QStringLiteral("Year"), QStringLiteral("Annual Payouts"), QStringLiteral("Balance")},
                       {YearColumnWidth(), money, money});
 }
 
-void AnnuitySchedulePage::Show(GridModel grid)
+void AnnuitySchedulePage::ShowEmpty(Layout layout, int rows)
 {
     lines_ = std::make_shared<const ScheduleLines>();
-    vsFlexGrid1_->Grid() = std::move(grid);
+    vsFlexGrid1_->Grid() = LayoutGrid(layout, rows);
+    shown_.layout = layout;
+    shown_.rows = rows;
+    shown_.remake = nullptr;
 }
 
-void AnnuitySchedulePage::ShowLines(Layout kind, ScheduleLines lines)
+void AnnuitySchedulePage::ShowLines(Layout layout, ScheduleLines lines, std::function<ScheduleLines()> remake)
 {
     auto shared = std::make_shared<const ScheduleLines>(std::move(lines));
     const int rows = int(shared->size());
-    GridModel layout = kind == Layout::Savings ? SavingsLayout(rows + 1) : PayoutLayout(rows + 1);
+    GridModel grid = LayoutGrid(layout, rows + 1);
     // A schedule of thousands of years formats only the rows looked at.
-    layout.SetRowFiller(1, rows, [shared](int row, std::span<GridCell> cells) {
+    grid.SetRowFiller(1, rows, [shared](int row, std::span<GridCell> cells) {
         const ScheduleLine& line = (*shared)[size_t(row - 1)];
         if (line.year == 0)
             return;
@@ -174,7 +175,27 @@ void AnnuitySchedulePage::ShowLines(Layout kind, ScheduleLines lines)
         }
     });
     lines_ = std::move(shared);
-    vsFlexGrid1_->Grid() = std::move(layout);
+    vsFlexGrid1_->Grid() = std::move(grid);
+    shown_.layout = layout;
+    shown_.rows = rows + 1;
+    shown_.remake = std::move(remake);
+}
+
+AnnuitySchedulePage::Content AnnuitySchedulePage::Shown() const
+{
+    Content content = shown_;
+    content.title = lblGridTitle_->text();
+    content.years = lbFix73_->text().mid(kYearsPrefix.size());
+    return content;
+}
+
+void AnnuitySchedulePage::Restore(const Content& content)
+{
+    if (content.remake)
+        ShowLines(content.layout, content.remake(), content.remake);
+    else
+        ShowEmpty(content.layout, content.rows);
+    SetTitles(content.title, content.years);
 }
 
 void AnnuitySchedulePage::EnableChart(bool enabled)

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class DesktopServices;
@@ -32,19 +33,29 @@ public:
     // Sets both labels: lblGridTitle = title, lbFix(73) = "# of Years = " + yearsText.
     void SetTitles(const QString& title, const QString& yearsText);
 
-    // The savings layout with rows rows (headings included): "Year",
-    // "Annual Deposits", "Total Deposits", "Actual Value".
-    GridModel SavingsLayout(int rows) const;
-    // The distributions layout: "Year", "Annual Payouts", "Balance".
-    GridModel PayoutLayout(int rows) const;
-    // Shows an empty layout in vsFlexGrid1.
-    void Show(GridModel grid);
-    // Shows a schedule in the savings or the distributions layout, one row
-    // per line below the headings: the year and the amounts "#,###.00"
-    // ("N/A" for an amount without value). Rows are written when first
-    // shown or read.
+    // The savings layout: "Year", "Annual Deposits", "Total Deposits",
+    // "Actual Value"; the distributions layout: "Year", "Annual Payouts",
+    // "Balance".
     enum class Layout { Savings, Payouts };
-    void ShowLines(Layout layout, ScheduleLines lines);
+    // Shows the layout empty with rows rows (headings included).
+    void ShowEmpty(Layout layout, int rows);
+    // Shows a schedule in the layout, one row per line below the headings:
+    // the year and the amounts "#,###.00" ("N/A" for an amount without
+    // value). Rows are written when first shown or read. remake makes the
+    // same lines again when a page's history brings this schedule back.
+    void ShowLines(Layout layout, ScheduleLines lines, std::function<ScheduleLines()> remake);
+
+    // What the grid and its labels show, small enough for a page's history
+    // to keep many: a schedule is kept as the way to make it again.
+    struct Content {
+        Layout layout = Layout::Savings;
+        int rows = 1;
+        std::function<ScheduleLines()> remake;
+        QString title;
+        QString years;
+    };
+    Content Shown() const;
+    void Restore(const Content& content);
     // The numbers of the schedule shown; empty for an empty layout.
     const ScheduleLines& Lines() const { return *lines_; }
     // Offers the chart button cmdBtn(4) once something draws the chart.
@@ -59,6 +70,7 @@ signals:
     void ChartRequested();
 
 private:
+    GridModel LayoutGrid(Layout layout, int rows) const;
     int YearColumnWidth() const;
     int MoneyColumnWidth(int twips) const;
 
@@ -69,4 +81,5 @@ private:
     QPushButton* cmdBtn9_ = nullptr;
     QPushButton* cmdBtn4_ = nullptr;
     std::shared_ptr<const ScheduleLines> lines_ = std::make_shared<const ScheduleLines>();
+    Content shown_;
 };

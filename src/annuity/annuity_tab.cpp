@@ -7,9 +7,11 @@
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_tabs.h"
+#include "shell/page_history.h"
 #include "shell/shell_context.h"
 
 #include <QTabWidget>
+#include <QUndoStack>
 
 namespace {
 
@@ -32,12 +34,17 @@ AnnuityTab::AnnuityTab(const MainTabs& tabs, ShellContext& context, QObject* par
     : QObject(parent), context_(context), tabAnn_(tabs.tabAnn)
 {
     setObjectName(QStringLiteral("AnnuityTab"));
+    // One history for the three pages: they share the schedule, and the
+    // savings Calc carries its result to the distributions page.
+    history_ = new PageHistory([this] { return Snapshot(); }, this);
     schedule_ = new AnnuitySchedulePage(context, tabAnn_->widget(kSchedulePage));
-    savings_ = new SavingsPage(context, *schedule_, tabAnn_->widget(kSavingsPage));
-    distributions_ = new DistributionsPage(context, *schedule_, tabAnn_->widget(kDistributionsPage));
+    savings_ = new SavingsPage(context, *schedule_, *history_, tabAnn_->widget(kSavingsPage));
+    distributions_ = new DistributionsPage(context, *schedule_, *history_, tabAnn_->widget(kDistributionsPage));
+    if (context.registerHistory)
+        context.registerHistory(history_->Stack(), tabAnn_);
 
     context.buttons.Register(13, [this] { savings_->Calc(); });
-    context.buttons.Register(16, [this] { distributions_->CalcDistributions(); });
+    context.buttons.Register(16, [this] { distributions_->Calc(); });
     context.buttons.Register(12, [this] { SavingsChart(); });
     context.buttons.Register(15, [this] { PayoutChart(); });
     connect(schedule_, &AnnuitySchedulePage::ChartRequested, this, [this] { ScheduleChart(); });
@@ -56,6 +63,28 @@ void AnnuityTab::Load()
 {
     savings_->LoadDefaults();
     distributions_->LoadDefaults();
+    history_->Settle();
+}
+
+QUndoStack* AnnuityTab::History() const
+{
+    return history_->Stack();
+}
+
+PageHistory::Snapshot AnnuityTab::Snapshot() const
+{
+    const PageHistory::Snapshot savings = savings_->Snapshot();
+    const PageHistory::Snapshot payouts = distributions_->Snapshot();
+    const AnnuitySchedulePage::Content shown = schedule_->Shown();
+    // A schedule is known by what made it: its page's fields and this.
+    const QString key = QStringList{savings.key, payouts.key, shown.title, shown.years,
+                                    QString::number(int(shown.layout)), QString::number(shown.rows)}
+                            .join(u'\x1e');
+    return {key, [=, this] {
+                savings.restore();
+                payouts.restore();
+                schedule_->Restore(shown);
+            }};
 }
 
 AnnuityChartWindow* AnnuityTab::ChartWindow() const

@@ -3,11 +3,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include "shell/page_history.h"
+
 class AnnuityChartWindow;
 class AnnuitySchedulePage;
 class DistributionsPage;
 class SavingsPage;
 class QTabWidget;
+class QUndoStack;
 struct MainTabs;
 struct ShellContext;
 
@@ -28,6 +31,9 @@ public:
     SavingsPage& Savings() const { return *savings_; }
     DistributionsPage& Distributions() const { return *distributions_; }
     AnnuitySchedulePage& Schedule() const { return *schedule_; }
+    // The tab's undo history: Calc, Clear and the list and option changes
+    // of both pages, each with the schedule it showed.
+    QUndoStack* History() const;
     // frmChartAn once a chart was asked for, else nullptr.
     AnnuityChartWindow* ChartWindow() const;
 
@@ -44,6 +50,7 @@ public:
     void ScheduleChart();
 
 private:
+    PageHistory::Snapshot Snapshot() const;
     AnnuityChartWindow& Window();
     bool GridHasYears() const;
     void ShowSavingsChart();
@@ -51,6 +58,7 @@ private:
 
     ShellContext& context_;
     QTabWidget* tabAnn_;
+    PageHistory* history_;
     AnnuitySchedulePage* schedule_;
     SavingsPage* savings_;
     DistributionsPage* distributions_;

@@ -9,6 +9,7 @@
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/focus_order.h"
+#include "shell/page_history.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
@@ -26,23 +27,27 @@ constexpr char16_t kMoney[] = u"#,###.00";
 
 }  // namespace
 
-DistributionsPage::DistributionsPage(ShellContext& context, AnnuitySchedulePage& schedule, QWidget* page)
-    : QWidget(page), context_(context), schedule_(schedule)
+DistributionsPage::DistributionsPage(ShellContext& context, AnnuitySchedulePage& schedule, PageHistory& history, QWidget* page)
+    : QWidget(page), context_(context), schedule_(schedule), history_(&history)
 {
     setObjectName(QStringLiteral("DistributionsPage"));
     BuildControls();
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);
 
+    history_->WatchList(cboDepPerYear_d_);
+    history_->WatchOptions({optCalculated_dd_.begin(), optCalculated_dd_.end()});
     connect(cboDepPerYear_d_, &QComboBox::activated, this, [this] {
-        if (const std::optional<int> perYear = AnnuityFrequencyFromText(cboDepPerYear_d_->currentText()))
-            payPerYear_ = *perYear;
-        CalcDistributions();
+        history_->Record(QStringLiteral("Payout Period"), [this] {
+            if (const std::optional<int> perYear = AnnuityFrequencyFromText(cboDepPerYear_d_->currentText()))
+                payPerYear_ = *perYear;
+            CalcDistributions();
+        });
     });
     for (int k = 0; k < 2; ++k)
         connect(optCalculated_dd_[size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (checked)
-                SwitchCalculated(Calculated(k));
+                history_->Record(QStringLiteral("Calculated Field"), [this, k] { SwitchCalculated(Calculated(k)); });
         });
     connect(txtNumYears_d_, &QLineEdit::textChanged, this,
             [this](const QString& text) { lbNA2_->setVisible(text == NotAvailable()); });
@@ -154,10 +159,52 @@ void DistributionsPage::SetRate(const QString& text)
     txtInstRate_d_->setText(text);
 }
 
+void DistributionsPage::Calc()
+{
+    history_->Record(QStringLiteral("Calc"), [this] { CalcDistributions(); });
+}
+
+// The fields, the list, the calculated field and the texts it gives back.
+PageHistory::Snapshot DistributionsPage::Snapshot()
+{
+    const std::array<QLineEdit*, 4> fields{txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_};
+    const QStringList texts = FieldTexts(fields);
+    const int period = cboDepPerYear_d_->currentIndex();
+    const Calculated calculated = CalculatedField();
+    const QStringList remembered{lastPayout_, lastPayoutYears_};
+    const bool typed = presentValueTyped_;
+    // At start the years are yellow without being locked yet.
+    const std::array<std::pair<bool, QPalette>, 2> looks{
+        std::pair{txtEachDep_d_->isReadOnly(), txtEachDep_d_->palette()},
+        std::pair{txtNumYears_d_->isReadOnly(), txtNumYears_d_->palette()}};
+    QStringList key = texts + remembered;
+    for (int number : {period, int(calculated), int(typed), int(looks[0].first), int(looks[1].first)})
+        key.append(QString::number(number));
+    return {key.join(u'\x1f'), [=, this] {
+                RestoreFieldTexts(fields, texts);
+                {
+                    const QSignalBlocker blockPeriod(cboDepPerYear_d_);
+                    cboDepPerYear_d_->setCurrentIndex(period);
+                    const QSignalBlocker blockPayout(optCalculated_dd_[0]), blockYears(optCalculated_dd_[1]);
+                    optCalculated_dd_[size_t(calculated)]->setChecked(true);
+                }
+                payPerYear_ = AnnuityFrequencyFromText(cboDepPerYear_d_->currentText()).value_or(12);
+                for (const auto& [field, look] : {std::pair{txtEachDep_d_, looks[0]}, std::pair{txtNumYears_d_, looks[1]}}) {
+                    field->setReadOnly(look.first);
+                    field->setPalette(look.second);
+                }
+                lbNA2_->setVisible(txtNumYears_d_->text() == NotAvailable());
+                lastPayout_ = remembered[0];
+                lastPayoutYears_ = remembered[1];
+                presentValueTyped_ = typed;
+                UpdateCalcTip();
+            }};
+}
+
 void DistributionsPage::CalcDistributions()
 {
     BusyCursor busy(context_.services);
-    schedule_.Show(schedule_.PayoutLayout(1));
+    schedule_.ShowEmpty(AnnuitySchedulePage::Layout::Payouts, 1);
     // Nothing is computed from a misread number: the result and the
     // schedule show nothing until the field is mended.
     QLineEdit* calculated = CalculatedField() == Calculated::Years ? txtNumYears_d_ : txtEachDep_d_;
@@ -188,9 +235,12 @@ void DistributionsPage::CalcPayoutTime()
         return;
     const int m = payPerYear_;
     const double i = FieldNumber(txtInstRate_d_, NumberKind::Rate) / 100.0 / m;
-    const PayoutTime time = PayoutTimeFor(FieldNumber(txtPV_d_, NumberKind::Money), FieldNumber(txtEachDep_d_, NumberKind::Money), i, m);
+    const double present = FieldNumber(txtPV_d_, NumberKind::Money);
+    const double payout = FieldNumber(txtEachDep_d_, NumberKind::Money);
+    const PayoutTime time = PayoutTimeFor(present, payout, i, m);
     txtNumYears_d_->setText(time.years ? FormatNumber(*time.years, u"###.000") : NotAvailable());
-    schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(time.rows));
+    schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(time.rows),
+                        [=] { return PayoutLines(PayoutTimeFor(present, payout, i, m).rows); });
 }
 
 void DistributionsPage::CalcPayoutAmount()
@@ -199,9 +249,12 @@ void DistributionsPage::CalcPayoutAmount()
         return;
     const int m = payPerYear_;
     const double i = FieldNumber(txtInstRate_d_, NumberKind::Rate) / 100.0 / m;
-    const PayoutAmount amount = PayoutAmountFor(FieldNumber(txtPV_d_, NumberKind::Money), i, m, FieldNumber(txtNumYears_d_, NumberKind::Plain));
+    const double present = FieldNumber(txtPV_d_, NumberKind::Money);
+    const double years = FieldNumber(txtNumYears_d_, NumberKind::Plain);
+    const PayoutAmount amount = PayoutAmountFor(present, i, m, years);
     txtEachDep_d_->setText(amount.payout ? FormatNumber(*amount.payout, kMoney) : NotAvailable());
-    schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(amount.rows));
+    schedule_.ShowLines(AnnuitySchedulePage::Layout::Payouts, PayoutLines(amount.rows),
+                        [=] { return PayoutLines(PayoutAmountFor(present, i, m, years).rows); });
 }
 
 void DistributionsPage::SwitchCalculated(Calculated field)
@@ -240,6 +293,11 @@ void DistributionsPage::ClearDistributions()
         return;
     if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
         return;
+    history_->Record(QStringLiteral("Clear"), [this] { ResetFields(); });
+}
+
+void DistributionsPage::ResetFields()
+{
     for (QLineEdit* field : {txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_})
         field->clear();
     payPerYear_ = 12;

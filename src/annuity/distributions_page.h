@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "shell/page_history.h"
+
 class AnnuitySchedulePage;
 class QComboBox;
 class QLabel;
@@ -26,17 +28,23 @@ public:
 
     // Fills the page widget `page` (which has a vertical layout) and places
     // the shared buttons cmd(14), cmd(15) and cmd(16) on it.
-    DistributionsPage(ShellContext& context, AnnuitySchedulePage& schedule, QWidget* page);
+    DistributionsPage(ShellContext& context, AnnuitySchedulePage& schedule, PageHistory& history, QWidget* page);
 
     // Start-up: empty fields, monthly payouts, the years to be calculated.
     void LoadDefaults();
 
-    // The Click of cmd(16) and of the payout period list.
+    // The Click of cmd(16): CalcDistributions as a step of the page's history.
+    void Calc();
+    // The calculation cmd(16) and the payout period list run.
     void CalcDistributions();
     // cmdClear(4): asks, then resets the page.
     void ClearDistributions();
 
     Calculated CalculatedField() const;
+    // The page as it stands for the tab's history (Calc, Clear and the
+    // list and option changes are its steps): an undo puts back results
+    // with their inputs.
+    PageHistory::Snapshot Snapshot();
     // Payouts a year (payPerYear): 12, 24, 26, 52, 4 or 1.
     int PayPerYear() const { return payPerYear_; }
     // The present value txtPV_d as a number (0 when it does not convert).
@@ -53,6 +61,7 @@ public:
 
 private:
     void BuildControls();
+    void ResetFields();
     void CalcPayoutTime();
     void CalcPayoutAmount();
     void SwitchCalculated(Calculated field);
@@ -60,6 +69,7 @@ private:
 
     ShellContext& context_;
     AnnuitySchedulePage& schedule_;
+    PageHistory* history_ = nullptr;
     int payPerYear_ = 12;
     QString lastPayout_;
     QString lastPayoutYears_;

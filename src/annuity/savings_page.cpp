@@ -11,6 +11,7 @@
 #include "common/services/desktop_services.h"
 #include "shell/button_dispatch.h"
 #include "shell/focus_order.h"
+#include "shell/page_history.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
@@ -57,25 +58,33 @@ std::optional<int> ScheduleYears(const QString& text)
 
 }  // namespace
 
-SavingsPage::SavingsPage(ShellContext& context, AnnuitySchedulePage& schedule, QWidget* page)
-    : QWidget(page), context_(context), schedule_(schedule)
+SavingsPage::SavingsPage(ShellContext& context, AnnuitySchedulePage& schedule, PageHistory& history, QWidget* page)
+    : QWidget(page), context_(context), schedule_(schedule), history_(&history)
 {
     setObjectName(QStringLiteral("SavingsPage"));
     BuildControls();
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);
 
-    connect(cboDepositType_, &QComboBox::activated, this, [this] { OnDepositType(); });
-    connect(cboDepPerYear_, &QComboBox::activated, this, [this] { OnDepositPeriod(); });
-    connect(cboBegEndPeriod_, &QComboBox::activated, this, [this] { CalcSavings(); });
+    for (QComboBox* list : {cboDepositType_, cboDepPerYear_, cboBegEndPeriod_})
+        history_->WatchList(list);
+    history_->WatchOptions({optIncrease_.begin(), optIncrease_.end()});
+    history_->WatchOptions({optCalculated_.begin(), optCalculated_.end()});
+    connect(cboDepositType_, &QComboBox::activated, this,
+            [this] { history_->Record(QStringLiteral("Deposit Type"), [this] { OnDepositType(); }); });
+    connect(cboDepPerYear_, &QComboBox::activated, this,
+            [this] { history_->Record(QStringLiteral("Deposit Period"), [this] { OnDepositPeriod(); }); });
+    connect(cboBegEndPeriod_, &QComboBox::activated, this,
+            [this] { history_->Record(QStringLiteral("Deposit Timing"), [this] { CalcSavings(); }); });
     // A new increase mode is a new plan: the whole calculation runs, so the
     // grid and its labels stay those of the savings page.
     for (QRadioButton* option : optIncrease_)
-        connect(option, &QRadioButton::clicked, this, [this] { CalcSavings(); });
+        connect(option, &QRadioButton::clicked, this,
+                [this] { history_->Record(QStringLiteral("Increase"), [this] { CalcSavings(); }); });
     for (int k = 0; k < 3; ++k)
         connect(optCalculated_[size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (checked)
-                OnCalculatedToggled(Calculated(k));
+                history_->Record(QStringLiteral("Calculated Field"), [this, k] { OnCalculatedToggled(Calculated(k)); });
         });
     for (QLineEdit* field : {txtPV_, txtFV_, txtEachDep_})
         connect(field, &QLineEdit::editingFinished, this, [field] {
@@ -208,7 +217,7 @@ void SavingsPage::LoadDefaults()
         option->blockSignals(false);
     MarkCalculated(txtFV_);
     UpdateCalcTip();
-    schedule_.Show(schedule_.SavingsLayout(30));
+    schedule_.ShowEmpty(AnnuitySchedulePage::Layout::Savings, 30);
 }
 
 SavingsPage::Calculated SavingsPage::CalculatedField() const
@@ -224,11 +233,69 @@ bool SavingsPage::HasTermOrDeposit() const
 
 void SavingsPage::Calc()
 {
-    CalcSavings();
-    // Only a future value this Calc worked out goes on: a half-filled page
-    // recalculated by a list change, or a typed value, is no result.
-    if (CalculatedField() == Calculated::FutureValue && TypedNumber(txtFV_->text(), NumberKind::Money).value)
-        emit FutureValueChanged(txtFV_->text());
+    history_->Record(QStringLiteral("Calc"), [this] {
+        CalcSavings();
+        // Only a future value this Calc worked out goes on: a half-filled page
+        // recalculated by a list change, or a typed value, is no result.
+        if (CalculatedField() == Calculated::FutureValue && TypedNumber(txtFV_->text(), NumberKind::Money).value)
+            emit FutureValueChanged(txtFV_->text());
+    });
+}
+
+std::array<QLineEdit*, 7> SavingsPage::Fields() const
+{
+    return {txtPV_, txtEachDep_, txtInstRate_, txtNumYears_, txtFV_, txtIncreaseRate_, txtIncreaseAmount_};
+}
+
+// Every field, list and option, the texts remembered for a calculated field
+// and the years note.
+PageHistory::Snapshot SavingsPage::Snapshot()
+{
+    const QStringList texts = FieldTexts(Fields());
+    const std::array<int, 3> lists{cboDepositType_->currentIndex(), cboDepPerYear_->currentIndex(),
+                                   cboBegEndPeriod_->currentIndex()};
+    const int increase = optIncrease_[1]->isChecked() ? 1 : 0;
+    const int calculated = calculatedGroup_->checkedId();
+    const QStringList remembered{lastEachDep_, lastNumYears_, lastFV_};
+    const QString note = YearsNote();
+    std::array<std::pair<bool, QPalette>, 3> looks;
+    const std::array<QLineEdit*, 3> results{txtEachDep_, txtNumYears_, txtFV_};
+    for (size_t k = 0; k < results.size(); ++k)
+        looks[k] = {results[k]->isReadOnly(), results[k]->palette()};
+
+    QStringList key = texts + remembered + QStringList{note};
+    for (int number : {lists[0], lists[1], lists[2], increase, calculated})
+        key.append(QString::number(number));
+    return {key.join(u'\x1f'), [=, this] {
+                RestoreFieldTexts(Fields(), texts);
+                {
+                    const QSignalBlocker blockType(cboDepositType_), blockPeriod(cboDepPerYear_),
+                        blockTiming(cboBegEndPeriod_);
+                    cboDepositType_->setCurrentIndex(lists[0]);
+                    cboDepPerYear_->setCurrentIndex(lists[1]);
+                    cboBegEndPeriod_->setCurrentIndex(lists[2]);
+                    for (QRadioButton* option : optCalculated_)
+                        option->blockSignals(true);
+                    if (calculated >= 0)
+                        optCalculated_[size_t(calculated)]->setChecked(true);
+                    for (QRadioButton* option : optCalculated_)
+                        option->blockSignals(false);
+                    optIncrease_[size_t(increase)]->setChecked(true);
+                }
+                depPerYear_ = AnnuityFrequencyFromText(cboDepPerYear_->currentText()).value_or(12);
+                ShowDepositType();
+                for (size_t k = 0; k < results.size(); ++k) {
+                    results[k]->setReadOnly(looks[k].first);
+                    results[k]->setPalette(looks[k].second);
+                }
+                cboDepositType_->setEnabled(CalculatedField() == Calculated::FutureValue);
+                lastEachDep_ = remembered[0];
+                lastNumYears_ = remembered[1];
+                lastFV_ = remembered[2];
+                lbNA1_->setText(note);
+                lbNA1_->setVisible(!note.isEmpty());
+                UpdateCalcTip();
+            }};
 }
 
 QString SavingsPage::YearsNote() const
@@ -346,13 +413,15 @@ void SavingsPage::ShowSchedule(bool increasePerYear)
     const std::optional<int> years = ScheduleYears(txtNumYears_->text());
     const auto rows = years ? SavingsSchedule(plan, *years) : std::nullopt;
     if (!rows) {
-        schedule_.Show(schedule_.SavingsLayout(1));
+        schedule_.ShowEmpty(AnnuitySchedulePage::Layout::Savings, 1);
         if (futureValueCalculated)
             ShowUnavailable(txtFV_);
         return;
     }
 
-    schedule_.ShowLines(AnnuitySchedulePage::Layout::Savings, SavingsLines(*rows));
+    schedule_.ShowLines(AnnuitySchedulePage::Layout::Savings, SavingsLines(*rows), [plan, years = *years] {
+        return SavingsLines(SavingsSchedule(plan, years).value_or(std::vector<SavingsRow>{}));
+    });
     if (futureValueCalculated) {
         // No year at all leaves the opening balance as it is.
         const std::optional<double> value = rows->empty() ? std::optional(plan.presentValue) : rows->back().value;
@@ -382,7 +451,7 @@ bool SavingsPage::InputsReadable(Calculated field)
     // Nothing is computed from a misread number: the result and the
     // schedule show nothing until the field is mended.
     calculated->clear();
-    schedule_.Show(schedule_.SavingsLayout(1));
+    schedule_.ShowEmpty(AnnuitySchedulePage::Layout::Savings, 1);
     return false;
 }
 
@@ -409,6 +478,12 @@ void SavingsPage::HideIncrease()
 
 void SavingsPage::OnDepositType()
 {
+    ShowDepositType();
+    CalcSavings();
+}
+
+void SavingsPage::ShowDepositType()
+{
     const int type = cboDepositType_->currentIndex();
     const bool growing = type == Percentage || type == Dollars;
     increaseFields_->setVisible(growing);
@@ -425,7 +500,6 @@ void SavingsPage::OnDepositType()
     } else {
         lblIncreaseType_->setBuddy(txtIncreaseRate_);
     }
-    CalcSavings();
 }
 
 void SavingsPage::SetDepositType(int index)
@@ -517,6 +591,11 @@ void SavingsPage::ClearSavings()
         return;
     if (!context_.services.AskYes(QStringLiteral("Reset all fields?")))
         return;
+    history_->Record(QStringLiteral("Clear"), [this] { ResetFields(); });
+}
+
+void SavingsPage::ResetFields()
+{
     for (QLineEdit* field : {txtFV_, txtPV_, txtEachDep_, txtInstRate_, txtNumYears_})
         field->clear();
     txtIncreaseRate_->setText(QStringLiteral("0"));
@@ -537,6 +616,6 @@ void SavingsPage::ClearSavings()
     lastFV_.clear();
     lastNumYears_.clear();
     lastEachDep_.clear();
-    schedule_.Show(schedule_.SavingsLayout(1));
+    schedule_.ShowEmpty(AnnuitySchedulePage::Layout::Savings, 1);
     schedule_.SetTitles(QStringLiteral("Savings"), QString());
 }

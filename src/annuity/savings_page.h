@@ -6,6 +6,7 @@
 #include <array>
 
 #include "annuity/annuity_math.h"
+#include "shell/page_history.h"
 
 class AnnuitySchedulePage;
 class QButtonGroup;
@@ -29,7 +30,7 @@ public:
 
     // Fills the page widget `page` (which has a vertical layout) and places
     // the shared buttons cmd(11), cmd(12) and cmd(13) on it.
-    SavingsPage(ShellContext& context, AnnuitySchedulePage& schedule, QWidget* page);
+    SavingsPage(ShellContext& context, AnnuitySchedulePage& schedule, PageHistory& history, QWidget* page);
 
     // Start-up: empty fields, increases "0", lists on their first entry,
     // the future value to be calculated, the grid in the savings layout.
@@ -44,6 +45,10 @@ public:
     void ClearSavings();
 
     Calculated CalculatedField() const;
+    // The page as it stands for the tab's history (Calc, Clear and the
+    // list and option changes are its steps): an undo puts back results
+    // with their inputs.
+    PageHistory::Snapshot Snapshot();
     // True when the years or the deposit field holds a text.
     bool HasTermOrDeposit() const;
     // Deposits a year (depPerYear): 12, 24, 26, 52, 4 or 1.
@@ -62,6 +67,10 @@ signals:
 private:
     void BuildControls();
     void OnDepositType();
+    // The increase row for the deposit type chosen.
+    void ShowDepositType();
+    void ResetFields();
+    std::array<QLineEdit*, 7> Fields() const;
     // Level deposits: the increase row goes away.
     void HideIncrease();
     void OnDepositPeriod();
@@ -86,6 +95,7 @@ private:
 
     ShellContext& context_;
     AnnuitySchedulePage& schedule_;
+    PageHistory* history_ = nullptr;
     int depPerYear_ = 12;
     double incRate_ = 0.0;
     double incAmount_ = 0.0;

@@ -1,7 +1,13 @@
 #include "shell/page_history.h"
 
+#include "common/numbers/typed_field.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -41,12 +47,85 @@ void PageHistory::Record(const QString& name, const std::function<void()>& actio
         action();
         return;
     }
+    std::vector<std::pair<const Choice*, int>> chosen;
+    for (const Choice& choice : choices_)
+        if (const int now = choice.get(); now != choice.settled) {
+            chosen.emplace_back(&choice, now);
+            choice.set(choice.settled);
+        }
     Snapshot before = snapshot_();
+    for (const auto& [choice, index] : chosen)
+        choice->set(index);
     ++depth_;
     action();
     --depth_;
+    Settle();
     Snapshot after = snapshot_();
     if (after.key == before.key)
         return;
-    stack_->push(new PageStep(name, std::move(before.restore), std::move(after.restore)));
+    stack_->push(new PageStep(name, Settled(std::move(before)).restore, Settled(std::move(after)).restore));
+}
+
+void PageHistory::WatchList(QComboBox* list)
+{
+    Watch({[list] { return list->currentIndex(); },
+           [list](int index) {
+               const QSignalBlocker block(list);
+               list->setCurrentIndex(index);
+           }});
+}
+
+void PageHistory::WatchOptions(std::vector<QAbstractButton*> options)
+{
+    Watch({[options] {
+               const auto checked = std::ranges::find_if(options, &QAbstractButton::isChecked);
+               return checked == options.end() ? -1 : int(checked - options.begin());
+           },
+           [options](int index) {
+               if (index < 0)
+                   return;
+               for (QAbstractButton* option : options)
+                   option->blockSignals(true);
+               options[size_t(index)]->setChecked(true);
+               for (QAbstractButton* option : options)
+                   option->blockSignals(false);
+           }});
+}
+
+void PageHistory::Watch(Choice choice)
+{
+    choice.settled = choice.get();
+    choices_.push_back(std::move(choice));
+}
+
+PageHistory::Snapshot PageHistory::Settled(Snapshot snapshot)
+{
+    snapshot.restore = [this, restore = std::move(snapshot.restore)] {
+        restore();
+        Settle();
+    };
+    return snapshot;
+}
+
+void PageHistory::Settle()
+{
+    for (Choice& choice : choices_)
+        choice.settled = choice.get();
+}
+
+QStringList FieldTexts(std::span<QLineEdit* const> fields)
+{
+    QStringList texts;
+    for (const QLineEdit* field : fields)
+        texts.append(field->text());
+    return texts;
+}
+
+void RestoreFieldTexts(std::span<QLineEdit* const> fields, const QStringList& texts)
+{
+    for (size_t k = 0; k < fields.size() && k < size_t(texts.size()); ++k) {
+        const QSignalBlocker block(fields[k]);
+        fields[k]->setText(texts[qsizetype(k)]);
+        MarkUnreadable(fields[k], QString());
+    }
 }

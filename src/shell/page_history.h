@@ -2,9 +2,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <span>
+#include <utility>
+#include <vector>
 
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
 class QUndoStack;
 
 // The undo history of a calculator page whose state lives in its fields
@@ -28,8 +35,33 @@ public:
     // A Record inside action is part of the outer step.
     void Record(const QString& name, const std::function<void()>& action);
 
+    // A list, or a set of options, whose choice the snapshot reads: a choice
+    // is reported after it has changed, so the history keeps each settled
+    // choice to take the state before a step from.
+    void WatchList(QComboBox* list);
+    void WatchOptions(std::vector<QAbstractButton*> options);
+    // The choices were set from the program (a page loaded or reset outside
+    // a step): they are now the settled ones.
+    void Settle();
+
 private:
+    Snapshot Settled(Snapshot snapshot);
+
     std::function<Snapshot()> snapshot_;
+    struct Choice {
+        std::function<int()> get;
+        std::function<void(int)> set;  // without running handlers
+        int settled = -1;
+    };
+    void Watch(Choice choice);
+
+    std::vector<Choice> choices_;
     QUndoStack* stack_ = nullptr;
     int depth_ = 0;
 };
+
+// The texts of a page's fields, for a snapshot.
+QStringList FieldTexts(std::span<QLineEdit* const> fields);
+// Puts the texts back without running the fields' handlers; a misread
+// number's mark goes, as the text it was about does.
+void RestoreFieldTexts(std::span<QLineEdit* const> fields, const QStringList& texts);

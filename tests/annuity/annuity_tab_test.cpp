@@ -1,6 +1,13 @@
 #include "annuity/annuity_tab.h"
 
+#include "support/grid_dump.h"
+
 #include "annuity_fixture.h"
+
+#include <QUndoStack>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -48,6 +55,99 @@ TEST_F(AnnuityTabTest, StartsAsLoaded)
     EXPECT_EQ(Rows(), 30);
     EXPECT_EQ(Grid().Cols(), 4);
     EXPECT_EQ(Text("lbFix(73)"), QStringLiteral("# of Years = "));
+}
+
+// Everything the two pages and the schedule show: fields with their locks
+// and marks, lists, options, notes, titles and the whole grid.
+std::string PagesState(const QTabWidget* pages, const GridModel& grid)
+{
+    QString text;
+    for (const QWidget* widget : pages->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(u"qt_"))
+            continue;
+        if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+            text += QStringLiteral("%1=%2 ro%3 %4 %5\n")
+                        .arg(name, field->text())
+                        .arg(field->isReadOnly())
+                        .arg(field->palette().color(QPalette::Base).name(), field->toolTip());
+        else if (const auto* box = qobject_cast<const QComboBox*>(widget))
+            text += QStringLiteral("%1=%2 %3\n").arg(name).arg(box->currentIndex()).arg(box->isEnabled());
+        else if (const auto* option = qobject_cast<const QRadioButton*>(widget))
+            text += QStringLiteral("%1=%2\n").arg(name).arg(option->isChecked());
+        else if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text += QStringLiteral("%1=%2 %3\n").arg(name, label->text()).arg(label->isVisibleTo(pages));
+    }
+    return text.toStdString() + GridDump(grid);
+}
+
+// Each Calc, list change, choice of the calculated field and Clear on the
+// savings and distributions pages is one step: undo leaves the pages and the
+// schedule exactly as before it, redo as after it.
+TEST_F(AnnuityTabTest, EveryPageStepIsTakenBackWithItsResults)
+{
+    // An option as a click on its caption picks it (the row may be wider).
+    auto Pick = [this](const char* name) { Find<QRadioButton>(name)->click(); };
+    QUndoStack* savings = tab->History();
+    QUndoStack* payouts = tab->History();
+    struct Step {
+        QUndoStack* history;
+        const char* name;
+        std::function<void()> setUp;  // typing, which is not a step of its own
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {savings, "Calc",
+         [&] {
+             Type("txtPV", QStringLiteral("1000"));
+             Type("txtEachDep", QStringLiteral("100"));
+             Type("txtInstRate", QStringLiteral("5"));
+             Type("txtNumYears", QStringLiteral("10"));
+         },
+         [&] { ClickCalc(13); }},
+        {savings, "Deposit Type", {}, [&] { Choose("cboDepositType", QStringLiteral("Percentage Increase")); }},
+        {savings, "Increase", [&] { Type("txtIncreaseRate", QStringLiteral("3")); }, [&] { Pick("optIncrease(1)"); }},
+        {savings, "Deposit Period", {}, [&] { Choose("cboDepPerYear", QStringLiteral("Quarterly (4)")); }},
+        {savings, "Deposit Timing", {}, [&] { Choose("cboBegEndPeriod", QStringLiteral("End of Period")); }},
+        {savings, "Calculated Field", {}, [&] { Pick("optCalculated(0)"); }},
+        {savings, "Calc", [&] { Type("txtFV", QStringLiteral("50000")); }, [&] { ClickCalc(13); }},
+        {savings, "Calculated Field", {}, [&] { Pick("optCalculated(1)"); }},
+        {savings, "Calc", [&] { Type("txtFV", QStringLiteral("80000")); }, [&] { ClickCalc(13); }},
+        {savings, "Clear", [&] { services.answers.enqueue(DesktopServices::Answer::Yes); },
+         [&] { Click("cmdClear(3)"); }},
+        {payouts, "Calc",
+         [&] {
+             tabs.tabAnn->setCurrentIndex(1);
+             Type("txtPV_d", QStringLiteral("100000"));
+             Type("txtInstRate_d", QStringLiteral("5"));
+             Type("txtEachDep_d", QStringLiteral("1000"));
+         },
+         [&] { ClickCalc(16); }},
+        {payouts, "Payout Period", {}, [&] { Choose("cboDepPerYear_d", QStringLiteral("Annually (1)")); }},
+        {payouts, "Calculated Field", {}, [&] { Pick("optCalculated_dd(0)"); }},
+        {payouts, "Calc", [&] { Type("txtNumYears_d", QStringLiteral("20")); }, [&] { ClickCalc(16); }},
+        {payouts, "Clear", [&] { services.answers.enqueue(DesktopServices::Answer::Yes); },
+         [&] { Click("cmdClear(4)"); }},
+    };
+    int number = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << number++ << " " << step.name);
+        if (step.setUp)
+            step.setUp();
+        const std::string before = PagesState(tabs.tabAnn, Grid());
+        const int count = step.history->count();
+        step.act();
+        const std::string after = PagesState(tabs.tabAnn, Grid());
+        ASSERT_NE(after, before);
+        ASSERT_EQ(step.history->count(), count + 1);
+        EXPECT_EQ(step.history->undoText(), QString::fromLatin1(step.name));
+        step.history->undo();
+        EXPECT_EQ(PagesState(tabs.tabAnn, Grid()), before);
+        step.history->redo();
+        EXPECT_EQ(PagesState(tabs.tabAnn, Grid()), after);
+        // The next click lands where the user sees the controls.
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
