@@ -168,7 +168,7 @@ void DistributionsPage::Calc()
 PageHistory::Snapshot DistributionsPage::Snapshot()
 {
     const std::array<QLineEdit*, 4> fields{txtPV_d_, txtEachDep_d_, txtInstRate_d_, txtNumYears_d_};
-    const QStringList texts = FieldTexts(fields);
+    const QStringList texts = FieldStates(fields);
     const int period = cboDepPerYear_d_->currentIndex();
     const Calculated calculated = CalculatedField();
     const QStringList remembered{lastPayout_, lastPayoutYears_};
@@ -181,7 +181,7 @@ PageHistory::Snapshot DistributionsPage::Snapshot()
     for (int number : {period, int(calculated), int(typed), int(looks[0].first), int(looks[1].first)})
         key.append(QString::number(number));
     return {key.join(u'\x1f'), [=, this] {
-                RestoreFieldTexts(fields, texts);
+                RestoreFieldStates(fields, texts);
                 {
                     const QSignalBlocker blockPeriod(cboDepPerYear_d_);
                     cboDepPerYear_d_->setCurrentIndex(period);

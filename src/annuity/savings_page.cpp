@@ -251,7 +251,7 @@ std::array<QLineEdit*, 7> SavingsPage::Fields() const
 // and the years note.
 PageHistory::Snapshot SavingsPage::Snapshot()
 {
-    const QStringList texts = FieldTexts(Fields());
+    const QStringList texts = FieldStates(Fields());
     const std::array<int, 3> lists{cboDepositType_->currentIndex(), cboDepPerYear_->currentIndex(),
                                    cboBegEndPeriod_->currentIndex()};
     const int increase = optIncrease_[1]->isChecked() ? 1 : 0;
@@ -267,7 +267,7 @@ PageHistory::Snapshot SavingsPage::Snapshot()
     for (int number : {lists[0], lists[1], lists[2], increase, calculated})
         key.append(QString::number(number));
     return {key.join(u'\x1f'), [=, this] {
-                RestoreFieldTexts(Fields(), texts);
+                RestoreFieldStates(Fields(), texts);
                 {
                     const QSignalBlocker blockType(cboDepositType_), blockPeriod(cboDepPerYear_),
                         blockTiming(cboBegEndPeriod_);

@@ -5,6 +5,7 @@
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
 #include "shell/button_dispatch.h"
+#include "shell/page_history.h"
 #include "shell/shell_context.h"
 
 #include <QBoxLayout>
@@ -48,6 +49,11 @@ AprEntryPage::AprEntryPage(ShellContext& context, QWidget* page) : QWidget(page)
     setObjectName(QStringLiteral("AprEntryPage"));
     PrepareAprModel(model_);
     BuildControls();
+    history_ = new PageHistory([this] { return Snapshot(); }, this);
+    for (QCheckBox* box : boxes_)
+        history_->WatchCheck(box);
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), this);
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);
 }
@@ -78,9 +84,11 @@ void AprEntryPage::BuildControls()
         boxes_[size_t(k)] = box;
         boxLabels_[size_t(k)] = LoanLabel(AprFlagText(true), QStringLiteral("Label1(%1)").arg(31 + k), this);
         const auto flag = AprFlag(k);
-        connect(box, &QCheckBox::clicked, this, [this, flag] {
-            if (RecalcApr())
-                ApplyAprFlag(flag);
+        connect(box, &QCheckBox::clicked, this, [this, flag, box] {
+            history_->Record(box->text(), [this, flag] {
+                if (Recalc())
+                    ApplyAprFlag(flag);
+            });
         });
     }
     termMonths_ = LoanLabel(QString(), QStringLiteral("Label14(16)"), this);
@@ -188,6 +196,7 @@ void AprEntryPage::Load()
                               &entries.amortYears, &entries.termYears, &entries.insurance,  &entries.otherMonthly};
     for (size_t k = 0; k < entries_.size(); ++k)
         entries_[k]->setText(*texts[k]);
+    written_ = ReadAprEntries(entries).values;
     ShowOutputs();
 }
 
@@ -205,6 +214,61 @@ bool AprEntryPage::Included(AprFlag flag) const
 
 bool AprEntryPage::RecalcApr()
 {
+    bool done = false;
+    history_->Record(QStringLiteral("ReCalc"), [this, &done] { done = Recalc(); });
+    return done;
+}
+
+// The entries, the boxes, what the model was given and the outputs shown:
+// an undo writes the model again and puts the figures back with it.
+PageHistory::Snapshot AprEntryPage::Snapshot()
+{
+    const QStringList texts = FieldStates(entries_);
+    std::array<std::pair<bool, bool>, 3> boxes;
+    for (size_t k = 0; k < boxes.size(); ++k)
+        boxes[k] = {boxes_[k]->isChecked(), boxes_[k]->isEnabled()};
+    std::array<QLineEdit*, 5> shown{outputs_[0], outputs_[1], outputs_[2], totalCosts_, insuranceCost_};
+    const QStringList outputs = FieldStates(shown);
+    QStringList labels;
+    for (const QLabel* label : boxLabels_)
+        labels.append(label->text());
+    const AprValues values = written_;
+    const std::array<bool, 3> flags = writtenFlags_;
+    QStringList key = texts + outputs + labels;
+    for (size_t k = 0; k < boxes.size(); ++k)
+        key << QString::number(boxes[k].first) << QString::number(boxes[k].second) << QString::number(flags[k]);
+    for (double value : {values.amount, values.points, values.otherCosts, values.rate, values.amortYears,
+                         values.termYears, values.insurance, values.otherMonthly})
+        key.append(QString::number(value, 'g', 17));
+    return {key.join(u'\x1f'), [=, this] {
+                RestoreFieldStates(entries_, texts);
+                for (size_t k = 0; k < boxes.size(); ++k) {
+                    const QSignalBlocker block(boxes_[k]);
+                    boxes_[k]->setChecked(boxes[k].first);
+                    boxes_[k]->setEnabled(boxes[k].second);
+                    boxLabels_[k]->setText(labels[qsizetype(k)]);
+                }
+                written_ = values;
+                writtenFlags_ = flags;
+                WriteModel();
+                ShowOutputs();
+                // Outputs emptied for a misread entry stay empty.
+                RestoreFieldStates(shown, outputs);
+            }};
+}
+
+void AprEntryPage::WriteModel()
+{
+    // The entries and the three flags in one write, so that the model
+    // recalculates once.
+    Sheet::Batch batch(model_);
+    WriteAprEntries(model_, written_);
+    for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
+        SetAprFlag(model_, flag, writtenFlags_[size_t(flag)]);
+}
+
+bool AprEntryPage::Recalc()
+{
     const AprReading reading = ReadAprEntries(Entries());
     QList<std::pair<QLineEdit*, QString>> marks;
     for (size_t k = 0; k < entries_.size(); ++k)
@@ -220,14 +284,10 @@ bool AprEntryPage::RecalcApr()
         context_.services.Warn(QStringLiteral("Invalid data entry. Please try again."), QStringLiteral("Data Entry"));
         return false;
     }
-    {
-        // The entries and the three flags in one write, so that the model
-        // recalculates once.
-        Sheet::Batch batch(model_);
-        WriteAprEntries(model_, reading.values);
-        for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
-            SetAprFlag(model_, flag, Included(flag));
-    }
+    written_ = reading.values;
+    for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
+        writtenFlags_[size_t(flag)] = Included(flag);
+    WriteModel();
     for (AprFlag flag : {AprFlag::Insurance, AprFlag::TotalCost, AprFlag::OtherMonthlyCosts})
         BoxLabel(flag)->setText(AprFlagText(Included(flag)));
     ShowOutputs();
@@ -238,6 +298,7 @@ bool AprEntryPage::RecalcApr()
 
 void AprEntryPage::ApplyAprFlag(AprFlag flag)
 {
+    writtenFlags_[size_t(flag)] = Included(flag);
     SetAprFlag(model_, flag, Included(flag));
     BoxLabel(flag)->setText(AprFlagText(Included(flag)));
     ShowOutputs();

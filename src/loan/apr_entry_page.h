@@ -2,6 +2,7 @@
 
 #include "common/sheet/sheet.h"
 #include "loan/apr_model.h"
+#include "shell/page_history.h"
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QUndoStack;
 struct ShellContext;
 
 // The APR "&Entry Form ": the offer's entries, the three boxes that include
@@ -38,16 +40,25 @@ public:
     void ShowLastCase(int caseNumber);
 
     Sheet& Model() { return model_; }
+    // The page's undo history: ReCalc and the three boxes.
+    QUndoStack* History() const { return history_->Stack(); }
 
 private:
     void BuildControls();
     void ShowOutputs();
     void UpdateLiveTotals();
+    bool Recalc();
+    void WriteModel();
+    PageHistory::Snapshot Snapshot();
     QCheckBox* Box(AprFlag flag) const;
     QLabel* BoxLabel(AprFlag flag) const;
 
     ShellContext& context_;
     Sheet model_;
+    PageHistory* history_ = nullptr;
+    // What the model was last given: an undo writes it again.
+    AprValues written_{};
+    std::array<bool, 3> writtenFlags_{true, true, true};
     std::array<QLineEdit*, 8> entries_{};  // Entry(0..6), Entry(22)
     QLineEdit* totalCosts_ = nullptr;      // Entry(18)
     QLineEdit* insuranceCost_ = nullptr;   // Entry(19)

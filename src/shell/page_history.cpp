@@ -92,6 +92,15 @@ void PageHistory::WatchOptions(std::vector<QAbstractButton*> options)
            }});
 }
 
+void PageHistory::WatchCheck(QAbstractButton* box)
+{
+    Watch({[box] { return int(box->isChecked()); },
+           [box](int checked) {
+               const QSignalBlocker block(box);
+               box->setChecked(checked != 0);
+           }});
+}
+
 void PageHistory::Watch(Choice choice)
 {
     choice.settled = choice.get();
@@ -113,19 +122,29 @@ void PageHistory::Settle()
         choice.settled = choice.get();
 }
 
-QStringList FieldTexts(std::span<QLineEdit* const> fields)
+namespace {
+
+constexpr char16_t kMarkSeparator = u'\x1d';
+
+}  // namespace
+
+QStringList FieldStates(std::span<QLineEdit* const> fields)
 {
-    QStringList texts;
-    for (const QLineEdit* field : fields)
-        texts.append(field->text());
-    return texts;
+    QStringList states;
+    for (const QLineEdit* field : fields) {
+        const QString problem = UnreadableProblem(field);
+        states.append(problem.isEmpty() ? field->text() : field->text() + kMarkSeparator + problem);
+    }
+    return states;
 }
 
-void RestoreFieldTexts(std::span<QLineEdit* const> fields, const QStringList& texts)
+void RestoreFieldStates(std::span<QLineEdit* const> fields, const QStringList& states)
 {
-    for (size_t k = 0; k < fields.size() && k < size_t(texts.size()); ++k) {
+    for (size_t k = 0; k < fields.size() && k < size_t(states.size()); ++k) {
+        const QString& state = states[qsizetype(k)];
+        const qsizetype mark = state.indexOf(kMarkSeparator);
         const QSignalBlocker block(fields[k]);
-        fields[k]->setText(texts[qsizetype(k)]);
-        MarkUnreadable(fields[k], QString());
+        fields[k]->setText(state.left(mark));
+        MarkUnreadable(fields[k], mark < 0 ? QString() : state.mid(mark + 1));
     }
 }

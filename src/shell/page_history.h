@@ -40,6 +40,7 @@ public:
     // choice to take the state before a step from.
     void WatchList(QComboBox* list);
     void WatchOptions(std::vector<QAbstractButton*> options);
+    void WatchCheck(QAbstractButton* box);
     // The choices were set from the program (a page loaded or reset outside
     // a step): they are now the settled ones.
     void Settle();
@@ -60,8 +61,8 @@ private:
     int depth_ = 0;
 };
 
-// The texts of a page's fields, for a snapshot.
-QStringList FieldTexts(std::span<QLineEdit* const> fields);
-// Puts the texts back without running the fields' handlers; a misread
-// number's mark goes, as the text it was about does.
-void RestoreFieldTexts(std::span<QLineEdit* const> fields, const QStringList& texts);
+// The texts of a page's fields with their marks of misread numbers, one
+// entry a field, for a snapshot.
+QStringList FieldStates(std::span<QLineEdit* const> fields);
+// Puts the texts and marks back without running the fields' handlers.
+void RestoreFieldStates(std::span<QLineEdit* const> fields, const QStringList& states);

@@ -6,6 +6,10 @@
 #include "shell/active_sheet.h"
 
 #include <QCheckBox>
+#include <QUndoStack>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -283,6 +287,56 @@ TEST_F(AprPageTest, CopyTotalZoomAndDecimals)
         const int zoom = view->Zoom();
         Click(qPrintable(QStringLiteral("cmdZoomMinus(%1)").arg(index)));
         EXPECT_EQ(view->Zoom(), zoom - 5) << index;
+    }
+}
+
+// ReCalc and each box are steps of the page's history: undo leaves the
+// entries, boxes, outputs and the schedule sheet as before, redo as after.
+TEST_F(AprPageTest, ReCalcAndTheBoxesAreTakenBackWithTheSchedule)
+{
+    auto state = [this] {
+        QString text;
+        for (const char* name : {"Entry(0)", "Entry(1)", "Entry(2)", "Entry(3)", "Entry(4)", "Entry(5)", "Entry(6)",
+                                 "Entry(22)", "Entry(18)", "Entry(19)", "OutPut(0)", "OutPut(1)", "OutPut(2)"})
+            text += QString::fromLatin1(name) + u'=' + Text(name) + u' '
+                  + QString::number(IsMarkedUnreadable(Find<QLineEdit>(name))) + u'\n';
+        for (const char* name : {"Label14(16)", "Label1(31)", "Label1(32)", "Label1(33)"})
+            text += QString::fromLatin1(name) + u'=' + Text(name) + u'\n';
+        for (const char* name : {"chkTotalCost", "chkInsurance", "chkOtherMonthlyCosts"})
+            text += QStringLiteral("%1=%2%3\n").arg(QString::fromLatin1(name)).arg(Box(name)->isChecked()).arg(Box(name)->isEnabled());
+        const Sheet& schedule = SheetOf(10);
+        for (int row = 0; row <= schedule.MaxRow(); ++row)
+            for (int col = 0; col <= schedule.MaxCol(); ++col)
+                text += schedule.ShownText(row, col) + u'|';
+        return text.toStdString();
+    };
+    QUndoStack* history = tab->Apr().History();
+    struct Step {
+        const char* name;
+        std::function<void()> setUp;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"ReCalc", [&] { Set("Entry(3)", QStringLiteral("6.5")); Set("Entry(5)", QStringLiteral("5")); },
+         [&] { ReCalc(); }},
+        {"Include costs", {}, [&] { QTest::mouseClick(Box("chkTotalCost"), Qt::LeftButton); }},
+        {"Include insurance", {}, [&] { QTest::mouseClick(Box("chkInsurance"), Qt::LeftButton); }},
+        {"ReCalc", [&] { Set("Entry(0)", QStringLiteral("abc")); }, [&] { ReCalc(); }},
+        {"ReCalc", [&] { Set("Entry(0)", QStringLiteral("150000")); }, [&] { ReCalc(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.setUp)
+            step.setUp();
+        const std::string before = state();
+        step.act();
+        const std::string after = state();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(history->undoText(), QString::fromLatin1(step.name));
+        history->undo();
+        EXPECT_EQ(state(), before);
+        history->redo();
+        EXPECT_EQ(state(), after);
     }
 }
 

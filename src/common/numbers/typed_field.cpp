@@ -60,6 +60,11 @@ bool IsMarkedUnreadable(const QLineEdit* field)
     return field->property(kOwnTips).isValid();
 }
 
+QString UnreadableProblem(const QLineEdit* field)
+{
+    return IsMarkedUnreadable(field) ? field->statusTip() : QString();
+}
+
 bool MarkUnreadableFields(const QList<std::pair<QLineEdit*, QString>>& fields)
 {
     QLineEdit* first = nullptr;

@@ -20,6 +20,8 @@ void MarkUnreadable(QLineEdit* field, const QString& problem);
 
 // True while field carries the mark.
 bool IsMarkedUnreadable(const QLineEdit* field);
+// What the mark says; empty for a field without one.
+QString UnreadableProblem(const QLineEdit* field);
 
 // Marks each field with its problem (an empty problem clears the mark) and
 // shows the first problem in the status bar; true when there was none.
