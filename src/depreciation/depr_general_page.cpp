@@ -9,6 +9,7 @@
 #include "depreciation/up_down.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
+#include "shell/page_history.h"
 #include "shell/shell_context.h"
 
 #include <QComboBox>
@@ -54,14 +55,26 @@ DeprGeneralPage::DeprGeneralPage(ShellContext& context, QWidget* page) : QWidget
     setObjectName(QStringLiteral("DeprGeneralPage"));
     BuildLayout(page);
 
-    connect(cboType_, &QComboBox::activated, this, [this] { CalcDepr(); });
-    connect(cboMethod_, &QComboBox::activated, this, [this] { CalcDepr(); });
+    history_ = new PageHistory([this] { return Snapshot(); }, this);
+    for (QComboBox* list : {cboType_, cboMethod_, cboMonth_})
+        history_->WatchList(list);
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), this);
+
+    connect(cboType_, &QComboBox::activated, this,
+            [this] { history_->Record(QStringLiteral("Period Type"), [this] { CalcDepr(); }); });
+    connect(cboMethod_, &QComboBox::activated, this,
+            [this] { history_->Record(QStringLiteral("Method"), [this] { CalcDepr(); }); });
     connect(cboMonth_, &QComboBox::activated, this, [this] {
-        if (cboMethod_->currentIndex() == int(DeprMethod::FixedDeclining))
-            CalcDepr();
+        history_->Record(QStringLiteral("Month in Service"), [this] {
+            if (cboMethod_->currentIndex() == int(DeprMethod::FixedDeclining))
+                CalcDepr();
+        });
     });
-    connect(upDown1_, &UpDown::Down, this, [this] { StepLife(-1); });
-    connect(upDown1_, &UpDown::Up, this, [this] { StepLife(1); });
+    connect(upDown1_, &UpDown::Down, this,
+            [this] { history_->Record(QStringLiteral("Life"), [this] { StepLife(-1); }); });
+    connect(upDown1_, &UpDown::Up, this,
+            [this] { history_->Record(QStringLiteral("Life"), [this] { StepLife(1); }); });
     connect(upDownDeci2_, &UpDown::Down, this, [this] { StepDecimals(-1); });
     connect(upDownDeci2_, &UpDown::Up, this, [this] { StepDecimals(1); });
     connect(txtCost_, &QLineEdit::editingFinished, this, [this] { ReformatAmount(txtCost_); });
@@ -176,6 +189,7 @@ void DeprGeneralPage::LoadDefaults()
     cboMonth_->setCurrentIndex(11);
     lbDecimal2_->setText(QString::number(MoneyFormatPlaces(sFormat_)));
     fd_->Grid() = DeprScheduleGrid(10, QStringLiteral("Yr"), PeriodColumnWidth());
+    history_->Settle();
 }
 
 void DeprGeneralPage::SetMoneyFormat(const QString& sFormat)
@@ -186,7 +200,9 @@ void DeprGeneralPage::SetMoneyFormat(const QString& sFormat)
 
 void DeprGeneralPage::Calc()
 {
-    switch (CalcDepr()) {
+    DeprProblem problem = DeprProblem::None;
+    history_->Record(QStringLiteral("Calc"), [this, &problem] { problem = CalcDepr(); });
+    switch (problem) {
     case DeprProblem::InvalidLife:
         context_.services.Warn(QStringLiteral("Invalid asset life years."));
         break;
@@ -210,12 +226,7 @@ DeprProblem DeprGeneralPage::CalcDepr()
     if (!cost || !salvage) {
         // A schedule of a misread amount would look right; show none until it is mended.
         ++calcCount_;
-        shown_.assign(1, 0.0);
-        runningSum_.assign(1, 0.0);
-        amounts_.clear();
-        fd_->Grid() = DeprScheduleGrid(0, QString::fromUtf16(kPeriodHeaders[size_t(PeriodType())]),
-                                       PeriodColumnWidth());
-        ShowDeprTotal();
+        ShowNoSchedule(PeriodType());
         return DeprProblem::UnreadableAmount;
     }
     inputs.cost = *cost;
@@ -228,6 +239,25 @@ DeprProblem DeprGeneralPage::CalcDepr()
     if (schedule.problem == DeprProblem::InvalidLife)
         return schedule.problem;
     ++calcCount_;
+    ShowSchedule(inputs, schedule);
+    return schedule.problem;
+}
+
+void DeprGeneralPage::ShowNoSchedule(DeprPeriodType type)
+{
+    shownInputs_.reset();
+    shownType_ = type;
+    shown_.assign(1, 0.0);
+    runningSum_.assign(1, 0.0);
+    amounts_.clear();
+    fd_->Grid() = DeprScheduleGrid(0, QString::fromUtf16(kPeriodHeaders[size_t(type)]), PeriodColumnWidth());
+    ShowDeprTotal();
+}
+
+void DeprGeneralPage::ShowSchedule(const DeprInputs& inputs, const DeprSchedule& schedule)
+{
+    shownInputs_ = inputs;
+    shownType_ = inputs.type;
     const auto type = size_t(inputs.type);
     lbDepr4_->setText(QStringLiteral("Depreciation over ") + QString::number(schedule.periods) +
                       QString::fromUtf16(kPeriodCaptions[type]));
@@ -250,7 +280,52 @@ DeprProblem DeprGeneralPage::CalcDepr()
         amounts_ = schedule.amounts;
     }
     ShowDeprTotal();
-    return schedule.problem;
+}
+
+// The amounts with their marks, the life, the lists, the schedule shown (kept
+// as what made it, since a daily one has 18,250 rows) and its highlighted
+// rows: an undo puts the schedule back with the inputs it was made from.
+PageHistory::Snapshot DeprGeneralPage::Snapshot()
+{
+    const std::array<QLineEdit*, 2> fields{txtCost_, txtSalvage_};
+    const QStringList texts = FieldStates(fields);
+    const QString life = lbLife_->text();
+    const std::array<int, 3> lists{cboType_->currentIndex(), cboMethod_->currentIndex(), cboMonth_->currentIndex()};
+    const QStringList captions{lbDepr4_->text(), lbDepr6_->text()};
+    const std::optional<DeprInputs> inputs = shownInputs_;
+    const DeprPeriodType type = shownType_;
+    const std::vector<int> rows = fd_->HighlightedRows();
+
+    QStringList key = texts + captions + QStringList{life};
+    for (int number : lists)
+        key.append(QString::number(number));
+    key.append(QString::number(int(type)));
+    if (inputs)
+        key << QString::number(inputs->cost, 'g', 17) << QString::number(inputs->salvage, 'g', 17)
+            << QString::number(inputs->lifeYears) << QString::number(int(inputs->method))
+            << QString::number(inputs->serviceMonth);
+    for (int row : rows)
+        key.append(QString::number(row));
+    return {key.join(u'\x1f'), [=, this] {
+                RestoreFieldStates(fields, texts);
+                lbLife_->setText(life);
+                for (const auto& [list, index] :
+                     {std::pair{cboType_, lists[0]}, std::pair{cboMethod_, lists[1]}, std::pair{cboMonth_, lists[2]}}) {
+                    const QSignalBlocker block(list);
+                    list->setCurrentIndex(index);
+                }
+                if (inputs)
+                    ShowSchedule(*inputs, DeprScheduleRows(*inputs));
+                else
+                    ShowNoSchedule(type);
+                lbDepr4_->setText(captions[0]);
+                {
+                    const QSignalBlocker block(fd_);
+                    fd_->SelectRows(rows);
+                }
+                ShowDeprTotal();
+                lbDepr6_->setText(captions[1]);
+            }};
 }
 
 void DeprGeneralPage::ShowDeprTotal()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "depreciation/depreciation_methods.h"
+#include "shell/page_history.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class GridView;
@@ -13,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QUndoStack;
 class UpDown;
 struct ShellContext;
 
@@ -49,6 +52,8 @@ public:
     // How many times the schedule was rebuilt (lets the decimal spinner tell
     // whether the shared command already recalculated).
     int CalcCount() const { return calcCount_; }
+    // The page's undo history: Calc, the lists and the life.
+    QUndoStack* History() const { return history_->Stack(); }
 
     // What "Add to Summary" hands the summary worksheet: the depreciable basis
     // (cost minus salvage, by the number rule) and the period type.
@@ -61,6 +66,10 @@ public:
 
 private:
     void BuildLayout(QWidget* page);
+    // The schedule of inputs (already made), or the empty one of a period type.
+    void ShowSchedule(const DeprInputs& inputs, const DeprSchedule& schedule);
+    void ShowNoSchedule(DeprPeriodType type);
+    PageHistory::Snapshot Snapshot();
     void StepLife(int step);
     void StepDecimals(int step);
     void ReformatAmount(QLineEdit* field);
@@ -68,6 +77,9 @@ private:
     int PeriodColumnWidth() const;
 
     ShellContext& context_;
+    PageHistory* history_ = nullptr;
+    std::optional<DeprInputs> shownInputs_;  // none: the empty schedule
+    DeprPeriodType shownType_ = DeprPeriodType::Year;
     std::function<void(int)> decimalCommand_;
     QString sFormat_ = QStringLiteral("##,##0.00");
     int calcCount_ = 0;

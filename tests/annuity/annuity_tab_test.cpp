@@ -1,12 +1,10 @@
 #include "annuity/annuity_tab.h"
 
 #include "support/grid_dump.h"
+#include "support/undo_steps.h"
 
 #include "annuity_fixture.h"
 
-#include <QUndoStack>
-
-#include <functional>
 #include <string>
 
 namespace {
@@ -88,16 +86,8 @@ TEST_F(AnnuityTabTest, EveryPageStepIsTakenBackWithItsResults)
 {
     // An option as a click on its caption picks it (the row may be wider).
     auto Pick = [this](const char* name) { Find<QRadioButton>(name)->click(); };
-    QUndoStack* savings = tab->History();
-    QUndoStack* payouts = tab->History();
-    struct Step {
-        QUndoStack* history;
-        const char* name;
-        std::function<void()> setUp;  // typing, which is not a step of its own
-        std::function<void()> act;
-    };
-    const Step steps[] = {
-        {savings, "Calc",
+    const UndoStep steps[] = {
+        {"Calc",
          [&] {
              Type("txtPV", QStringLiteral("1000"));
              Type("txtEachDep", QStringLiteral("100"));
@@ -105,17 +95,17 @@ TEST_F(AnnuityTabTest, EveryPageStepIsTakenBackWithItsResults)
              Type("txtNumYears", QStringLiteral("10"));
          },
          [&] { ClickCalc(13); }},
-        {savings, "Deposit Type", {}, [&] { Choose("cboDepositType", QStringLiteral("Percentage Increase")); }},
-        {savings, "Increase", [&] { Type("txtIncreaseRate", QStringLiteral("3")); }, [&] { Pick("optIncrease(1)"); }},
-        {savings, "Deposit Period", {}, [&] { Choose("cboDepPerYear", QStringLiteral("Quarterly (4)")); }},
-        {savings, "Deposit Timing", {}, [&] { Choose("cboBegEndPeriod", QStringLiteral("End of Period")); }},
-        {savings, "Calculated Field", {}, [&] { Pick("optCalculated(0)"); }},
-        {savings, "Calc", [&] { Type("txtFV", QStringLiteral("50000")); }, [&] { ClickCalc(13); }},
-        {savings, "Calculated Field", {}, [&] { Pick("optCalculated(1)"); }},
-        {savings, "Calc", [&] { Type("txtFV", QStringLiteral("80000")); }, [&] { ClickCalc(13); }},
-        {savings, "Clear", [&] { services.answers.enqueue(DesktopServices::Answer::Yes); },
+        {"Deposit Type", {}, [&] { Choose("cboDepositType", QStringLiteral("Percentage Increase")); }},
+        {"Increase", [&] { Type("txtIncreaseRate", QStringLiteral("3")); }, [&] { Pick("optIncrease(1)"); }},
+        {"Deposit Period", {}, [&] { Choose("cboDepPerYear", QStringLiteral("Quarterly (4)")); }},
+        {"Deposit Timing", {}, [&] { Choose("cboBegEndPeriod", QStringLiteral("End of Period")); }},
+        {"Calculated Field", {}, [&] { Pick("optCalculated(0)"); }},
+        {"Calc", [&] { Type("txtFV", QStringLiteral("50000")); }, [&] { ClickCalc(13); }},
+        {"Calculated Field", {}, [&] { Pick("optCalculated(1)"); }},
+        {"Calc", [&] { Type("txtFV", QStringLiteral("80000")); }, [&] { ClickCalc(13); }},
+        {"Clear", [&] { services.answers.enqueue(DesktopServices::Answer::Yes); },
          [&] { Click("cmdClear(3)"); }},
-        {payouts, "Calc",
+        {"Calc",
          [&] {
              tabs.tabAnn->setCurrentIndex(1);
              Type("txtPV_d", QStringLiteral("100000"));
@@ -123,31 +113,13 @@ TEST_F(AnnuityTabTest, EveryPageStepIsTakenBackWithItsResults)
              Type("txtEachDep_d", QStringLiteral("1000"));
          },
          [&] { ClickCalc(16); }},
-        {payouts, "Payout Period", {}, [&] { Choose("cboDepPerYear_d", QStringLiteral("Annually (1)")); }},
-        {payouts, "Calculated Field", {}, [&] { Pick("optCalculated_dd(0)"); }},
-        {payouts, "Calc", [&] { Type("txtNumYears_d", QStringLiteral("20")); }, [&] { ClickCalc(16); }},
-        {payouts, "Clear", [&] { services.answers.enqueue(DesktopServices::Answer::Yes); },
+        {"Payout Period", {}, [&] { Choose("cboDepPerYear_d", QStringLiteral("Annually (1)")); }},
+        {"Calculated Field", {}, [&] { Pick("optCalculated_dd(0)"); }},
+        {"Calc", [&] { Type("txtNumYears_d", QStringLiteral("20")); }, [&] { ClickCalc(16); }},
+        {"Clear", [&] { services.answers.enqueue(DesktopServices::Answer::Yes); },
          [&] { Click("cmdClear(4)"); }},
     };
-    int number = 0;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << "step " << number++ << " " << step.name);
-        if (step.setUp)
-            step.setUp();
-        const std::string before = PagesState(tabs.tabAnn, Grid());
-        const int count = step.history->count();
-        step.act();
-        const std::string after = PagesState(tabs.tabAnn, Grid());
-        ASSERT_NE(after, before);
-        ASSERT_EQ(step.history->count(), count + 1);
-        EXPECT_EQ(step.history->undoText(), QString::fromLatin1(step.name));
-        step.history->undo();
-        EXPECT_EQ(PagesState(tabs.tabAnn, Grid()), before);
-        step.history->redo();
-        EXPECT_EQ(PagesState(tabs.tabAnn, Grid()), after);
-        // The next click lands where the user sees the controls.
-        QApplication::processEvents();
-    }
+    ExpectEachStepTakenBack(tab->History(), steps, [this] { return PagesState(tabs.tabAnn, Grid()); });
 }
 
 }  // namespace

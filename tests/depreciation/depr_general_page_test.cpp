@@ -1,7 +1,13 @@
 #include "depreciation/depr_general_page.h"
 #include "common/numbers/typed_field.h"
 
+#include "depreciation/depreciation_tab.h"
+#include "support/grid_dump.h"
+#include "support/undo_steps.h"
+
 #include "depreciation_fixture.h"
+
+
 
 
 namespace {
@@ -337,6 +343,38 @@ TEST_F(GeneralPageTest, DecimalSpinnerRunsTheSharedCommand)
     EXPECT_EQ(decimalCommands, (std::vector<int>{1, 0, 0, 1, 2, 2}));
     EXPECT_EQ(Text("lbDecimal2"), QStringLiteral("2"));
     EXPECT_EQ(Cell("fd", 5, 1), QStringLiteral("2,457.60"));
+}
+
+// Calc, the lists and the life are steps: undo leaves the amounts with their
+// marks, the lists, the schedule, its highlight and totals as before the
+// step, redo as after it.
+TEST_F(GeneralPageTest, EveryStepIsTakenBackWithTheSchedule)
+{
+    auto state = [this] {
+        QString text;
+        for (const char* name : {"txtCost", "txtSalvage", "txtSUM(3)", "txtWO"})
+            text += QStringLiteral("%1=%2 %3\n")
+                        .arg(QString::fromLatin1(name), Text(name))
+                        .arg(IsMarkedUnreadable(Find<QLineEdit>(name)));
+        for (const char* name : {"lbLife", "lbDepr(4)", "lbDepr(6)"})
+            text += QString::fromLatin1(name) + u'=' + Text(name) + u'\n';
+        for (const char* name : {"cboType", "cboMethod", "cboMonth"})
+            text += QString::fromLatin1(name) + u'=' + Find<QComboBox>(name)->currentText() + u'\n';
+        for (int row : Grid("fd")->HighlightedRows())
+            text += QString::number(row) + u' ';
+        return text.toStdString() + GridDump(Grid("fd")->Grid());
+    };
+    QUndoStack* history = tab->General().History();
+    const UndoStep steps[] = {
+        {"Calc", [&] { Find<QLineEdit>("txtCost")->setText(QStringLiteral("40000")); }, [&] { ClickCalc(4); }},
+        {"Method", [&] { Highlight("fd", {2, 4}); }, [&] { Choose("cboMethod", QStringLiteral("Fixed-Declining Balance")); }},
+        {"Month in Service", {}, [&] { Choose("cboMonth", QStringLiteral("6")); }},
+        {"Period Type", {}, [&] { Choose("cboType", QStringLiteral("Month")); }},
+        {"Life", {}, [&] { Click("UpDown1Up"); }},
+        {"Calc", [&] { Find<QLineEdit>("txtSalvage")->setText(QStringLiteral("abc")); }, [&] { ClickCalc(4); }},
+        {"Calc", [&] { Find<QLineEdit>("txtSalvage")->setText(QStringLiteral("5000")); }, [&] { ClickCalc(4); }},
+    };
+    ExpectEachStepTakenBack(history, steps, state);
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 #include "loan_tab_fixture.h"
 #include "common/numbers/typed_field.h"
 #include "shell/active_sheet.h"
+#include "support/undo_steps.h"
 
 #include <QCheckBox>
-#include <QUndoStack>
 
-#include <functional>
-#include <string>
 
 namespace {
 
@@ -311,12 +309,7 @@ TEST_F(AprPageTest, ReCalcAndTheBoxesAreTakenBackWithTheSchedule)
         return text.toStdString();
     };
     QUndoStack* history = tab->Apr().History();
-    struct Step {
-        const char* name;
-        std::function<void()> setUp;
-        std::function<void()> act;
-    };
-    const Step steps[] = {
+    const UndoStep steps[] = {
         {"ReCalc", [&] { Set("Entry(3)", QStringLiteral("6.5")); Set("Entry(5)", QStringLiteral("5")); },
          [&] { ReCalc(); }},
         {"Include costs", {}, [&] { QTest::mouseClick(Box("chkTotalCost"), Qt::LeftButton); }},
@@ -324,20 +317,7 @@ TEST_F(AprPageTest, ReCalcAndTheBoxesAreTakenBackWithTheSchedule)
         {"ReCalc", [&] { Set("Entry(0)", QStringLiteral("abc")); }, [&] { ReCalc(); }},
         {"ReCalc", [&] { Set("Entry(0)", QStringLiteral("150000")); }, [&] { ReCalc(); }},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        if (step.setUp)
-            step.setUp();
-        const std::string before = state();
-        step.act();
-        const std::string after = state();
-        ASSERT_NE(after, before);
-        EXPECT_EQ(history->undoText(), QString::fromLatin1(step.name));
-        history->undo();
-        EXPECT_EQ(state(), before);
-        history->redo();
-        EXPECT_EQ(state(), after);
-    }
+    ExpectEachStepTakenBack(history, steps, state);
 }
 
 }  // namespace
