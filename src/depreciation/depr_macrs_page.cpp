@@ -9,6 +9,7 @@
 #include "depreciation/up_down.h"
 #include "shell/button_dispatch.h"
 #include "shell/main_menus.h"
+#include "shell/page_history.h"
 #include "shell/shell_context.h"
 
 #include <QButtonGroup>
@@ -56,23 +57,47 @@ DeprMacrsPage::DeprMacrsPage(ShellContext& context, QWidget* page, QTabWidget* t
     setObjectName(QStringLiteral("DeprMacrsPage"));
     BuildLayout(page);
 
-    connect(cboClass_, &QComboBox::activated, this, [this] { ClassClick(); });
-    connect(cboConvention_, &QComboBox::activated, this,
-            [this] { ConventionClick(cboConvention_, cboService_, lbDepr10_); });
-    connect(cboConvention2_, &QComboBox::activated, this,
-            [this] { ConventionClick(cboConvention2_, cboService2_, lbDepr18_); });
-    connect(cboMethod2_, &QComboBox::activated, this, [this] { Method2Click(); });
-    for (QComboBox* box : {cboService_, cboService2_, cboRecovery_})
-        connect(box, &QComboBox::activated, this, [this] { CalcMACRS(); });
+    history_ = new PageHistory([this] { return Snapshot(); }, this);
+    for (QComboBox* list : Lists())
+        history_->WatchList(list);
+    history_->WatchOptions({optPercentage_, optValue_});
+    if (context_.registerHistory)
+        context_.registerHistory(history_->Stack(), this);
+    auto step = [this](const QString& name, std::function<void()> action) {
+        return [this, name, action = std::move(action)] { history_->Record(name, action); };
+    };
+
+    connect(cboClass_, &QComboBox::activated, this, step(QStringLiteral("Property Class"), [this] { ClassClick(); }));
+    connect(cboConvention_, &QComboBox::activated, this, step(QStringLiteral("Convention"), [this] {
+                ConventionClick(cboConvention_, cboService_, lbDepr10_);
+            }));
+    connect(cboConvention2_, &QComboBox::activated, this, step(QStringLiteral("Convention"), [this] {
+                ConventionClick(cboConvention2_, cboService2_, lbDepr18_);
+            }));
+    connect(cboMethod2_, &QComboBox::activated, this, step(QStringLiteral("Method"), [this] { Method2Click(); }));
+    for (QComboBox* box : {cboService_, cboService2_})
+        connect(box, &QComboBox::activated, this, step(QStringLiteral("Placed in Service"), [this] { CalcMACRS(); }));
+    connect(cboRecovery_, &QComboBox::activated, this,
+            step(QStringLiteral("Recovery Period"), [this] { CalcMACRS(); }));
     connect(tabByClass_, &QTabWidget::currentChanged, this, [this] { CalcMACRS(); });
     for (QRadioButton* option : {optPercentage_, optValue_}) {
         connect(option, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
-                DisplayModeClick();
+                history_->Record(QStringLiteral("Display"), [this] { DisplayModeClick(); });
         });
     }
-    connect(upDownDeci_, &UpDown::Down, this, [this] { StepDecimals(-1); });
-    connect(upDownDeci_, &UpDown::Up, this, [this] { StepDecimals(1); });
+    // In dollars the places are the program's Decimal setting, whose own
+    // history takes them back.
+    auto places = [this, step](int change) {
+        return [this, step, change] {
+            if (ValueMode())
+                StepDecimals(change);
+            else
+                step(QStringLiteral("Decimal"), [this, change] { StepDecimals(change); })();
+        };
+    };
+    connect(upDownDeci_, &UpDown::Down, this, places(-1));
+    connect(upDownDeci_, &UpDown::Up, this, places(1));
     connect(fd2_, &GridView::HighlightChanged, this, [this] { ShowMACRSTotal(); });
 
     QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditFd2"), nullptr);
@@ -254,6 +279,80 @@ void DeprMacrsPage::LoadDefaults()
     Refill(cboMethod2_, MacrsMethodNames());
     cboMethod2_->setCurrentIndex(1);
     Method2Click();
+    history_->Settle();
+}
+
+std::array<QComboBox*, 7> DeprMacrsPage::Lists() const
+{
+    return {cboClass_, cboConvention_, cboService_, cboRecovery_, cboMethod2_, cboConvention2_, cboService2_};
+}
+
+// Every list with its entries (they follow the class and the method), the
+// captions, the cost, the display, the places and the grid, which holds one
+// row a year: an undo puts the rates back with the choices that made them.
+PageHistory::Snapshot DeprMacrsPage::Snapshot()
+{
+    struct List {
+        QStringList items;
+        int index;
+        bool shown;
+    };
+    std::array<List, 7> lists;
+    const std::array<QComboBox*, 7> boxes = Lists();
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        for (int item = 0; item < boxes[k]->count(); ++item)
+            lists[k].items.append(boxes[k]->itemText(item));
+        lists[k].index = boxes[k]->currentIndex();
+        lists[k].shown = !boxes[k]->isHidden();
+    }
+    const std::array<QLabel*, 6> labels{lbDepr10_, lbDepr18_, lbMethod_, lbDepr8_, lbDepr14_, lbDecimal_};
+    QStringList captions;
+    for (const QLabel* label : labels)
+        captions << label->text() << QString::number(!label->isHidden());
+    const std::array<QLineEdit*, 3> fields{txtCost2_, txtSum4_, txtWO2_};
+    const QStringList texts = FieldStates(fields);
+    const bool value = ValueMode();
+    const int page = tabByClass_->currentIndex();
+    const QString pctFormat = sPctFormat_;
+    const std::vector<double> rates = rates_;
+    const GridModel grid = fd2_->Grid();
+    const std::vector<int> rows = fd2_->HighlightedRows();
+
+    QStringList key = captions + texts + QStringList{pctFormat, QString::number(value), QString::number(page)};
+    for (const List& list : lists)
+        key << list.items.join(u'\x1d') << QString::number(list.index) << QString::number(list.shown);
+    for (double rate : rates)
+        key.append(QString::number(rate, 'g', 17));
+    for (int row : rows)
+        key.append(QString::number(row));
+    return {key.join(u'\x1f'), [=, this] {
+                for (size_t k = 0; k < boxes.size(); ++k) {
+                    const QSignalBlocker block(boxes[k]);
+                    boxes[k]->clear();
+                    boxes[k]->addItems(lists[k].items);
+                    boxes[k]->setCurrentIndex(lists[k].index);
+                    boxes[k]->setVisible(lists[k].shown);
+                }
+                for (size_t k = 0; k < labels.size(); ++k) {
+                    labels[k]->setText(captions[qsizetype(2 * k)]);
+                    labels[k]->setVisible(captions[qsizetype(2 * k + 1)] == u"1");
+                }
+                for (QComboBox* service : {cboService_, cboService2_})
+                    service->setAccessibleName(AccessibleFromCaption(
+                        (service == cboService_ ? lbDepr10_ : lbDepr18_)->text()));
+                RestoreFieldStates(fields, texts);
+                {
+                    const QSignalBlocker blockPercent(optPercentage_), blockValue(optValue_);
+                    (value ? optValue_ : optPercentage_)->setChecked(true);
+                    const QSignalBlocker blockPage(tabByClass_);
+                    tabByClass_->setCurrentIndex(page);
+                }
+                sPctFormat_ = pctFormat;
+                rates_ = rates;
+                const QSignalBlocker blockGrid(fd2_);
+                fd2_->Grid() = grid;
+                fd2_->SelectRows(rows);
+            }};
 }
 
 void DeprMacrsPage::ClassClick()
@@ -435,8 +534,10 @@ void DeprMacrsPage::DisplayModeClick()
 
 void DeprMacrsPage::CalcMACRSValue()
 {
-    optValue_->setChecked(true);
-    CalcMACRS();
+    history_->Record(QStringLiteral("Calc"), [this] {
+        optValue_->setChecked(true);
+        CalcMACRS();
+    });
     if (!DisplayCost()) {
         const QString problem = CostProblem();
         context_.services.Warn(problem.isEmpty() ? QStringLiteral("Cost of asset cannot be negative.") : problem);

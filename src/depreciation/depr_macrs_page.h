@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/page_history.h"
+
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -14,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QUndoStack;
 class UpDown;
 struct ShellContext;
 
@@ -61,9 +65,13 @@ public:
     // Why the typed cost cannot be read ("Cost of asset: ..."); empty when it can.
     QString CostProblem() const;
     void ShowValues();
+    // The page's undo history: Calc, the lists, the display and its places.
+    QUndoStack* History() const { return history_->Stack(); }
 
 private:
     void BuildLayout(QWidget* page);
+    std::array<QComboBox*, 7> Lists() const;
+    PageHistory::Snapshot Snapshot();
     QWidget* BuildByClass();
     QWidget* BuildByMethod();
     void ClassClick();
@@ -77,6 +85,7 @@ private:
 
     ShellContext& context_;
     QTabWidget* tabByClass_;
+    PageHistory* history_ = nullptr;
     std::function<void(int)> decimalCommand_;
     QString sFormat_ = QStringLiteral("##,##0.00");
     QString sPctFormat_ = QStringLiteral("0.00%");

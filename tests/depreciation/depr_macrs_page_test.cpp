@@ -1,9 +1,15 @@
 #include "depreciation/depr_macrs_page.h"
 #include "common/numbers/typed_field.h"
 
+#include "depreciation/depreciation_tab.h"
+#include "support/grid_dump.h"
+#include "support/undo_steps.h"
+
 #include "depreciation_fixture.h"
 
 #include <QRadioButton>
+
+#include <string>
 
 namespace {
 
@@ -266,6 +272,48 @@ TEST_F(MacrsPageTest, PopupCopiesTheHighlightedYears)
     EXPECT_EQ(services.clipboard, QStringLiteral("20.00%\r19.20%"));
     Trigger("mnuFd2CopyTranspose");
     EXPECT_EQ(services.clipboard, QStringLiteral("20.00%\t19.20%"));
+}
+
+// Calc, every list, the display and its places are steps: undo leaves the
+// lists with their entries, captions, cost, rates and highlight as before the
+// step, redo as after it.
+TEST_F(MacrsPageTest, EveryStepIsTakenBackWithTheRates)
+{
+    auto state = [this] {
+        QString text;
+        for (const char* name : {"cboClass", "cboConvention", "cboService", "cboRecovery", "cboMethod2",
+                                 "cboConvention2", "cboService2"})
+            text += QStringLiteral("%1=%2 %3 %4\n")
+                        .arg(QString::fromLatin1(name), Items(name).join(u','), Find<QComboBox>(name)->currentText())
+                        .arg(Find<QComboBox>(name)->isVisibleTo(window.get()));
+        for (const char* name : {"lbDepr(10)", "lbDepr(18)", "lbMethod", "lbDepr(8)", "lbDepr(14)", "lbDecimal"})
+            text += QString::fromLatin1(name) + u'=' + Text(name) + u'\n';
+        for (const char* name : {"txtCost2", "txtSUM(4)", "txtWO2"})
+            text += QStringLiteral("%1=%2 %3\n")
+                        .arg(QString::fromLatin1(name), Text(name))
+                        .arg(IsMarkedUnreadable(Find<QLineEdit>(name)));
+        text += QStringLiteral("value %1 page %2\n")
+                    .arg(Find<QRadioButton>("optDpr(1)")->isChecked())
+                    .arg(tabs.tabByClass->currentIndex());
+        for (int row : Grid("fd2(0)")->HighlightedRows())
+            text += QString::number(row) + u' ';
+        return text.toStdString() + GridDump(Grid("fd2(0)")->Grid());
+    };
+    const UndoStep steps[] = {
+        {"Property Class", {}, [&] { Choose("cboClass", QStringLiteral("15-Year Property")); }},
+        {"Convention", {}, [&] { Choose("cboConvention", QStringLiteral("Mid-Quarter")); }},
+        {"Placed in Service", {}, [&] { Choose("cboService", QStringLiteral("3Q")); }},
+        {"Property Class", [&] { Highlight("fd2(0)", {2, 3}); },
+         [&] { Choose("cboClass", QStringLiteral("39-Year Nonresidential Real Property")); }},
+        {"Decimal", {}, [&] { Click("UpDownDeciUp"); }},
+        {"Calc", [&] { Find<QLineEdit>("txtCost2")->setText(QStringLiteral("50000")); }, [&] { ClickCalc(5); }},
+        {"Display", {}, [&] { Find<QRadioButton>("optDpr(0)")->click(); }},
+        {"Method", [&] { ByMethodPage(); }, [&] { Choose("cboMethod2", QStringLiteral("Straight Line")); }},
+        {"Convention", {}, [&] { Choose("cboConvention2", QStringLiteral("Mid-Month")); }},
+        {"Recovery Period", {}, [&] { Choose("cboRecovery", QStringLiteral("10")); }},
+        {"Calc", [&] { Find<QLineEdit>("txtCost2")->setText(QStringLiteral("abc")); }, [&] { ClickCalc(5); }},
+    };
+    ExpectEachStepTakenBack(tab->Macrs().History(), steps, state);
 }
 
 }  // namespace
