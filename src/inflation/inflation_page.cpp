@@ -12,6 +12,7 @@
 #include "shell/focus_order.h"
 #include "shell/key_filter.h"
 #include "shell/main_menus.h"
+#include "shell/page_history.h"
 #include "shell/shell_context.h"
 #include "shell/unsaved_changes.h"
 
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -140,9 +142,18 @@ InflationPage::InflationPage(ShellContext& context, QWidget* page)
     table_.SetColumnCaption(kInflationIndexColumn, QStringLiteral("Index"));
     table_.SetColumnWidth(kInflationIndexColumn, 80);
     FillInflationSheet(table_, BuiltInInflationTable());
+    // Conversions are no change of the table: they have a history of their
+    // own, which the Edit menu follows while the focus is in their frames.
+    conversion_ = new PageHistory([this] { return ConversionSnapshot(); }, this);
     BuildControls();
     FillYearLists();
     SelectFirstAndLastYears();
+    for (QComboBox* list : {cmboYear1_, cmboYear2_})
+        conversion_->WatchList(list);
+    conversion_->WatchOptions({optMidYr_, optBeginYr_});
+    if (context_.registerHistory)
+        for (const char* frame : {"Frame1(1)", "Frame1(2)"})
+            context_.registerHistory(conversion_->Stack(), findChild<QWidget*>(QString::fromLatin1(frame)));
     savedRows_ = ReadInflationSheet(table_);
     // Every change of the table (typing, pasting, a new table) passes the model.
     connect(&f1Book8_->Model(), &QAbstractItemModel::dataChanged, this, [this] { CheckModified(); });
@@ -150,8 +161,8 @@ InflationPage::InflationPage(ShellContext& context, QWidget* page)
     if (context_.addExitCheck)
         context_.addExitCheck([this] { return MayDiscardTable(); });
 
-    context_.buttons.Register(9, [this] { InfConvertLeft(); });
-    context_.buttons.Register(10, [this] { InfConvertRight(); });
+    context_.buttons.Register(9, [this] { conversion_->Record(QStringLiteral("Convert"), [this] { InfConvertLeft(); }); });
+    context_.buttons.Register(10, [this] { conversion_->Record(QStringLiteral("Convert"), [this] { InfConvertRight(); }); });
     if (context_.registerSheet)
         context_.registerSheet(8, f1Book8_);
     if (QMenu* menu = context_.menus.popups.value(QStringLiteral("PopupF1Book7"))) {
@@ -219,7 +230,8 @@ void InflationPage::BuildControls()
     methods->addWidget(optMidYr_);
     methods->addWidget(optBeginYr_);
     for (QRadioButton* option : {optMidYr_, optBeginYr_})
-        connect(option, &QRadioButton::clicked, this, [this] { RecomputeResult(); });
+        connect(option, &QRadioButton::clicked, this,
+                [this] { conversion_->Record(QStringLiteral("Convention"), [this] { RecomputeResult(); }); });
 
     cmdNewInfFile_ = FileButton(QStringLiteral("New"), QStringLiteral("cmdNewInfFile"),
                                 QStringLiteral("Create a new inflation data table"), this);
@@ -304,8 +316,12 @@ QLayout* InflationPage::BuildConversionFrame()
         connect(amount, &QLineEdit::textChanged, this, [this, amount] { MarkResult(amount, false); });
     }
     amountPalette_ = txtYear1_->palette();
-    connect(cmboYear1_, &QComboBox::activated, this, [this](int index) { YearChosen(1, index); });
-    connect(cmboYear2_, &QComboBox::activated, this, [this](int index) { YearChosen(2, index); });
+    connect(cmboYear1_, &QComboBox::activated, this, [this](int index) {
+        conversion_->Record(QStringLiteral("Year"), [this, index] { YearChosen(1, index); });
+    });
+    connect(cmboYear2_, &QComboBox::activated, this, [this](int index) {
+        conversion_->Record(QStringLiteral("Year"), [this, index] { YearChosen(2, index); });
+    });
     connect(cmboYear1_, &QComboBox::currentTextChanged, this, [this] { UpdateAmountTips(); });
     connect(cmboYear2_, &QComboBox::currentTextChanged, this, [this] { UpdateAmountTips(); });
 
@@ -542,6 +558,37 @@ void InflationPage::FillYearLists()
         list->clear();
         list->addItems(years);
     }
+    // Conversions between the years of another table cannot come back.
+    conversion_->Stack()->clear();
+}
+
+// The amounts with their marks, which one is the result, the years and the
+// convention.
+PageHistory::Snapshot InflationPage::ConversionSnapshot()
+{
+    const std::array<QLineEdit*, 2> fields{txtYear1_, txtYear2_};
+    const QStringList texts = FieldStates(fields);
+    const std::array<bool, 2> results{result1_, result2_};
+    const std::array<int, 2> years{cmboYear1_->currentIndex(), cmboYear2_->currentIndex()};
+    const bool midYear = optMidYr_->isChecked();
+    QStringList key = texts;
+    for (int number : {int(results[0]), int(results[1]), years[0], years[1], int(midYear)})
+        key.append(QString::number(number));
+    return {key.join(u'\x1f'), [=, this] {
+                for (const auto& [list, index] : {std::pair{cmboYear1_, years[0]}, std::pair{cmboYear2_, years[1]}}) {
+                    const QSignalBlocker block(list);
+                    list->setCurrentIndex(index);
+                }
+                year1Row_ = years[0] + 1;
+                year2Row_ = years[1] + 1;
+                // The tips first: a mark of a misread amount replaces them.
+                UpdateAmountTips();
+                RestoreFieldStates(fields, texts);
+                MarkResult(txtYear1_, results[0]);
+                MarkResult(txtYear2_, results[1]);
+                const QSignalBlocker blockMid(optMidYr_), blockBegin(optBeginYr_);
+                (midYear ? optMidYr_ : optBeginYr_)->setChecked(true);
+            }};
 }
 
 void InflationPage::SelectFirstAndLastYears()
@@ -551,6 +598,7 @@ void InflationPage::SelectFirstAndLastYears()
     year1Row_ = 1;
     year2Row_ = cmboYear2_->currentIndex() + 1;
     UpdateAmountTips();
+    conversion_->Settle();
 }
 
 void InflationPage::UpdateAmountTips()
@@ -649,6 +697,7 @@ std::function<void()> InflationPage::TableState()
         year1Row_ = year1;
         year2Row_ = year2;
         UpdateAmountTips();
+        conversion_->Settle();
         txtYear1_->setText(amount1);
         txtYear2_->setText(amount2);
         MarkResult(txtYear1_, result1);

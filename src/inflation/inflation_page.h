@@ -2,6 +2,7 @@
 
 #include "common/sheet/sheet.h"
 #include "inflation/inflation_table.h"
+#include "shell/page_history.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QUndoStack;
 class SheetView;
 struct ShellContext;
 
@@ -38,6 +40,9 @@ public:
     // file that cannot be read, or holds more years than a table, is named
     // in a message.
     void Load();
+    // The history of the conversions (the arrows, the years, the
+    // convention); the table's own changes have the sheet's history.
+    QUndoStack* ConversionHistory() const { return conversion_->Stack(); }
 
     // Computes txtYear1 from txtYear2 (RightToLeft) or txtYear2 from txtYear1
     // over the years chosen in the lists; an amount that is no number, or a
@@ -77,6 +82,7 @@ signals:
 
 private:
     void BuildControls();
+    PageHistory::Snapshot ConversionSnapshot();
     QLayout* BuildConversionFrame();
     QLayout* BuildNewTableFrame();
     void FillYearLists();
@@ -100,6 +106,7 @@ private:
     ShellContext& context_;
     Sheet table_;
     SheetView* f1Book8_ = nullptr;
+    PageHistory* conversion_ = nullptr;
     int year1Row_ = 1;
     int year2Row_ = 1;
     bool result1_ = false;

@@ -5,6 +5,7 @@
 #include "common/sheet/sheet_undo.h"
 #include "common/sheet/sheet_view.h"
 #include "support/shell_harness.h"
+#include "support/undo_steps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -779,6 +779,40 @@ TEST_F(InflationPageTest, ANewTableIsTakenBackWithItsYearsAndResult)
     EXPECT_EQ(TableSheet().MaxRow(), 200);
     EXPECT_EQ(TableSheet().Number(200, 1), 2.5);
     EXPECT_EQ(Text("txtYear2"), QString());
+}
+
+// The arrows, the years and the convention are steps of the conversion's
+// own history: undo leaves the amounts, the result mark, the years and the
+// convention as before, redo as after; none of them touches the table's.
+TEST_F(InflationPageTest, ConversionsAreTakenBackWithoutTouchingTheTable)
+{
+    Start();
+    auto state = [this] {
+        QString text;
+        for (const char* name : {"txtYear1", "txtYear2"})
+            text += QStringLiteral("%1=%2 %3 %4 %5\n")
+                        .arg(QString::fromLatin1(name), Text(name))
+                        .arg(Yellow(name))
+                        .arg(page->HoldsResult(Field(name)))
+                        .arg(IsMarkedUnreadable(Field(name)));
+        for (const char* name : {"cmboYear1", "cmboYear2"})
+            text += QString::fromLatin1(name) + u'=' + Find<QComboBox>(name)->currentText() + u' '
+                  + Field(name[8] == '1' ? "txtYear1" : "txtYear2")->statusTip() + u'\n';
+        text += QStringLiteral("mid %1\n").arg(Find<QRadioButton>("optMidYr")->isChecked());
+        return text.toStdString();
+    };
+    const UndoStep steps[] = {
+        {"Convert", [&] { Type("txtYear1", "1,000"); }, [&] { Convert(10); }},
+        {"Year", {}, [&] { Choose("cmboYear2", "1995"); }},
+        {"Convention", {}, [&] { Click("optMidYr"); }},
+        {"Year", {}, [&] { Choose("cmboYear1", "1990"); }},
+        {"Convert", [&] { Replace("txtYear2", "5000"); }, [&] { Convert(9); }},
+        {"Convert", [&] { Field("txtYear2")->setText(QStringLiteral("abc")); }, [&] { Convert(9); }},
+    };
+    const int tableSteps = View()->Undo().Stack()->count();
+    ExpectEachStepTakenBack(page->ConversionHistory(), steps, state);
+    EXPECT_EQ(View()->Undo().Stack()->count(), tableSteps);
+    EXPECT_FALSE(page->IsModified());
 }
 
 }  // namespace
