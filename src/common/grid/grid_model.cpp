@@ -1,6 +1,7 @@
 #include "common/grid/grid_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -307,6 +308,7 @@ void GridModel::SetRowFiller(int firstRow, int lastRow, RowFiller filler)
     if (firstRow > lastRow || !filler)
         return;
     FillAll();  // one filler at a time
+    NewLayout();
     data.filler = std::make_shared<const RowFiller>(std::move(filler));
     data.unfilled.assign(std::size_t(data.rows), 0);
     std::fill(data.unfilled.begin() + firstRow, data.unfilled.begin() + lastRow + 1, quint8(1));
@@ -395,14 +397,38 @@ template <typename Edit> void GridModel::EditRange(const GridRange& range, Edit 
     NotifyCells(clipped);
 }
 
+quint64 GridModel::NextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+quint64 GridModel::ColumnRevision(int col) const
+{
+    return col >= 0 && std::size_t(col) < data.columnRevisions.size() ? data.columnRevisions[std::size_t(col)]
+                                                                       : data.layoutRevision;
+}
+
 void GridModel::NotifyCells(const GridRange& range)
 {
+    data.revision = NextRevision();
+    if (data.columnRevisions.size() != std::size_t(data.cols))
+        data.columnRevisions.assign(std::size_t(data.cols), data.layoutRevision);
+    for (int col = std::max(range.left, 0); col <= range.right && col < data.cols; ++col)
+        data.columnRevisions[std::size_t(col)] = data.revision;
     if (observer)
         observer->GridCellsChanged(range);
 }
 
 void GridModel::NotifyLayout()
 {
+    NewLayout();
     if (observer)
         observer->GridLayoutChanged();
+}
+
+void GridModel::NewLayout()
+{
+    data.revision = data.layoutRevision = NextRevision();
+    data.columnRevisions.clear();
 }

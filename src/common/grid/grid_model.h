@@ -171,6 +171,15 @@ public:
     using RowFiller = std::function<void(int row, std::span<GridCell> cells)>;
     void SetRowFiller(int firstRow, int lastRow, RowFiller filler);
 
+    // Numbers that tell a history what changed since it last looked: every
+    // change of cells or layout takes a new program-wide number, and copies
+    // keep them, so equal numbers mean equal contents. A column's number
+    // changes with its cells; the layout's with counts, order, widths,
+    // hidden rows or a row filler (a layout change changes every column).
+    quint64 Revision() const { return data.revision; }
+    quint64 LayoutRevision() const { return data.layoutRevision; }
+    quint64 ColumnRevision(int col) const;
+
     // Clipboard text of a range: cells separated by tabs, rows by rowSeparator,
     // no separator after the last row. Hidden rows and columns are included.
     QString ClipText(const GridRange& range, QStringView rowSeparator = u"\n") const;
@@ -194,7 +203,11 @@ private:
         // fills them; both change on reads, so a const grid may fill rows.
         mutable std::vector<quint8> unfilled;
         mutable std::shared_ptr<const RowFiller> filler;
+        quint64 revision = NextRevision();
+        quint64 layoutRevision = revision;
+        std::vector<quint64> columnRevisions;  // none: every column at layoutRevision
     };
+    static quint64 NextRevision();
 
     GridRange Clipped(const GridRange& range) const;
     void FillRow(int row) const;
@@ -204,6 +217,8 @@ private:
     template <typename Edit> void EditRange(const GridRange& range, Edit edit);
     void NotifyCells(const GridRange& range);
     void NotifyLayout();
+    // New revisions for a new layout, without telling the observer.
+    void NewLayout();
 
     Data data;
     GridObserver* observer = nullptr;

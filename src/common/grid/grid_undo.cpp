@@ -82,7 +82,6 @@ public:
 private:
     void Put(const std::shared_ptr<const GridState>& state, const std::function<void()>& page)
     {
-        owner_.current_ = state;
         owner_.Apply(*state, page);
     }
 
@@ -165,7 +164,18 @@ std::size_t GridUndo::HistoryBytes() const
 
 std::shared_ptr<const GridState> GridUndo::Capture()
 {
+    if (current_ && current_->revision == grid_.Revision())
+        return current_;
     auto state = std::make_shared<GridState>();
+    if (current_ && current_->layoutRevision == grid_.LayoutRevision()) {
+        // Only cells changed: read again just the columns they are in.
+        *state = *current_;
+        for (int col = 0; col < state->cols; ++col)
+            if (grid_.ColumnRevision(col) != current_->columnRevisions[std::size_t(col)])
+                state->columns[std::size_t(col)] = CaptureColumn(col, current_.get());
+        Stamp(*state);
+        return state;
+    }
     state->rows = grid_.Rows();
     state->cols = grid_.Cols();
     state->fixedRows = grid_.FixedRows();
@@ -176,7 +186,17 @@ std::shared_ptr<const GridState> GridUndo::Capture()
     state->columns.reserve(std::size_t(state->cols));
     for (int col = 0; col < state->cols; ++col)
         state->columns.push_back(CaptureColumn(col, current_.get()));
+    Stamp(*state);
     return state;
+}
+
+void GridUndo::Stamp(GridState& state) const
+{
+    state.revision = grid_.Revision();
+    state.layoutRevision = grid_.LayoutRevision();
+    state.columnRevisions.resize(std::size_t(state.cols));
+    for (int col = 0; col < state.cols; ++col)
+        state.columnRevisions[std::size_t(col)] = grid_.ColumnRevision(col);
 }
 
 std::shared_ptr<const GridColumnState> GridUndo::CaptureColumn(int col, const GridState* previous)
@@ -212,6 +232,10 @@ std::shared_ptr<const GridColumnState> GridUndo::CaptureColumn(int col, const Gr
 void GridUndo::Apply(const GridState& state, const std::function<void()>& restorePage)
 {
     RestoreGridState(state, grid_);
+    // The grid holds state's columns again, under new revisions.
+    auto restored = std::make_shared<GridState>(state);
+    Stamp(*restored);
+    current_ = std::move(restored);
     if (restorePage)
         restorePage();
     emit Restored();

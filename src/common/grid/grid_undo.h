@@ -30,6 +30,11 @@ struct GridState {
     int fixedCols = 0;
     std::vector<quint8> hiddenRows;
     std::vector<std::shared_ptr<const GridColumnState>> columns;
+    // The grid's revisions when this was taken: what has not changed since
+    // need not be read again.
+    quint64 revision = 0;
+    quint64 layoutRevision = 0;
+    std::vector<quint64> columnRevisions;
     // True when both hold the very same columns and layout.
     bool SameAs(const GridState& other) const;
 };
@@ -68,6 +73,7 @@ signals:
 private:
     friend class GridUndoStep;
     std::shared_ptr<const GridState> Capture();
+    void Stamp(GridState& state) const;
     std::shared_ptr<const GridColumnState> CaptureColumn(int col, const GridState* previous);
     void Apply(const GridState& state, const std::function<void()>& restorePage);
     void ForgetUnused();

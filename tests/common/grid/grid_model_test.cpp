@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -404,6 +405,48 @@ TEST(GridModelTest, CopiesFillOnTheirOwnAndClearDropsTheFiller)
     grid.Clear();
     EXPECT_EQ(grid.Text(2, 0), QString());
     EXPECT_EQ(copy.Text(2, 0), QStringLiteral("r2"));
+}
+
+
+// A history reads again only what changed: a cell change moves its
+// column's revision alone, a layout change every column's, and a copy keeps
+// the revisions of the contents it copied.
+TEST(GridModelTest, RevisionsFollowEveryChange)
+{
+    GridModel grid(4, 3);
+    const quint64 start = grid.Revision();
+    const quint64 col0 = grid.ColumnRevision(0);
+    const quint64 col2 = grid.ColumnRevision(2);
+
+    grid.SetText(1, 1, QStringLiteral("a"));
+    EXPECT_NE(grid.Revision(), start);
+    EXPECT_EQ(grid.ColumnRevision(0), col0);
+    EXPECT_EQ(grid.ColumnRevision(1), grid.Revision());
+    EXPECT_EQ(grid.ColumnRevision(2), col2);
+    EXPECT_EQ(grid.LayoutRevision(), start);
+
+    const GridModel copy = grid;
+    EXPECT_EQ(copy.Revision(), grid.Revision());
+    EXPECT_EQ(copy.ColumnRevision(1), grid.ColumnRevision(1));
+
+    const std::pair<const char*, std::function<void(GridModel&)>> layoutChanges[] = {
+        {"rows", [](GridModel& g) { g.SetRows(5); }},
+        {"width", [](GridModel& g) { g.SetColumnWidth(0, 77); }},
+        {"hidden row", [](GridModel& g) { g.SetRowHidden(2, true); }},
+        {"fixed rows", [](GridModel& g) { g.SetFixedRows(1); }},
+        {"swap", [](GridModel& g) { g.SwapRows(0, 1); }},
+        {"columns", [](GridModel& g) { g.InsertCols(1, 1); }},
+        {"filler", [](GridModel& g) { g.SetRowFiller(0, 1, [](int, std::span<GridCell>) {}); }},
+        {"assigned", [](GridModel& g) { g = GridModel(4, 3); }},
+    };
+    for (const auto& [name, change] : layoutChanges) {
+        GridModel changed = grid;
+        change(changed);
+        EXPECT_NE(changed.LayoutRevision(), grid.LayoutRevision()) << name;
+        EXPECT_EQ(changed.Revision(), changed.LayoutRevision()) << name;
+        for (int col = 0; col < changed.Cols(); ++col)
+            EXPECT_EQ(changed.ColumnRevision(col), changed.LayoutRevision()) << name << " column " << col;
+    }
 }
 
 } // namespace
