@@ -123,6 +123,7 @@ std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& inp
     const int number = ReportCaseCount(report) + 1;
     const int n = int(input.flows.size());
     const int col = report.Cols();
+    const int oldRows = report.Rows();
     report.SetCols(col + 1);
     if (report.Rows() - ReportRow::FirstFlow < n)
         report.SetRows(n + ReportRow::FirstFlow + 1);
@@ -164,29 +165,48 @@ std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& inp
         report.SetColumnWidth(dateCol, kReportDateWidth);
     }
 
-    FormatReport(report);
+    // Only the new columns, and the rows the case added, need the format:
+    // the rest of the report has it already.
+    FormatReportPart(report, col, oldRows);
     TrimReportRows(report);
     return col;
 }
 
 void FormatReport(GridModel& report)
 {
+    FormatReportPart(report, 0, 0);
+}
+
+void FormatReportPart(GridModel& report, int firstCol, int firstRow)
+{
     const int last = report.Cols() - 1;
     const int lastRow = report.Rows() - 1;
     if (last < 0 || lastRow < 0)
         return;
+    // The new columns from the top, and every column of the new rows.
+    const int left = std::max(firstCol, 0);
+    auto rows = [&](int top, int bottom, int from) {
+        if (top < firstRow)
+            from = left;
+        return GridRange{top, from, bottom, last};
+    };
     for (int row : {1, 14, 19})
-        report.SetBackground(report.RowRange(row), kBand);
-    report.SetBold(report.RowRange(ReportRow::Npv), true);
-    report.SetForeground(report.RowRange(ReportRow::Npv), kBlue);
-    report.SetBold(report.RowRange(ReportRow::Irr), true);
-    report.SetForeground(report.RowRange(ReportRow::Irr), kRed);
-    report.SetAlign(report.RowRange(ReportRow::Title), CellAlign::Center);
+        report.SetBackground(rows(row, row, 0), kBand);
+    report.SetBold(rows(ReportRow::Npv, ReportRow::Npv, 0), true);
+    report.SetForeground(rows(ReportRow::Npv, ReportRow::Npv, 0), kBlue);
+    report.SetBold(rows(ReportRow::Irr, ReportRow::Irr, 0), true);
+    report.SetForeground(rows(ReportRow::Irr, ReportRow::Irr, 0), kRed);
+    report.SetAlign(rows(ReportRow::Title, ReportRow::Title, 0), CellAlign::Center);
     if (last >= 1) {
-        report.SetAlign(GridRange{ReportRow::Count, 1, ReportRow::Period, last}, CellAlign::Center);
-        report.SetAlign(GridRange{ReportRow::Sum, 1, lastRow, last}, CellAlign::Right);
+        report.SetAlign(rows(ReportRow::Count, ReportRow::Period, 1), CellAlign::Center);
+        report.SetAlign(GridRange{ReportRow::Sum, std::max(left, 1), lastRow, last}, CellAlign::Right);
+        if (firstRow > ReportRow::Sum && firstRow <= lastRow)
+            report.SetAlign(GridRange{firstRow, 1, lastRow, last}, CellAlign::Right);
     }
-    report.SetAlign(GridRange{ReportRow::FirstFlow, 0, lastRow, 0}, CellAlign::Center);
+    if (left == 0)
+        report.SetAlign(GridRange{ReportRow::FirstFlow, 0, lastRow, 0}, CellAlign::Center);
+    else if (firstRow <= lastRow)
+        report.SetAlign(GridRange{std::max(firstRow, int(ReportRow::FirstFlow)), 0, lastRow, 0}, CellAlign::Center);
 }
 
 void TrimReportRows(GridModel& report)

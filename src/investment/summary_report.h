@@ -88,8 +88,8 @@ std::optional<ReportCaseSpan> ReportCaseAt(const GridModel& report, int col);
 // Columns a case takes in the report: 2 for "Non-Periodic", else 1.
 int ReportCaseColumns(const ReportCaseInput& input);
 
-// Appends the case (and its date column); every add reformats the whole
-// grid, trims trailing empty rows and returns the value column. Nothing
+// Appends the case (and its date column), formats what it added, trims
+// trailing empty rows and returns the value column. Nothing
 // when the case's columns would reach past column 255.
 std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& input);
 
@@ -99,6 +99,9 @@ QString CapReportText(const QString& text, bool* cut = nullptr);
 // The bands, bold rows, colours and alignments of the report, over the
 // whole grid (the value-column shading is set by the add itself).
 void FormatReport(GridModel& report);
+// The same for columns from firstCol on and rows from firstRow on only, as
+// the rest already has it.
+void FormatReportPart(GridModel& report, int firstCol, int firstRow);
 // Removes rows from the bottom that are empty in every case column, down to 21 rows.
 void TrimReportRows(GridModel& report);
 

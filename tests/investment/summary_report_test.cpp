@@ -4,6 +4,7 @@
 #include "common/format/number_format.h"
 #include "common/grid/grid_file.h"
 #include "investment/investment_charts.h"
+#include "support/grid_dump.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -412,6 +413,25 @@ TEST_F(SummaryReportTest, DcfrorCaptions)
               QStringLiteral("Present Worth Cost = $1,000; Present Worth Rev = $1,243; Benefit-Cost Ratio = 1.24"));
     EXPECT_EQ(BenefitCostCaption(QStringLiteral("C"), 0, QStringLiteral("R"), 50, QStringLiteral("B")),
               QStringLiteral("C = $0; R = $50; B = 0.00"));
+}
+
+// An add formats only what it added, yet leaves the report as a format of
+// the whole grid would: flows shorter and longer than the report's rows,
+// dated cases, and a template whose flow rows were never formatted.
+TEST_F(SummaryReportTest, AnAddFormatsWhatItAddedAsAWholeFormatWould)
+{
+    GridModel report = Template();
+    const std::pair<int, const char*> cases[] = {{3, "Yearly"},        {40, "Monthly"}, {2, "Non-Periodic"},
+                                                 {361, "Quarterly"}, {5, "Yearly"},   {361, "Non-Periodic"},
+                                                 {1, "Weekly"}};
+    for (const auto& [count, period] : cases) {
+        std::vector<double> flows(size_t(count), 100.0);
+        flows[0] = -1000.0;
+        ASSERT_TRUE(AddCaseToReport(report, Case(flows, period)).has_value()) << count;
+        GridModel whole = report;
+        FormatReport(whole);
+        ASSERT_EQ(GridDump(report), GridDump(whole)) << count << " " << period;
+    }
 }
 
 }  // namespace
