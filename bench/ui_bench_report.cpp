@@ -97,15 +97,18 @@ ReportBenchApp& AppFor(const char* key, const std::function<void(ReportBenchApp&
     return CachedApp<ReportBenchApp>(key, setUp);
 }
 
-// "Add to Summary" (cmd(2)) on the entry page with 250 cases of 361 flows
-// in the report; the added case is removed again before the next add.
-void BM_AddToSummaryOf250(benchmark::State& state)
+// "Add to Summary" (cmd(2)) on the entry page with 10 or 250 cases of 361
+// flows in the report; the added case is removed again before the next add.
+// An add costs the same whatever the number of cases.
+void BM_AddToSummaryOf(benchmark::State& state)
 {
-    ReportBenchApp& app = AppFor("add", [](ReportBenchApp& app) { app.FillReport(250); });
+    const int cases = int(state.range(0));
+    ReportBenchApp& app =
+        CachedApp<ReportBenchApp>("add" + std::to_string(cases), [cases](ReportBenchApp& app) { app.FillReport(cases); });
     TimeFrames(
-        state, app, [&] { app.Report().SetCols(251); }, [&] { app.buttons->Button(2)->click(); });
+        state, app, [&] { app.Report().SetCols(cases + 1); }, [&] { app.buttons->Button(2)->click(); });
 }
-UI_BENCHMARK(BM_AddToSummaryOf250);
+UI_BENCHMARK(BM_AddToSummaryOf)->Arg(10)->Arg(250);
 
 // Open of a saved report of 255 cases of 361 flows, the report page in front,
 // replacing a report as large whose every cell has been read (its texts are

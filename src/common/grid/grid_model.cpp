@@ -75,12 +75,31 @@ void GridModel::Resize(int rows, int cols)
         data.cells = std::move(cells);
         data.columnWidths.resize(std::size_t(cols), kGridDefaultColumnWidth);
     }
+    // Columns added or dropped at the end leave the others as they were.
+    std::vector<quint64> kept = rows == data.rows ? ColumnRevisions() : std::vector<quint64>{};
     data.hiddenRows.resize(std::size_t(rows), 0);
     data.rows = rows;
     data.cols = cols;
     data.fixedRows = std::min(data.fixedRows, rows);
     data.fixedCols = std::min(data.fixedCols, cols);
     NotifyLayout();
+    KeepColumnRevisions(std::move(kept));
+}
+
+std::vector<quint64> GridModel::ColumnRevisions() const
+{
+    std::vector<quint64> revisions(std::size_t(data.cols));
+    for (int col = 0; col < data.cols; ++col)
+        revisions[std::size_t(col)] = ColumnRevision(col);
+    return revisions;
+}
+
+void GridModel::KeepColumnRevisions(std::vector<quint64> kept)
+{
+    if (kept.empty())
+        return;
+    kept.resize(std::size_t(data.cols), data.layoutRevision);
+    data.columnRevisions = std::move(kept);
 }
 
 void GridModel::SetFixedRows(int fixedRows)
@@ -88,7 +107,9 @@ void GridModel::SetFixedRows(int fixedRows)
     fixedRows = std::clamp(fixedRows, 0, data.rows);
     if (fixedRows != data.fixedRows) {
         data.fixedRows = fixedRows;
+        std::vector<quint64> kept = ColumnRevisions();
         NotifyLayout();
+        KeepColumnRevisions(std::move(kept));
     }
 }
 
@@ -97,7 +118,9 @@ void GridModel::SetFixedCols(int fixedCols)
     fixedCols = std::clamp(fixedCols, 0, data.cols);
     if (fixedCols != data.fixedCols) {
         data.fixedCols = fixedCols;
+        std::vector<quint64> kept = ColumnRevisions();
         NotifyLayout();
+        KeepColumnRevisions(std::move(kept));
     }
 }
 
@@ -179,7 +202,11 @@ void GridModel::SetColumnWidth(int col, int width)
     width = std::clamp(width, 0, kGridMaxColumnWidth);
     if (data.columnWidths[std::size_t(col)] != width) {
         data.columnWidths[std::size_t(col)] = width;
+        // The width is part of its column alone.
+        std::vector<quint64> kept = ColumnRevisions();
         NotifyLayout();
+        kept[std::size_t(col)] = data.layoutRevision;
+        KeepColumnRevisions(std::move(kept));
     }
 }
 
@@ -193,7 +220,9 @@ void GridModel::SetRowHidden(int row, bool hidden)
     if (row < 0 || row >= data.rows || IsRowHidden(row) == hidden)
         return;
     data.hiddenRows[std::size_t(row)] = hidden ? 1 : 0;
+    std::vector<quint64> kept = ColumnRevisions();
     NotifyLayout();
+    KeepColumnRevisions(std::move(kept));
 }
 
 void GridModel::InsertRows(int row, int count)

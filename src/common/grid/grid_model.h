@@ -174,8 +174,10 @@ public:
     // Numbers that tell a history what changed since it last looked: every
     // change of cells or layout takes a new program-wide number, and copies
     // keep them, so equal numbers mean equal contents. A column's number
-    // changes with its cells; the layout's with counts, order, widths,
-    // hidden rows or a row filler (a layout change changes every column).
+    // changes with its cells and width; the layout's with counts, order,
+    // widths, fixed counts, hidden rows or a row filler. A change of the rows'
+    // count or order, of the columns but at the end, or a filler changes
+    // every column's.
     quint64 Revision() const { return data.revision; }
     quint64 LayoutRevision() const { return data.layoutRevision; }
     quint64 ColumnRevision(int col) const;
@@ -219,6 +221,10 @@ private:
     void NotifyLayout();
     // New revisions for a new layout, without telling the observer.
     void NewLayout();
+    // Every column's revision; after a layout change that left columns as
+    // they were, kept puts theirs back (new columns keep the new one).
+    std::vector<quint64> ColumnRevisions() const;
+    void KeepColumnRevisions(std::vector<quint64> kept);
 
     Data data;
     GridObserver* observer = nullptr;

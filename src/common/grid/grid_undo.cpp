@@ -167,15 +167,6 @@ std::shared_ptr<const GridState> GridUndo::Capture()
     if (current_ && current_->revision == grid_.Revision())
         return current_;
     auto state = std::make_shared<GridState>();
-    if (current_ && current_->layoutRevision == grid_.LayoutRevision()) {
-        // Only cells changed: read again just the columns they are in.
-        *state = *current_;
-        for (int col = 0; col < state->cols; ++col)
-            if (grid_.ColumnRevision(col) != current_->columnRevisions[std::size_t(col)])
-                state->columns[std::size_t(col)] = CaptureColumn(col, current_.get());
-        Stamp(*state);
-        return state;
-    }
     state->rows = grid_.Rows();
     state->cols = grid_.Cols();
     state->fixedRows = grid_.FixedRows();
@@ -184,8 +175,15 @@ std::shared_ptr<const GridState> GridUndo::Capture()
     for (int row = 0; row < state->rows; ++row)
         state->hiddenRows[std::size_t(row)] = grid_.IsRowHidden(row) ? 1 : 0;
     state->columns.reserve(std::size_t(state->cols));
-    for (int col = 0; col < state->cols; ++col)
-        state->columns.push_back(CaptureColumn(col, current_.get()));
+    // A column whose revision is the one it had is read no more.
+    const bool sameRows = current_ && current_->rows == state->rows;
+    for (int col = 0; col < state->cols; ++col) {
+        if (sameRows && col < current_->cols
+            && grid_.ColumnRevision(col) == current_->columnRevisions[std::size_t(col)])
+            state->columns.push_back(current_->columns[std::size_t(col)]);
+        else
+            state->columns.push_back(CaptureColumn(col, current_.get()));
+    }
     Stamp(*state);
     return state;
 }
@@ -193,7 +191,6 @@ std::shared_ptr<const GridState> GridUndo::Capture()
 void GridUndo::Stamp(GridState& state) const
 {
     state.revision = grid_.Revision();
-    state.layoutRevision = grid_.LayoutRevision();
     state.columnRevisions.resize(std::size_t(state.cols));
     for (int col = 0; col < state.cols; ++col)
         state.columnRevisions[std::size_t(col)] = grid_.ColumnRevision(col);

@@ -33,7 +33,6 @@ struct GridState {
     // The grid's revisions when this was taken: what has not changed since
     // need not be read again.
     quint64 revision = 0;
-    quint64 layoutRevision = 0;
     std::vector<quint64> columnRevisions;
     // True when both hold the very same columns and layout.
     bool SameAs(const GridState& other) const;

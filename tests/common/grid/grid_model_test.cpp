@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -429,23 +430,44 @@ TEST(GridModelTest, RevisionsFollowEveryChange)
     EXPECT_EQ(copy.Revision(), grid.Revision());
     EXPECT_EQ(copy.ColumnRevision(1), grid.ColumnRevision(1));
 
-    const std::pair<const char*, std::function<void(GridModel&)>> layoutChanges[] = {
+    // Changes of the rows or of the columns' order are every column's.
+    const std::pair<const char*, std::function<void(GridModel&)>> wholeChanges[] = {
         {"rows", [](GridModel& g) { g.SetRows(5); }},
-        {"width", [](GridModel& g) { g.SetColumnWidth(0, 77); }},
-        {"hidden row", [](GridModel& g) { g.SetRowHidden(2, true); }},
-        {"fixed rows", [](GridModel& g) { g.SetFixedRows(1); }},
         {"swap", [](GridModel& g) { g.SwapRows(0, 1); }},
         {"columns", [](GridModel& g) { g.InsertCols(1, 1); }},
         {"filler", [](GridModel& g) { g.SetRowFiller(0, 1, [](int, std::span<GridCell>) {}); }},
         {"assigned", [](GridModel& g) { g = GridModel(4, 3); }},
     };
-    for (const auto& [name, change] : layoutChanges) {
+    for (const auto& [name, change] : wholeChanges) {
         GridModel changed = grid;
         change(changed);
         EXPECT_NE(changed.LayoutRevision(), grid.LayoutRevision()) << name;
-        EXPECT_EQ(changed.Revision(), changed.LayoutRevision()) << name;
         for (int col = 0; col < changed.Cols(); ++col)
             EXPECT_EQ(changed.ColumnRevision(col), changed.LayoutRevision()) << name << " column " << col;
+    }
+    // Others leave the columns they do not touch as they were.
+    struct Kept {
+        const char* name;
+        std::function<void(GridModel&)> change;
+        std::vector<int> changedColumns;
+    };
+    const Kept keptChanges[] = {
+        {"width", [](GridModel& g) { g.SetColumnWidth(0, 77); }, {0}},
+        {"hidden row", [](GridModel& g) { g.SetRowHidden(2, true); }, {}},
+        {"fixed rows", [](GridModel& g) { g.SetFixedRows(1); }, {}},
+        {"column added", [](GridModel& g) { g.SetCols(4); }, {3}},
+    };
+    for (const Kept& kept : keptChanges) {
+        GridModel changed = grid;
+        kept.change(changed);
+        EXPECT_NE(changed.Revision(), grid.Revision()) << kept.name;
+        for (int col = 0; col < changed.Cols(); ++col) {
+            const bool touched = std::ranges::find(kept.changedColumns, col) != kept.changedColumns.end();
+            if (touched)
+                EXPECT_EQ(changed.ColumnRevision(col), changed.Revision()) << kept.name << " column " << col;
+            else
+                EXPECT_EQ(changed.ColumnRevision(col), grid.ColumnRevision(col)) << kept.name << " column " << col;
+        }
     }
 }
 
