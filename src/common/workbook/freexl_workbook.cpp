@@ -107,35 +107,28 @@ QString ProblemOf(int code)
 WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const QString& path, const WorkbookProgress& progress)
 {
     WorkbookOpenResult result;
-    // FreeXL allocates every cell a sheet declares, even for its metadata
-    // pass: a few bytes could ask for gigabytes.
-    const std::optional<qint64> declared = XlsDeclaredCells(bytes);
-    if (!declared) {
+    // FreeXL allocates every cell a sheet declares when it opens a file: a
+    // few bytes could ask for gigabytes.
+    const std::optional<XlsOutline> outline = ReadXlsOutline(bytes);
+    if (!outline) {
         result.problem = WorkbookProblem::Damaged();
         return result;
     }
-    if (*declared > kWorkbookMaxCells) {
+    // Told apart before FreeXL reads it: its cells would read as garbage.
+    if (outline->obfuscated) {
+        result.problem = WorkbookProblem::Encrypted();
+        return result;
+    }
+    if (outline->declaredCells > kWorkbookMaxCells) {
         result.problem = WorkbookProblem::TooManyCells();
         return result;
     }
-    const QByteArray localPath = QFile::encodeName(path);
-
-    // An obfuscated (password-protected) workbook is told apart in FreeXL's
-    // metadata pass; its cells would read as garbage.
-    {
-        FreeXlHandle info;
-        const int code = freexl_open_info(localPath.constData(), info.Out());
-        if (code != FREEXL_OK) {
-            result.problem = ProblemOf(code);
-            return result;
-        }
-        unsigned password = 0;
-        if (freexl_get_info(info.Get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK
-            && password == FREEXL_BIFF_OBFUSCATED) {
-            result.problem = WorkbookProblem::Encrypted();
-            return result;
-        }
+    // FreeXL would size such a sheet with another sheet's cells, leaking them.
+    if (!outline->sheetsSound) {
+        result.problem = WorkbookProblem::Damaged();
+        return result;
     }
+    const QByteArray localPath = QFile::encodeName(path);
 
     auto handle = std::make_unique<FreeXlHandle>();
     const int code = freexl_open(localPath.constData(), handle->Out());

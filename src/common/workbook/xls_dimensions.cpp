@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -124,26 +126,78 @@ std::optional<QByteArray> WorkbookStream(const QByteArray& file)
     return std::nullopt;
 }
 
+// Record types of the workbook stream.
+constexpr int kBof = 0x0809;
+constexpr int kEof = 0x000A;
+constexpr int kFilePass = 0x002F;
+constexpr int kBoundSheet = 0x0085;
+constexpr int kDimensions = 0x0200;
+// FreeXL's record buffer: a longer record ends its reading of the stream.
+constexpr int kLongestRecord = 8224;
+
 }  // namespace
 
-std::optional<qint64> XlsDeclaredCells(const QByteArray& file)
+std::optional<XlsOutline> ReadXlsOutline(const QByteArray& file)
 {
     const std::optional<QByteArray> stream = WorkbookStream(file);
-    if (!stream)
+    if (!stream || stream->size() < 8 || ReadLe16(*stream, 0) != kBof)
         return std::nullopt;
-    qint64 cells = 0;
+    const int version = ReadLe16(*stream, 4);
+    if (version != 0x0600 && version != 0x0500)
+        return std::nullopt;
+    const bool biff8 = version == 0x0600;
+
+    XlsOutline outline;
+    // Follows the stream as FreeXL does: a sheet's records are those after
+    // the BOF at the offset its BOUNDSHEET gives, which must follow an EOF;
+    // FreeXL stops at a zero record or an overlong one, and past the end.
+    std::vector<int> dimensions;                          // per listed sheet
+    std::unordered_map<std::uint32_t, int> sheetAt;       // the first sheet listed at an offset
+    int current = -1;
+    bool betweenSubstreams = false;
+    bool sound = true;
     for (qsizetype at = 0; at + 4 <= stream->size();) {
         const int type = ReadLe16(*stream, at);
         const int length = ReadLe16(*stream, at + 2);
-        if (type == 0x0200) {
-            // BIFF8: rows as 32 bits; BIFF2-7: 16 bits.
-            const qsizetype body = at + 4;
-            if (length >= 14)
-                cells += qint64(Le32(*stream, body + 4)) * ReadLe16(*stream, body + 10);
-            else if (length >= 10)
-                cells += qint64(ReadLe16(*stream, body + 2)) * ReadLe16(*stream, body + 6);
+        const qsizetype body = at + 4;
+        if ((type == 0 && length == 0) || length > kLongestRecord || body + length > stream->size())
+            break;
+        if (betweenSubstreams) {
+            if (type != kBof)
+                break;
+            const auto listed = sheetAt.find(std::uint32_t(at));
+            current = listed == sheetAt.end() ? -1 : listed->second;
+            betweenSubstreams = false;
+        } else if (type == kEof) {
+            betweenSubstreams = true;
+        } else if (type == kFilePass) {
+            outline.obfuscated = true;
+        } else if (type == kBoundSheet) {
+            // Offset, visibility, kind, name length and at least one name byte.
+            if (length < 8)
+                sound = false;
+            sheetAt.emplace(ReadLe32(*stream, body), int(dimensions.size()));
+            dimensions.push_back(0);
+        } else if (type == kDimensions) {
+            // FreeXL takes the last row from the bytes 4-7 (BIFF8) or 2-3
+            // (BIFF5) and the last column from bytes 10-11 or 6-7, and
+            // allocates every cell of that rectangle.
+            if (length < (biff8 ? 14 : 10)) {
+                sound = false;
+                break;
+            }
+            const qint64 rows = biff8 ? qint64(Le32(*stream, body + 4)) : ReadLe16(*stream, body + 2);
+            const qint64 columns = ReadLe16(*stream, body + (biff8 ? 10 : 6));
+            outline.declaredCells += rows * columns;
+            if (current >= 0)
+                ++dimensions[std::size_t(current)];
         }
-        at += 4 + length;
+        at = body + length;
     }
-    return cells;
+    // FreeXL sizes a sheet without exactly one DIMENSIONS record by its
+    // cells, giving its allocation to another sheet and losing that sheet's
+    // own: such a workbook would read wrong cells.
+    outline.sheetsSound =
+        sound && std::all_of(dimensions.begin(), dimensions.end(), [](int count) { return count == 1; });
+    return outline;
 }

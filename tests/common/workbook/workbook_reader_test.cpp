@@ -7,6 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <initializer_list>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +24,16 @@ QByteArray WithHugePackedSize(QByteArray zip)
     if (at >= 0 && at + 24 <= zip.size())
         zip.replace(at + 20, 4, QByteArray("\xAC\xFE\xFF\xFF", 4));
     return zip;
+}
+
+// The three-sheet xls fixture with bytes replaced at file offsets: a record's
+// type, a sheet's listed offset.
+QByteArray PatchedXls(std::initializer_list<std::pair<qsizetype, QByteArray>> patches)
+{
+    QByteArray xls = ReadTestFile(QStringLiteral(QUILLMARK_TEST_DATA "/row_wise_3_sheets.xls"));
+    for (const auto& [at, bytes] : patches)
+        xls.replace(at, bytes.size(), bytes);
+    return xls;
 }
 
 class WorkbookReaderTest : public ::testing::Test {
@@ -307,6 +320,18 @@ TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
         {"locked.xlsx", compound + QByteArray(600, '\0') + encryptedName + QByteArray(600, '\0'),
          WorkbookProblem::Encrypted()},
         {"damaged.xls", compound + QByteArray(2000, '\x5a'), WorkbookProblem::Damaged()},
+        // Sheets FreeXL would size from another sheet's cells, losing that sheet's cells and memory:
+        // text over the second sheet's records ends FreeXL's reading before two sheets declare their size,
+        {"cut-sheets.xls", ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_freexl_leak.xls")),
+         WorkbookProblem::Damaged()},
+        // the first sheet's DIMENSIONS record turned into a ROW record,
+        {"no-dimensions.xls", PatchedXls({{0x7E4, QByteArray("\x08\x02", 2)}}), WorkbookProblem::Damaged()},
+        // the first sheet's last number turned into a second DIMENSIONS record (15 x 8,192 cells),
+        {"two-dimensions.xls", PatchedXls({{0x864, QByteArray("\x00\x02", 2)}}), WorkbookProblem::Damaged()},
+        // the second sheet listed one byte past its BOF record.
+        {"sheet-elsewhere.xls", PatchedXls({{0x7AF, QByteArray("\x7B", 1)}}), WorkbookProblem::Damaged()},
+        // A FILEPASS record in place of the code page: the cells are obfuscated.
+        {"obfuscated.xls", PatchedXls({{0x614, QByteArray("\x2F\x00", 2)}}), WorkbookProblem::Encrypted()},
         {"binary.csv", QByteArray("1,2\n\0\0\0", 7), WorkbookProblem::Damaged()},
         // A quoted field left open runs the csv parser past the end of its input.
         {"open-quote.csv", QByteArray("Year,Flow\n1,\"-1000\n2,500\n"), WorkbookProblem::Damaged()},
