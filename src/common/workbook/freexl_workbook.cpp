@@ -4,7 +4,9 @@
 
 #include "common/workbook/workbook_format.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <freexl.h>
 
@@ -104,7 +106,7 @@ QString ProblemOf(int code)
 
 }  // namespace
 
-WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const QString& path, const WorkbookProgress& progress)
+WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const WorkbookProgress& progress)
 {
     WorkbookOpenResult result;
     // FreeXL allocates every cell a sheet declares when it opens a file: a
@@ -123,15 +125,25 @@ WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const QString& pa
         result.problem = WorkbookProblem::TooManyCells();
         return result;
     }
-    // FreeXL would size such a sheet with another sheet's cells, leaking them.
-    if (!outline->sheetsSound) {
+    // FreeXL would mix up the sheets' cells or read past its buffers.
+    if (!outline->sound) {
         result.problem = WorkbookProblem::Damaged();
         return result;
     }
-    const QByteArray localPath = QFile::encodeName(path);
-
+    // FreeXL reads only from a file: a plainly laid out copy holding the
+    // stream checked above. FreeXL has read it all once it is open.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/quillmark-xls-XXXXXX.xls"));
+    const QByteArray compound = XlsCompoundFile(outline->workbookStream);
+    if (compound.isEmpty()) {
+        result.problem = WorkbookProblem::TooLarge();
+        return result;
+    }
+    if (!copy.open() || copy.write(compound) != compound.size() || !copy.flush()) {
+        result.problem = WorkbookProblem::Unreadable();
+        return result;
+    }
     auto handle = std::make_unique<FreeXlHandle>();
-    const int code = freexl_open(localPath.constData(), handle->Out());
+    const int code = freexl_open(QFile::encodeName(copy.fileName()).constData(), handle->Out());
     if (code != FREEXL_OK) {
         result.problem = ProblemOf(code);
         return result;

@@ -52,7 +52,7 @@ WorkbookOpenResult OpenWorkbookBytes(const QByteArray& bytes, const QString& pat
         result.problem = WorkbookProblem::Damaged();
         return result;
     case WorkbookFormat::Xls:
-        return ReadFreeXlWorkbook(bytes, path, progress);
+        return ReadFreeXlWorkbook(bytes, progress);
     case WorkbookFormat::Xlsx:
         return ReadXlsxWorkbook(bytes, progress);
     case WorkbookFormat::Ods:
