@@ -342,11 +342,18 @@ std::optional<XlsOutline> ReadXlsOutline(const QByteArray& file)
                 set.assign(std::size_t(rows * columns), false);
             }
         } else if (type == kNumber || type == kRk || type == kBoolErr || type == kLabel || type == kLabelSst) {
-            if (!setCell(ReadLe16(*stream, body), ReadLe16(*stream, body + 2))) {
+            // Shorter records would have FreeXL read the cell from the previous record's bytes.
+            const int least = type == kNumber ? 14 : type == kBoolErr ? 8 : 10;
+            if (length < (type == kLabel ? 8 : least)
+                || !setCell(ReadLe16(*stream, body), ReadLe16(*stream, body + 2))) {
                 sound = false;
                 break;
             }
         } else if (type == kMulRk) {
+            if (length < 6) {
+                sound = false;
+                break;
+            }
             // Six bytes a cell from the fifth byte, as long as FreeXL finds more than six left.
             const qint64 row = ReadLe16(*stream, body);
             qint64 column = ReadLe16(*stream, body + 2);

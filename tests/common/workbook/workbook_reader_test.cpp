@@ -337,7 +337,9 @@ QByteArray SharedStringsXls(const QByteArray& continued)
     sheet += XlsRecord(0x000A, {});
     const QByteArray start = XlsRecord(0x0809, Le(0x0600, 2) + Le(0x0005, 2) + QByteArray(12, '\0'))
                              + XlsRecord(0x00FC, sst) + XlsRecord(0x003C, continued);
-    const auto boundSheet = [](quint32 at) { return XlsRecord(0x0085, Le(at, 4) + Le(0, 2) + Le(5, 1) + '\0' + "Plant"); };
+    const auto boundSheet = [](quint32 at) {
+        return XlsRecord(0x0085, Le(at, 4) + Le(0, 2) + Le(5, 1) + '\0' + "Plant");
+    };
     const QByteArray end = XlsRecord(0x000A, {});
     const auto sheetAt = quint32(start.size() + boundSheet(0).size() + end.size());
     return XlsCompoundFile(start + boundSheet(sheetAt) + end + sheet);
@@ -397,8 +399,8 @@ TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
         {"label-past-record.xls", ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_label_past_record.xls")),
          WorkbookProblem::Damaged()},
         // A text cell in row 44 of a sheet of 3 rows, whose text FreeXL would keep to itself;
-        {"label-outside-sheet.xls", ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_label_outside_sheet.xls")),
-         WorkbookProblem::Damaged()},
+        {"label-outside-sheet.xls",
+         ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_label_outside_sheet.xls")), WorkbookProblem::Damaged()},
         // the number in the first sheet's B3 moved onto the text in B1.
         {"cell-set-twice.xls", PatchedXls({{0x820, QByteArray("\x00", 1)}}), WorkbookProblem::Damaged()},
         // A FILEPASS record in place of the code page: the cells are obfuscated.
