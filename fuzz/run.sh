@@ -25,6 +25,15 @@ for target in "${targets[@]}"; do
     done < "$build/fuzz/$target.seeds"
     options=(-max_total_time="$seconds" -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1)
     [ -f "$build/fuzz/$target.dict" ] && options+=(-dict="$build/fuzz/$target.dict")
+    case $target in
+    settings_fuzz)
+        # Qt keeps settings files and their parsed values in process-wide caches,
+        # so nearly every input ends with more allocations than frees; libFuzzer
+        # then runs it again under a full leak scan, which costs several times
+        # the input itself. Leaks in the settings code are left to the test
+        # suite, which runs under LeakSanitizer.
+        options+=(-detect_leaks=0) ;;
+    esac
     echo "== $target for $seconds s"
     if ! "$build/bin/$target" "${options[@]}" "$corpus"; then
         echo "== $target FAILED; the input is in $build/artifacts/" >&2

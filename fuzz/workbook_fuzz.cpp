@@ -1,9 +1,6 @@
 #include "common/workbook/workbook_reader.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -22,20 +19,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/quillmark-fuzz-%1.").arg(QCoreApplication::applicationPid())
-        + QStringLiteral(QUILLMARK_WORKBOOK_SUFFIX);
-    // FreeXL reads only from a file; the other readers are fed from memory.
-    WorkbookOpenResult opened;
-    if (QStringLiteral(QUILLMARK_WORKBOOK_SUFFIX) == QLatin1String("xls")) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            return 0;
-        file.close();
-        opened = OpenWorkbook(path);
-    } else {
-        opened = OpenWorkbookBytes(bytes, path);
-    }
+    // Only the name's ending counts: every reader is fed from memory.
+    static const QString path = QStringLiteral("fuzz." QUILLMARK_WORKBOOK_SUFFIX);
+    const WorkbookOpenResult opened = OpenWorkbookBytes(bytes, path);
     if (!opened.reader) {
         if (opened.problem.isEmpty() || opened.cancelled)
             __builtin_trap();

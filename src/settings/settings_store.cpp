@@ -34,6 +34,11 @@ QString SettingsStore::DefaultFilePath()
 SettingsStore::SettingsStore(const QString& filePath)
     : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    // Parsed whole now: the settings library parses a section only when one
+    // of its keys is asked for, and then looks in the section sorting just
+    // before the key, so a hand-made [frmMain/0] would hide [frmMain]'s
+    // values until the first write.
+    (void)settings_->allKeys();
 }
 
 SettingsStore::~SettingsStore() = default;

@@ -291,6 +291,8 @@ TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
     ASSERT_TRUE(WriteTestFile(empty, {}));
     // A damaged sheet part that made the former xml parser abort the program.
     const QString aborting = QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xlsx_sax_assert.xlsx");
+    // Sheets whose records end early, which FreeXL would size from another sheet's cells.
+    const QString cutSheets = QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_freexl_leak.xls");
     HandXlsx lacking;
     lacking.sheets = {{QStringLiteral("North"), {}}, {QStringLiteral("South"), {}}};
     lacking.missingPart = "xl/worksheets/sheet2.xml";
@@ -335,6 +337,8 @@ TEST_F(WorksheetsImportPageTest, BadInputGivesItsMessageAndLeavesTheReport)
         {"damaged", damaged, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, WorkbookProblem::Damaged(), -1},
         {"empty", empty, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, WorkbookProblem::Empty(), -1},
         {"damaged sheet xml", aborting, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, WorkbookProblem::Damaged(),
+         -1},
+        {"xls sheets cut short", cutSheets, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr, WorkbookProblem::Damaged(),
          -1},
         {"listed sheet missing", missingSheet, "B3:F3", 0, nullptr, nullptr, nullptr, nullptr,
          WorkbookProblem::SheetUnreadable(QStringLiteral("South")), -1},

@@ -60,14 +60,17 @@ TEST_F(SettingsStoreTest, TextsTooLongForTheValueBufferReadAsEmpty)
 
 TEST_F(SettingsStoreTest, HandEditedFileWithCommasReadsAsText)
 {
+    // A section of its own before [frmMain] whose name, "frmMain/0", sorts
+    // before the keys "frmMain/TOP" and "frmMain/TAB" hides none of them.
     QFile file(Path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[frmMain]\nTOP=12, 5\nLEFT=\nTAB=@Invalid()\n");
+    file.write("[frmMain\\0]\nK=1\n[frmMain]\nTOP=12, 5\nLEFT=\nTAB=@Invalid()\nINI=/home/a\n");
     file.close();
     SettingsStore store(Path());
     EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"TOP"), QStringLiteral("12,5"));
     EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"LEFT"), QString());
     EXPECT_EQ(TextToInt(store.GetRegValue(SettingsStore::Root, u"TAB")), 0);
+    EXPECT_EQ(store.GetRegValue(SettingsStore::Root, u"INI"), QStringLiteral("/home/a"));
 }
 
 TEST_F(SettingsStoreTest, DamagedValuesReadTheSameBeforeAndAfterAWrite)

@@ -4,7 +4,9 @@
 
 #include "common/workbook/workbook_format.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <freexl.h>
 
@@ -104,41 +106,44 @@ QString ProblemOf(int code)
 
 }  // namespace
 
-WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const QString& path, const WorkbookProgress& progress)
+WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const WorkbookProgress& progress)
 {
     WorkbookOpenResult result;
-    // FreeXL allocates every cell a sheet declares, even for its metadata
-    // pass: a few bytes could ask for gigabytes.
-    const std::optional<qint64> declared = XlsDeclaredCells(bytes);
-    if (!declared) {
+    // FreeXL allocates every cell a sheet declares when it opens a file: a
+    // few bytes could ask for gigabytes.
+    const std::optional<XlsOutline> outline = ReadXlsOutline(bytes);
+    if (!outline) {
         result.problem = WorkbookProblem::Damaged();
         return result;
     }
-    if (*declared > kWorkbookMaxCells) {
+    // Told apart before FreeXL reads it: its cells would read as garbage.
+    if (outline->obfuscated) {
+        result.problem = WorkbookProblem::Encrypted();
+        return result;
+    }
+    if (outline->declaredCells > kWorkbookMaxCells) {
         result.problem = WorkbookProblem::TooManyCells();
         return result;
     }
-    const QByteArray localPath = QFile::encodeName(path);
-
-    // An obfuscated (password-protected) workbook is told apart in FreeXL's
-    // metadata pass; its cells would read as garbage.
-    {
-        FreeXlHandle info;
-        const int code = freexl_open_info(localPath.constData(), info.Out());
-        if (code != FREEXL_OK) {
-            result.problem = ProblemOf(code);
-            return result;
-        }
-        unsigned password = 0;
-        if (freexl_get_info(info.Get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK
-            && password == FREEXL_BIFF_OBFUSCATED) {
-            result.problem = WorkbookProblem::Encrypted();
-            return result;
-        }
+    // FreeXL would mix up the sheets' cells or read past its buffers.
+    if (!outline->sound) {
+        result.problem = WorkbookProblem::Damaged();
+        return result;
     }
-
+    // FreeXL reads only from a file: a plainly laid out copy holding the
+    // stream checked above. FreeXL has read it all once it is open.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/quillmark-xls-XXXXXX.xls"));
+    const QByteArray compound = XlsCompoundFile(outline->workbookStream);
+    if (compound.isEmpty()) {
+        result.problem = WorkbookProblem::TooLarge();
+        return result;
+    }
+    if (!copy.open() || copy.write(compound) != compound.size() || !copy.flush()) {
+        result.problem = WorkbookProblem::Unreadable();
+        return result;
+    }
     auto handle = std::make_unique<FreeXlHandle>();
-    const int code = freexl_open(localPath.constData(), handle->Out());
+    const int code = freexl_open(QFile::encodeName(copy.fileName()).constData(), handle->Out());
     if (code != FREEXL_OK) {
         result.problem = ProblemOf(code);
         return result;

@@ -2,9 +2,8 @@
 
 #include "common/workbook/workbook_reader.h"
 
-// Reads a legacy Excel workbook (.xls, BIFF 2 to 8) through FreeXL, which
-// reads from the file on disk at path; bytes are that file's contents, whose
-// declared sheet sizes are checked first. A formula cell holds the result
-// the file saved.
-WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const QString& path,
-                                      const WorkbookProgress& progress);
+// Reads a legacy Excel workbook (.xls, BIFF 5 or 8 in a compound file) from
+// its bytes through FreeXL. The workbook stream is checked first for what
+// FreeXL would mishandle, then handed to FreeXL in a compound file of our own.
+// A formula cell holds the result the file saved.
+WorkbookOpenResult ReadFreeXlWorkbook(const QByteArray& bytes, const WorkbookProgress& progress);

@@ -18,12 +18,15 @@ WorkbookOpenResult OpenWorkbook(const QString& path, const WorkbookProgress& pro
         result.problem = WorkbookProblem::Unreadable();
         return result;
     }
-    if (file.size() > kWorkbookMaxFileBytes) {
-        result.problem = WorkbookProblem::FileTooLarge(file.size());
+    const qint64 size = file.size();
+    if (size > kWorkbookMaxFileBytes) {
+        result.problem = WorkbookProblem::FileTooLarge(size);
         return result;
     }
-    const QByteArray bytes = file.read(kWorkbookMaxFileBytes + 1);
-    if (bytes.size() < file.size()) {
+    // Qt sets aside the whole count asked for before reading: the file's size
+    // and one byte more, to see it did not grow, rather than the largest file.
+    const QByteArray bytes = file.read(size + 1);
+    if (bytes.size() != file.size()) {
         result.problem = WorkbookProblem::Unreadable();
         return result;
     }
@@ -49,7 +52,7 @@ WorkbookOpenResult OpenWorkbookBytes(const QByteArray& bytes, const QString& pat
         result.problem = WorkbookProblem::Damaged();
         return result;
     case WorkbookFormat::Xls:
-        return ReadFreeXlWorkbook(bytes, path, progress);
+        return ReadFreeXlWorkbook(bytes, progress);
     case WorkbookFormat::Xlsx:
         return ReadXlsxWorkbook(bytes, progress);
     case WorkbookFormat::Ods:

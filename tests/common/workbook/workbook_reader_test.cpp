@@ -1,11 +1,15 @@
 #include "common/workbook/workbook_reader.h"
 #include "common/workbook/workbook_format.h"
+#include "common/workbook/xls_dimensions.h"
 #include "common/grid/grid_file.h"
 #include "common/xlsx/xlsx_writer.h"
 #include "investment/project_worksheet.h"
 #include "support/test_workbooks.h"
 
 #include <QTemporaryDir>
+
+#include <initializer_list>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +25,16 @@ QByteArray WithHugePackedSize(QByteArray zip)
     if (at >= 0 && at + 24 <= zip.size())
         zip.replace(at + 20, 4, QByteArray("\xAC\xFE\xFF\xFF", 4));
     return zip;
+}
+
+// The three-sheet xls fixture with bytes replaced at file offsets: a record's
+// type, a sheet's listed offset.
+QByteArray PatchedXls(std::initializer_list<std::pair<qsizetype, QByteArray>> patches)
+{
+    QByteArray xls = ReadTestFile(QStringLiteral(QUILLMARK_TEST_DATA "/row_wise_3_sheets.xls"));
+    for (const auto& [at, bytes] : patches)
+        xls.replace(at, bytes.size(), bytes);
+    return xls;
 }
 
 class WorkbookReaderTest : public ::testing::Test {
@@ -270,19 +284,83 @@ TEST_F(WorkbookReaderTest, OdsFixtureReadsItsSheetsAndValues)
 
 TEST_F(WorkbookReaderTest, XlsFixtureReadsThroughFreeXl)
 {
-    const WorkbookOpenResult opened = OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/row_wise_3_sheets.xls"));
-    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
-    ASSERT_EQ(opened.reader->SheetCount(), 3);
-    EXPECT_EQ(opened.reader->SheetName(1), QStringLiteral("South"));
-    EXPECT_DOUBLE_EQ(opened.reader->Cell(1, 3, 2).number, -2000);
-    EXPECT_DOUBLE_EQ(opened.reader->Cell(2, 3, 6).number, 450);
-    EXPECT_EQ(opened.reader->Cell(2, 1, 2).text, QStringLiteral("Plant 3"));
-    EXPECT_EQ(opened.reader->Cell(0, 9, 9).kind, Kind::Empty);
+    // The same workbook with its root directory entry's name length at 65,535 bytes, which FreeXL
+    // read past the directory with: its workbook stream reads all the same.
+    for (const QString& path : {QStringLiteral(QUILLMARK_TEST_DATA "/row_wise_3_sheets.xls"),
+                                QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_long_entry_name.xls")}) {
+        SCOPED_TRACE(path.toStdString());
+        const WorkbookOpenResult opened = OpenWorkbook(path);
+        ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+        ASSERT_EQ(opened.reader->SheetCount(), 3);
+        EXPECT_EQ(opened.reader->SheetName(1), QStringLiteral("South"));
+        EXPECT_DOUBLE_EQ(opened.reader->Cell(1, 3, 2).number, -2000);
+        EXPECT_DOUBLE_EQ(opened.reader->Cell(2, 3, 6).number, 450);
+        EXPECT_EQ(opened.reader->Cell(2, 1, 2).text, QStringLiteral("Plant 3"));
+        EXPECT_EQ(opened.reader->Cell(0, 9, 9).kind, Kind::Empty);
+    }
 
     // Three sheets that declare 65,536 x 256 cells each in 5 KB: refused before FreeXL allocates them.
     const WorkbookOpenResult huge = OpenWorkbook(QStringLiteral(QUILLMARK_TEST_DATA "/huge_dimensions.xls"));
     EXPECT_FALSE(huge.reader);
     EXPECT_EQ(huge.problem, WorkbookProblem::TooManyCells());
+}
+
+// BIFF8 records: type, length, body.
+QByteArray XlsRecord(int type, const QByteArray& body)
+{
+    QByteArray record;
+    for (const int value : {type, int(body.size())})
+        record += char(value & 0xFF), record += char(value >> 8);
+    return record + body;
+}
+
+QByteArray Le(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A workbook of one sheet whose three cells come from the shared strings:
+// a compressed text, a UTF-16 text with a formatting run, and "GammaDelta",
+// which the SST record cuts after "Gamm" and `continued`, a CONTINUE record,
+// finishes after a flags byte of its own.
+QByteArray SharedStringsXls(const QByteArray& continued)
+{
+    const QByteArray sst = Le(3, 4) + Le(3, 4) + Le(5, 2) + '\0' + "Alpha" + Le(4, 2) + '\x09' + Le(1, 2)
+                           + QByteArray("B\0e\0t\0a\0", 8) + Le(0, 4) + Le(10, 2) + '\0' + "Gamm";
+    QByteArray sheet = XlsRecord(0x0809, Le(0x0600, 2) + Le(0x0010, 2) + QByteArray(12, '\0'))
+                       + XlsRecord(0x0200, Le(0, 4) + Le(1, 4) + Le(0, 2) + Le(3, 2) + Le(0, 2));
+    for (int col = 0; col < 3; ++col)
+        sheet += XlsRecord(0x00FD, Le(0, 2) + Le(col, 2) + Le(15, 2) + Le(col, 4));
+    sheet += XlsRecord(0x000A, {});
+    const QByteArray start = XlsRecord(0x0809, Le(0x0600, 2) + Le(0x0005, 2) + QByteArray(12, '\0'))
+                             + XlsRecord(0x00FC, sst) + XlsRecord(0x003C, continued);
+    const auto boundSheet = [](quint32 at) {
+        return XlsRecord(0x0085, Le(at, 4) + Le(0, 2) + Le(5, 1) + '\0' + "Plant");
+    };
+    const QByteArray end = XlsRecord(0x000A, {});
+    const auto sheetAt = quint32(start.size() + boundSheet(0).size() + end.size());
+    return XlsCompoundFile(start + boundSheet(sheetAt) + end + sheet);
+}
+
+TEST_F(WorkbookReaderTest, XlsSharedStringsReadAcrossRecords)
+{
+    const QString path = Path(QStringLiteral("strings.xls"));
+    ASSERT_TRUE(WriteTestFile(path, SharedStringsXls(QByteArray("\0aDelta", 7))));
+    const WorkbookOpenResult opened = OpenWorkbook(path);
+    ASSERT_TRUE(opened.reader) << opened.problem.toStdString();
+    ASSERT_EQ(opened.reader->SheetCount(), 1);
+    EXPECT_EQ(opened.reader->SheetName(0), QStringLiteral("Plant"));
+    EXPECT_EQ(opened.reader->Cell(0, 1, 1).text, QStringLiteral("Alpha"));
+    EXPECT_EQ(opened.reader->Cell(0, 1, 2).text, QStringLiteral("Beta"));
+    EXPECT_EQ(opened.reader->Cell(0, 1, 3).text, QStringLiteral("GammaDelta"));
+
+    // The rest in UTF-16, one byte short: FreeXL would copy the missing byte from past the record.
+    const QString cut = Path(QStringLiteral("cut-strings.xls"));
+    ASSERT_TRUE(WriteTestFile(cut, SharedStringsXls(QByteArray("\x01" "a\0D\0e\0l\0t\0a", 12))));
+    EXPECT_EQ(OpenWorkbook(cut).problem, WorkbookProblem::Damaged());
 }
 
 TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
@@ -307,6 +385,26 @@ TEST_F(WorkbookReaderTest, BadFilesGiveTheirMessageAndNoReader)
         {"locked.xlsx", compound + QByteArray(600, '\0') + encryptedName + QByteArray(600, '\0'),
          WorkbookProblem::Encrypted()},
         {"damaged.xls", compound + QByteArray(2000, '\x5a'), WorkbookProblem::Damaged()},
+        // Sheets FreeXL would size from another sheet's cells, losing that sheet's cells and memory:
+        // text over the second sheet's records ends FreeXL's reading before two sheets declare their size,
+        {"cut-sheets.xls", ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_freexl_leak.xls")),
+         WorkbookProblem::Damaged()},
+        // the first sheet's DIMENSIONS record turned into a ROW record,
+        {"no-dimensions.xls", PatchedXls({{0x7E4, QByteArray("\x08\x02", 2)}}), WorkbookProblem::Damaged()},
+        // the first sheet's last number turned into a second DIMENSIONS record (15 x 8,192 cells),
+        {"two-dimensions.xls", PatchedXls({{0x864, QByteArray("\x00\x02", 2)}}), WorkbookProblem::Damaged()},
+        // the second sheet listed one byte past its BOF record.
+        {"sheet-elsewhere.xls", PatchedXls({{0x7AF, QByteArray("\x7B", 1)}}), WorkbookProblem::Damaged()},
+        // A cell's text 65,529 characters long in a 16-byte record, which FreeXL would copy from past its buffer.
+        {"label-past-record.xls", ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_label_past_record.xls")),
+         WorkbookProblem::Damaged()},
+        // A text cell in row 44 of a sheet of 3 rows, whose text FreeXL would keep to itself;
+        {"label-outside-sheet.xls",
+         ReadTestFile(QStringLiteral(QUILLMARK_WORKBOOK_DATA "/xls_label_outside_sheet.xls")), WorkbookProblem::Damaged()},
+        // the number in the first sheet's B3 moved onto the text in B1.
+        {"cell-set-twice.xls", PatchedXls({{0x820, QByteArray("\x00", 1)}}), WorkbookProblem::Damaged()},
+        // A FILEPASS record in place of the code page: the cells are obfuscated.
+        {"obfuscated.xls", PatchedXls({{0x614, QByteArray("\x2F\x00", 2)}}), WorkbookProblem::Encrypted()},
         {"binary.csv", QByteArray("1,2\n\0\0\0", 7), WorkbookProblem::Damaged()},
         // A quoted field left open runs the csv parser past the end of its input.
         {"open-quote.csv", QByteArray("Year,Flow\n1,\"-1000\n2,500\n"), WorkbookProblem::Damaged()},
