@@ -357,7 +357,9 @@ LinksWindow* MainWindow::Links() const
 
 void MainWindow::ShowPrintSetup(const PrintRequest& request)
 {
-    activeSheet_ = request.code;
+    // A print of a sheet without a code of its own leaves Copy's target alone.
+    if (request.code != ActiveSheetCode::None)
+        activeSheet_ = request.code;
     PrintSetupWindow window(request, settings_, services_, this);
     window.exec();
 }

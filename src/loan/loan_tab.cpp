@@ -1,6 +1,7 @@
 #include "loan/loan_tab.h"
 
 #include "common/services/desktop_services.h"
+#include "common/sheet/sheet_view.h"
 #include "loan/apr_entry_page.h"
 #include "loan/apr_report_page.h"
 #include "loan/apr_schedule_page.h"
