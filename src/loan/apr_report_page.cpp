@@ -38,6 +38,8 @@ AprReportPage::AprReportPage(ShellContext& context, QWidget* page) : QWidget(pag
                                                   {ActiveSheetCode::AprSummary, view_, {}, state_.currentCol});
                                       }))
         print->setEnabled(bool(context_.printSheet));
+    if (context_.registerPrintable)
+        context_.registerPrintable(view_, [this] { return PrintRequest{ActiveSheetCode::AprSummary, view_, {}, state_.currentCol}; });
     connect(copy, &QPushButton::clicked, this, [this] { CopyReport(); });
     connect(clear, &QPushButton::clicked, this, [this] { ClearCases(); });
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))

@@ -44,6 +44,8 @@ AprSchedulePage::AprSchedulePage(Sheet& model, ShellContext& context, QWidget* p
                                               context_.printSheet({ActiveSheetCode::AprSchedule, view_});
                                       }))
         print->setEnabled(bool(context_.printSheet));
+    if (context_.registerPrintable)
+        context_.registerPrintable(view_, [this] { return PrintRequest{ActiveSheetCode::AprSchedule, view_}; });
     connect(copy, &QPushButton::clicked, this, [this] { CopySchedule(); });
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);

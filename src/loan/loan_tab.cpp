@@ -44,10 +44,15 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
 
     context.buttons.Register(8, [this] { entry_->CalcLoan(); });
     connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
-    connect(schedule_, &LoanSchedulePage::PrintRequested, this, [this] {
+    const auto scheduleRequest = [this] {
+        return PrintRequest{ActiveSheetCode::LoanSchedule, schedule_->ScheduleSheetView(), entry_->SummaryTexts()};
+    };
+    connect(schedule_, &LoanSchedulePage::PrintRequested, this, [this, scheduleRequest] {
         if (context_.printSheet)
-            context_.printSheet({ActiveSheetCode::LoanSchedule, schedule_->ScheduleSheetView(), entry_->SummaryTexts()});
+            context_.printSheet(scheduleRequest());
     });
+    if (context.registerPrintable)
+        context.registerPrintable(schedule_->ScheduleSheetView(), scheduleRequest);
 
     balloon_ = new BalloonPage(context, tabs.tabBalloon->widget(0));
     balloonSchedule_ = new BalloonSchedulePage(context, tabs.tabBalloon->widget(1));

@@ -28,7 +28,7 @@ struct PrintRequest {
     LoanSummaryTexts loan;       // loan schedule: the summary of the header
     int lastCaseColumn = 1;      // APR report: currentCol, the column of the last case (1-based)
     QString name;                // the printed document's name ("Annuity Schedule")
-    CellRange area;              // rows and columns (model, from 1) the page prints; empty: the used range
+    CellRange area{{1, 1}, {0, 0}};  // rows and columns (model, from 1) the page prints; empty: the used range
     int labelColumns = 1;        // leading area columns that label each row (0 for a grid whose
                                  // header column holds its labels)
 };
