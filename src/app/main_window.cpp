@@ -384,7 +384,11 @@ void MainWindow::ShowPrintSetup(const PrintRequest& request, bool preview)
     if (request.code != ActiveSheetCode::None)
         activeSheet_ = request.code;
     PrintSetupWindow window(request, settings_, services_, this);
+    // Without a range to print yet the window waits for one, rather than opening with a message.
     if (preview)
-        QTimer::singleShot(0, &window, [&window] { window.PrintPreview(); });
+        QTimer::singleShot(0, &window, [&window] {
+            if (window.Area())
+                window.PrintPreview();
+        });
     window.exec();
 }

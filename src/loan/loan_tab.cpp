@@ -45,7 +45,9 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
     context.buttons.Register(8, [this] { entry_->CalcLoan(); });
     connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
     const auto scheduleRequest = [this] {
-        return PrintRequest{ActiveSheetCode::LoanSchedule, schedule_->ScheduleSheetView(), entry_->SummaryTexts()};
+        return PrintRequest{.code = ActiveSheetCode::LoanSchedule,
+                            .view = schedule_->ScheduleSheetView(),
+                            .loan = entry_->SummaryTexts()};
     };
     connect(schedule_, &LoanSchedulePage::PrintRequested, this, [this, scheduleRequest] {
         if (context_.printSheet)

@@ -141,8 +141,9 @@ TEST_F(PrintMenuTest, CtrlPPrintsTheSheetOfEveryPage)
         const QString telling = TellingText(*sheet);
         const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of")));
-        if (!telling.isEmpty())
+        if (!telling.isEmpty()) {
             EXPECT_TRUE(text.contains(telling)) << telling.toStdString() << "\n" << text.left(1500).toStdString();
+        }
     }
     EXPECT_EQ(services.printDialogs.size(), n);
 }

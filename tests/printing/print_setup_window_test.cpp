@@ -420,7 +420,7 @@ TEST_F(PrintSetupTest, CaseReportPrintsItsColumnsWithoutSummary)
     report.SetText(26, 1, QStringLiteral("    Nominal Interest Rate"));
     report.SetColumnWidth(1, 40);  // the labels run over the empty case cells beside them
     SheetView view(report, harness->services, harness->window.get());
-    const PrintRequest request{ActiveSheetCode::AprSummary, &view, {}, 4};
+    const PrintRequest request{.code = ActiveSheetCode::AprSummary, .view = &view, .lastCaseColumn = 4};
 
     auto window = Open(request);
     const QWidget& w = *window;
