@@ -384,10 +384,10 @@ void MainWindow::ShowPrintSetup(const PrintRequest& request, bool preview)
     if (request.code != ActiveSheetCode::None)
         activeSheet_ = request.code;
     PrintSetupWindow window(request, settings_, services_, this);
-    // Without a range to print yet the window waits for one, rather than opening with a message.
+    // The loan schedule without a range chosen yet waits for one, rather than opening with a message.
     if (preview)
-        QTimer::singleShot(0, &window, [&window] {
-            if (window.Area())
+        QTimer::singleShot(0, &window, [&window, code = request.code] {
+            if (code != ActiveSheetCode::LoanSchedule || window.Area())
                 window.PrintPreview();
         });
     window.exec();
