@@ -21,6 +21,8 @@
 #include "shell/unsaved_changes.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +64,10 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     context_->setReportFileName = [this](const QString& name) { SetCurrentCFFileName(name); };
     context_->showLinksWindow = [this] { ShowLinksWindow(); };
     context_->printSheet = [this](const PrintRequest& request) { ShowPrintSetup(request); };
+    printing_ = std::make_unique<PrintCommands>(tabs_.tabMain);
+    context_->registerPrintable = [this](QTableView* view, std::function<PrintRequest()> request) {
+        printing_->Register(view, std::move(request));
+    };
     context_->addExitCheck = [this](std::function<bool()> mayEnd) { exitChecks_.push_back(std::move(mayEnd)); };
     BuildCalculators();
 
@@ -81,6 +87,10 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
     connect(tabs_.tabInvst, &QTabWidget::currentChanged, this, [this] { OnInvestmentPageChange(); });
 
     connect(menus_.mnuFileExit, &QAction::triggered, this, [this] { ExitProgram(); });
+    connect(menus_.mnuFilePrint, &QAction::triggered, this, [this] { PrintActiveSheet(false); });
+    connect(menus_.mnuFilePreview, &QAction::triggered, this, [this] { PrintActiveSheet(true); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { printing_->FocusChanged(now); });
     const std::array<QAction*, 5> viewItems{nullptr, menus_.mnuViewDepr, menus_.mnuViewLoan, menus_.mnuViewInf,
                                             menus_.mnuViewAnnu};
     for (int tab = 1; tab <= 4; ++tab)
@@ -104,6 +114,8 @@ MainWindow::MainWindow(SettingsStore& settings, DesktopServices& services, QStri
 
 MainWindow::~MainWindow()
 {
+    // Closing pages moves the focus; nothing is left to remember it for.
+    disconnect(focusWatch_);
     // Still open at the end: closed without its unload, so its place is not kept.
     delete links_;
     // Pages and calculators use the context while they close.
@@ -355,9 +367,28 @@ LinksWindow* MainWindow::Links() const
     return links_;
 }
 
-void MainWindow::ShowPrintSetup(const PrintRequest& request)
+void MainWindow::PrintActiveSheet(bool preview)
 {
-    activeSheet_ = request.code;
+    const PrintRequest request = printing_->Request(printing_->ActiveView());
+    if (!request.view) {
+        services_.Message(QStringLiteral("This page has no sheet to print."), {}, DesktopServices::Icon::Information,
+                          DesktopServices::Buttons::Ok);
+        return;
+    }
+    ShowPrintSetup(request, preview);
+}
+
+void MainWindow::ShowPrintSetup(const PrintRequest& request, bool preview)
+{
+    // A print of a sheet without a code of its own leaves Copy's target alone.
+    if (request.code != ActiveSheetCode::None)
+        activeSheet_ = request.code;
     PrintSetupWindow window(request, settings_, services_, this);
+    // The loan schedule without a range chosen yet waits for one, rather than opening with a message.
+    if (preview)
+        QTimer::singleShot(0, &window, [&window, code = request.code] {
+            if (code != ActiveSheetCode::LoanSchedule || window.Area())
+                window.PrintPreview();
+        });
     window.exec();
 }

@@ -4,6 +4,7 @@
 #include "shell/edit_commands.h"
 #include "shell/main_menus.h"
 #include "shell/main_tabs.h"
+#include "shell/print_commands.h"
 #include "shell/shell_context.h"
 
 #include <QMainWindow>
@@ -81,8 +82,13 @@ public:
     // use, modeless; null while it is closed.
     void ShowLinksWindow();
     LinksWindow* Links() const;
-    // A print command of a calculator: ActiveSheet, then the print setup window.
-    void ShowPrintSetup(const PrintRequest& request);
+    // A print command of a calculator: ActiveSheet, then the print setup
+    // window; with preview, the window shows the print preview first.
+    void ShowPrintSetup(const PrintRequest& request, bool preview = false);
+    // File "&Print..." (Ctrl+P) and "Print Pre&view...": the sheet or grid
+    // of the page in front through the print setup window.
+    void PrintActiveSheet(bool preview);
+    const PrintCommands& Printing() const { return *printing_; }
 
 signals:
     void QuitRequested();
@@ -109,6 +115,8 @@ private:
     ButtonDispatch* buttons_ = nullptr;
     EditCommands* edit_ = nullptr;
     std::unique_ptr<ShellContext> context_;
+    std::unique_ptr<PrintCommands> printing_;
+    QMetaObject::Connection focusWatch_;
     // The calculators; they hold the context, so they go before it.
     InvestmentTab* investment_ = nullptr;
     DepreciationTab* depreciation_ = nullptr;

@@ -34,10 +34,15 @@ AprReportPage::AprReportPage(ShellContext& context, QWidget* page) : QWidget(pag
     if (QAction* print = AddPopupItem(context_.menus, QStringLiteral("PopupF1Book_R2"), QStringLiteral("Print"),
                                       QStringLiteral("mnuPopupF1Book_R2Print"), this, [this] {
                                           if (context_.printSheet)
-                                              context_.printSheet(
-                                                  {ActiveSheetCode::AprSummary, view_, {}, state_.currentCol});
+                                              context_.printSheet({.code = ActiveSheetCode::AprSummary,
+                                                                   .view = view_,
+                                                                   .lastCaseColumn = state_.currentCol});
                                       }))
         print->setEnabled(bool(context_.printSheet));
+    if (context_.registerPrintable)
+        context_.registerPrintable(view_, [this] {
+            return PrintRequest{.code = ActiveSheetCode::AprSummary, .view = view_, .lastCaseColumn = state_.currentCol};
+        });
     connect(copy, &QPushButton::clicked, this, [this] { CopyReport(); });
     connect(clear, &QPushButton::clicked, this, [this] { ClearCases(); });
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))

@@ -41,9 +41,11 @@ AprSchedulePage::AprSchedulePage(Sheet& model, ShellContext& context, QWidget* p
     if (QAction* print = AddPopupItem(context_.menus, QStringLiteral("PopupF1Book_R"), QStringLiteral("Print"),
                                       QStringLiteral("mnuPopupF1Book_RPrint"), this, [this] {
                                           if (context_.printSheet)
-                                              context_.printSheet({ActiveSheetCode::AprSchedule, view_});
+                                              context_.printSheet({.code = ActiveSheetCode::AprSchedule, .view = view_});
                                       }))
         print->setEnabled(bool(context_.printSheet));
+    if (context_.registerPrintable)
+        context_.registerPrintable(view_, [this] { return PrintRequest{.code = ActiveSheetCode::AprSchedule, .view = view_}; });
     connect(copy, &QPushButton::clicked, this, [this] { CopySchedule(); });
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, this, 1);

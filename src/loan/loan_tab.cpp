@@ -1,6 +1,7 @@
 #include "loan/loan_tab.h"
 
 #include "common/services/desktop_services.h"
+#include "common/sheet/sheet_view.h"
 #include "loan/apr_entry_page.h"
 #include "loan/apr_report_page.h"
 #include "loan/apr_schedule_page.h"
@@ -43,10 +44,17 @@ LoanTab::LoanTab(const MainTabs& tabs, ShellContext& context, QObject* parent)
 
     context.buttons.Register(8, [this] { entry_->CalcLoan(); });
     connect(entry_, &LoanEntryPage::LoanCalculated, this, &LoanTab::OnLoanCalculated);
-    connect(schedule_, &LoanSchedulePage::PrintRequested, this, [this] {
+    const auto scheduleRequest = [this] {
+        return PrintRequest{.code = ActiveSheetCode::LoanSchedule,
+                            .view = schedule_->ScheduleSheetView(),
+                            .loan = entry_->SummaryTexts()};
+    };
+    connect(schedule_, &LoanSchedulePage::PrintRequested, this, [this, scheduleRequest] {
         if (context_.printSheet)
-            context_.printSheet({ActiveSheetCode::LoanSchedule, schedule_->ScheduleSheetView(), entry_->SummaryTexts()});
+            context_.printSheet(scheduleRequest());
     });
+    if (context.registerPrintable)
+        context.registerPrintable(schedule_->ScheduleSheetView(), scheduleRequest);
 
     balloon_ = new BalloonPage(context, tabs.tabBalloon->widget(0));
     balloonSchedule_ = new BalloonSchedulePage(context, tabs.tabBalloon->widget(1));

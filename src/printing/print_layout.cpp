@@ -62,10 +62,10 @@ QString PrintHeaderText(bool summary, bool title, bool date, const QString& summ
 
 QString PrintFooterText(bool pageNumber)
 {
-    return pageNumber ? QStringLiteral("Page &P") : QString();
+    return pageNumber ? QStringLiteral("Page &P of &N") : QString();
 }
 
-HeaderSections ExpandHeaderFooter(QStringView text, const QString& date, int page)
+HeaderSections ExpandHeaderFooter(QStringView text, const QString& date, int page, int pageCount)
 {
     HeaderSections sections;
     QList<HeaderLine>* section = &sections.center;
@@ -121,6 +121,7 @@ HeaderSections ExpandHeaderFooter(QStringView text, const QString& date, int pag
             break;
         case u'D': run += date; break;
         case u'P': run += QString::number(page); break;
+        case u'N': run += QString::number(pageCount); break;
         case u'&': run += u'&'; break;
         default:
             run += u'&';
@@ -136,10 +137,21 @@ std::optional<CellRange> PrintArea(const PrintAreaInput& in)
 {
     if (in.code == ActiveSheetCode::AprSummary)
         return CellRange{{1, 1}, {kAprReportRows, std::max(1, in.lastCaseColumn)}};
+    const bool schedule = in.code == ActiveSheetCode::LoanSchedule;
+    if (!schedule && in.code != ActiveSheetCode::AprSchedule) {
+        const CellRange& page = in.pageArea;
+        CellRange area = page;
+        if (in.range == PrintRange::Selected)
+            area = in.selection;
+        else if (in.range == PrintRange::Specify)
+            area = {{in.fromRow, page.first.col}, {std::min(in.toRow, page.last.row), page.last.col}};
+        if (area.Rows() == 0 || area.Cols() == 0 || area.first.row < 1 || area.first.col < 1)
+            return std::nullopt;
+        return area;
+    }
     if (in.rowCount < 1)
         return std::nullopt;
 
-    const bool schedule = in.code == ActiveSheetCode::LoanSchedule;
     const int lastColumn = !schedule ? kAprLastColumn : in.addPrincipal ? kScheduleExtraColumn : kScheduleLastColumn;
     CellRange area;
     switch (in.range) {
@@ -213,9 +225,15 @@ QList<PrintPage> PaginateGrid(const PrintGrid& grid, QSizeF area, bool centered)
 
     const double rowSpace = area.height() - grid.headingHeight;
     const int rowsPerPage = std::max(1, grid.rowHeight > 0 ? int(std::floor(rowSpace / grid.rowHeight)) : 1);
-    const double columnSpace = area.width() - grid.rowHeadingWidth;
+    // Labels repeat only when something besides them is left to print.
+    const int labels = std::clamp(grid.labelColumns, 0, columns - 1);
+    double labelWidth = 0;
+    for (int c = 0; c < labels; ++c)
+        labelWidth += grid.columnWidths[c];
 
     for (int first = 0; first < columns;) {
+        const int repeated = first > 0 ? labels : 0;
+        const double columnSpace = area.width() - grid.rowHeadingWidth - (repeated ? labelWidth : 0);
         // The columns that fit beside each other; a wider one stands alone.
         int count = 0;
         double width = 0;
@@ -224,11 +242,27 @@ QList<PrintPage> PaginateGrid(const PrintGrid& grid, QSizeF area, bool centered)
             width += grid.columnWidths[first + count];
             ++count;
         }
-        const double blockWidth = grid.rowHeadingWidth + width;
+        const double blockWidth = grid.rowHeadingWidth + (repeated ? labelWidth : 0) + width;
         const double left = centered ? std::max(0.0, (area.width() - blockWidth) / 2) : 0.0;
         for (int row = 0; row < grid.rowCount; row += rowsPerPage)
-            pages.append({row, std::min(rowsPerPage, grid.rowCount - row), first, count, left});
+            pages.append({row, std::min(rowsPerPage, grid.rowCount - row), first, count, left, repeated});
         first += count;
     }
     return pages;
+}
+
+double GridWidth(const PrintGrid& grid)
+{
+    double width = grid.rowHeadingWidth;
+    for (double column : grid.columnWidths)
+        width += column;
+    return width;
+}
+
+double FitScale(const PrintGrid& grid, double width, double minimum)
+{
+    const double needed = GridWidth(grid);
+    if (needed <= width || needed <= 0)
+        return 1;
+    return std::max(minimum, width / needed);
 }

@@ -20,7 +20,8 @@
 // Header and footer texts use section codes: "&L", "&C" and "&R" begin the
 // left, centre and right section (text before any of them is centred), "&B"
 // switches bold on and off, "&D" is the date of printing, "&P" the page
-// number and "&&" one "&"; CR LF starts a new line within a section.
+// number, "&N" the number of pages and "&&" one "&"; CR LF starts a new line
+// within a section.
 
 // A user's text made safe for a header: "&" doubled so that a title such as
 // "R&D Partners" prints as typed, control characters as blanks.
@@ -36,7 +37,7 @@ QString LoanSummarySection(const LoanSummaryTexts& loan, const QLocale& locale =
 // right, below two empty lines. Empty when none is chosen.
 QString PrintHeaderText(bool summary, bool title, bool date, const QString& summarySection, const QString& titleText);
 
-// "Page &P" when page numbers are printed, else empty.
+// "Page &P of &N" when page numbers are printed, else empty.
 QString PrintFooterText(bool pageNumber);
 
 // A run of text in one weight.
@@ -55,10 +56,10 @@ struct HeaderSections {
     bool IsEmpty() const { return left.isEmpty() && center.isEmpty() && right.isEmpty(); }
 };
 
-// Splits a header or footer text into its sections with "&D" and "&P"
-// replaced by date and page. A code that is not one of those above prints
-// as it stands.
-HeaderSections ExpandHeaderFooter(QStringView text, const QString& date, int page);
+// Splits a header or footer text into its sections with "&D", "&P" and "&N"
+// replaced by date, page and page count. A code that is not one of those
+// above prints as it stands.
+HeaderSections ExpandHeaderFooter(QStringView text, const QString& date, int page, int pageCount = 0);
 
 // ---- Print area ------------------------------------------------------------
 
@@ -66,7 +67,7 @@ HeaderSections ExpandHeaderFooter(QStringView text, const QString& date, int pag
 enum class PrintRange { None, All, Specify, Selected };
 
 struct PrintAreaInput {
-    int code = 0;                // ActiveSheetCode: 3 loan schedule, 21 APR schedule, 22 APR report
+    int code = 0;                // ActiveSheetCode: 3 loan schedule, 21 APR schedule, 22 APR report, else any sheet
     PrintRange range = PrintRange::None;
     int rowCount = 0;            // the sheet's row count (MaxRow)
     CellRange selection;         // the sheet's highlighted range, whole rows and columns cut to the sheet
@@ -74,13 +75,16 @@ struct PrintAreaInput {
     int toRow = 1;
     bool addPrincipal = false;   // loan schedule: the additional principal column (I) as well
     int lastCaseColumn = 1;      // APR report: currentCol
+    CellRange pageArea;          // any other sheet: the area its page prints (its used range)
 };
 
 // The area to print: loan schedule All "A1:H<rows>" (to I with the extra
 // column), Specify "A<from>:H<min(to, rows)>", Selected the selection; APR
 // schedule All and Specify the same over the four shown columns A to D;
-// APR report "A1:<currentCol>27". Nothing when nothing is to be printed (no
-// range chosen on the loan schedule, no rows, Specify from beyond its end).
+// APR report "A1:<currentCol>27"; any other sheet: All (or no choice) its
+// page's area, Specify those rows of it. Nothing when nothing is to be
+// printed (no range chosen on the loan schedule, no rows, Specify from
+// beyond its end).
 std::optional<CellRange> PrintArea(const PrintAreaInput& input);
 
 // ---- The row boxes of Specify ------------------------------------------------
@@ -110,16 +114,19 @@ struct PrintGrid {
     double rowHeight = 14;
     double headingHeight = 0;    // the column-caption row on each page; 0 when not printed
     double rowHeadingWidth = 0;  // the row-number column on each page; 0 when not printed
+    int labelColumns = 0;        // leading columns printed again on every page across
 };
 
-// One page: a block of rows and columns of the grid (0-based) and the
-// distance of its left edge from the left margin.
+// One page: a block of rows and columns of the grid (0-based), after the
+// first labelColumns columns repeated, and the distance of its left edge
+// from the left margin.
 struct PrintPage {
     int firstRow = 0;
     int rowCount = 0;
     int firstColumn = 0;
     int columnCount = 0;
     double left = 0;
+    int labelColumns = 0;
     bool operator==(const PrintPage&) const = default;
 };
 
@@ -127,4 +134,12 @@ struct PrintPage {
 // columns as fit side by side (at least one), as many rows as fit below the
 // headings (at least one); down the rows first, then over to the next
 // columns. centered places each page's block in the middle of the width.
+// Every page across after the first starts with the grid's label columns.
 QList<PrintPage> PaginateGrid(const PrintGrid& grid, QSizeF area, bool centered);
+
+// The grid's width in points: row headings and every column.
+double GridWidth(const PrintGrid& grid);
+
+// The scale (at most 1) that fits the grid's width into width; never below
+// minimum, so that a very wide sheet stays legible and goes on across pages.
+double FitScale(const PrintGrid& grid, double width, double minimum);

@@ -10,7 +10,7 @@ namespace {
 constexpr QStringView kSubKey = u"frmPrintSetup";
 
 // Value names in the order the window reads them.
-std::array<std::pair<QStringView, bool PrintOptions::*>, 10> StoredStates()
+std::array<std::pair<QStringView, bool PrintOptions::*>, 12> StoredStates()
 {
     return {{{u"PRINTTITLE", &PrintOptions::title},
              {u"SUMMARY", &PrintOptions::summary},
@@ -21,8 +21,16 @@ std::array<std::pair<QStringView, bool PrintOptions::*>, 10> StoredStates()
              {u"DATE", &PrintOptions::date},
              {u"COLOR", &PrintOptions::color},
              {u"ALL", &PrintOptions::all},
-             {u"SPECIFY", &PrintOptions::specify}}};
+             {u"SPECIFY", &PrintOptions::specify},
+             {u"FITWIDTH", &PrintOptions::fitWidth},
+             {u"REPEATLABELS", &PrintOptions::repeatLabels}}};
 }
+
+constexpr std::array<std::pair<QStringView, PaperOrientation>, 3> kOrientations{{
+    {u"Portrait", PaperOrientation::Portrait},
+    {u"Landscape", PaperOrientation::Landscape},
+    {u"Automatic", PaperOrientation::Automatic},
+}};
 
 }  // namespace
 
@@ -35,12 +43,19 @@ void ReadPrintOptions(const SettingsStore& store, PrintOptions& options)
 {
     for (const auto& [name, state] : StoredStates())
         options.*state = CheckFromText(store.GetRegValue(kSubKey, name), options.*state);
+    const QString orientation = store.GetRegValue(kSubKey, u"ORIENTATION");
+    for (const auto& [text, value] : kOrientations)
+        if (orientation.compare(text, Qt::CaseInsensitive) == 0)
+            options.orientation = value;
 }
 
 void WritePrintOptions(SettingsStore& store, const PrintOptions& options)
 {
     for (const auto& [name, state] : StoredStates())
         store.SetRegValue(kSubKey, name, CheckText(options.*state));
+    for (const auto& [text, value] : kOrientations)
+        if (options.orientation == value)
+            store.SetRegValue(kSubKey, u"ORIENTATION", text.toString());
 }
 
 QString ReadPrintTitle(SettingsStore& store)

@@ -4,6 +4,10 @@
 
 class SettingsStore;
 
+// Which way the paper turns: Automatic takes landscape when the printed
+// columns do not fit across a portrait page.
+enum class PaperOrientation { Portrait, Landscape, Automatic };
+
 // The choices of the print setup window that the settings store keeps
 // between runs ("\frmPrintSetup" values as "True"/"False"), in their design
 // state. "Column Title" is always printed and not stored.
@@ -18,6 +22,9 @@ struct PrintOptions {
     bool color = false;      // "COLOR": the case report in colour
     bool all = false;        // "ALL": the range option All
     bool specify = false;    // "SPECIFY": the range option Specify
+    PaperOrientation orientation = PaperOrientation::Automatic;  // "ORIENTATION"
+    bool fitWidth = true;      // "FITWIDTH": the area scaled down to fit across the page
+    bool repeatLabels = true;  // "REPEATLABELS": row headings and label column on every page across
     bool operator==(const PrintOptions&) const = default;
 };
 
@@ -27,7 +34,7 @@ QString DefaultPrintTitle();
 // Applies the stored states over options; a value never stored keeps the
 // state options had.
 void ReadPrintOptions(const SettingsStore& store, PrintOptions& options);
-// Stores every state.
+// Stores every state; the orientation as "Portrait", "Landscape" or "Automatic".
 void WritePrintOptions(SettingsStore& store, const PrintOptions& options);
 
 // The stored title ("PRINT_TITLE" of the settings root); when it is empty

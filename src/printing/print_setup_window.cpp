@@ -10,6 +10,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -54,6 +57,10 @@ QCheckBox* CheckBox(const QString& name, const QString& caption, bool ticked, QW
     box->setChecked(ticked);
     return box;
 }
+
+// The orientation list's items, in the order of PaperOrientation.
+const QStringList kOrientationItems{QStringLiteral("Portrait"), QStringLiteral("Landscape"),
+                                    QStringLiteral("Automatic")};
 
 // Keeps a widget's place in the layout while it is hidden.
 void KeepPlace(QWidget* widget)
@@ -154,6 +161,17 @@ void PrintSetupWindow::BuildControls()
     chkColHeader_->setVisible(false);
     chkAddPrincipal_ = CheckBox(QStringLiteral("chkAddPrincipal"), QStringLiteral("Additional Principal Payments column"),
                                 false, frame1);
+    auto* orientationLabel = NamedLabel(QStringLiteral("lblOrientation"), QStringLiteral("&Orientation"), frame1);
+    cboOrientation_ = new QComboBox(frame1);
+    cboOrientation_->setObjectName(QStringLiteral("cboOrientation"));
+    cboOrientation_->setAccessibleName(QStringLiteral("Orientation"));
+    cboOrientation_->addItems(kOrientationItems);
+    cboOrientation_->setCurrentIndex(int(PaperOrientation::Automatic));
+    orientationLabel->setBuddy(cboOrientation_);
+    chkFitWidth_ = CheckBox(QStringLiteral("chkFitWidth"), QStringLiteral("Fit to page &width"), true, frame1);
+    chkFitWidth_->setAccessibleName(QStringLiteral("Fit to page width"));
+    chkRepeatLabels_ = CheckBox(QStringLiteral("chkRepeatLabels"), QStringLiteral("R&epeat label columns"), true, frame1);
+    chkRepeatLabels_->setAccessibleName(QStringLiteral("Repeat label columns"));
 
     auto* layout = new QGridLayout(frame1);
     layout->addWidget(chkTitle_, 0, 0);
@@ -167,6 +185,13 @@ void PrintSetupWindow::BuildControls()
     layout->addWidget(chkColor_, 3, 0);
     layout->addWidget(chkColHeader_, 3, 1);
     layout->addWidget(chkAddPrincipal_, 4, 0, 1, 3);
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(orientationLabel);
+    orientation->addWidget(cboOrientation_);
+    orientation->addStretch();
+    layout->addLayout(orientation, 5, 0);
+    layout->addWidget(chkFitWidth_, 5, 1);
+    layout->addWidget(chkRepeatLabels_, 5, 2);
 
     auto* cmdPreview = new QPushButton(QStringLiteral("Pre&view..."), this);
     cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
@@ -205,9 +230,13 @@ void PrintSetupWindow::BuildControls()
 void PrintSetupWindow::Load()
 {
     const int code = request_.code;
-    SheetView* view = request_.view;
-    rowCount_ = view ? view->GetSheet().MaxRow() : 0;
+    auto* view = dynamic_cast<SheetView*>(request_.view);
+    pageArea_ = PageArea();
     if (code == ActiveSheetCode::LoanSchedule || code == ActiveSheetCode::AprSchedule)
+        rowCount_ = view ? view->GetSheet().MaxRow() : 0;
+    else
+        rowCount_ = pageArea_.last.row;
+    if (code != ActiveSheetCode::AprSummary)
         txtToRowMax_->setText(QString::number(rowCount_));
     if (code == ActiveSheetCode::AprSummary)
         chkSummary_->setChecked(false);
@@ -228,6 +257,9 @@ void PrintSetupWindow::Load()
         optAll_->setChecked(true);
     if (options.specify)
         optSpecify_->setChecked(true);
+    cboOrientation_->setCurrentIndex(int(options.orientation));
+    chkFitWidth_->setChecked(options.fitWidth);
+    chkRepeatLabels_->setChecked(options.repeatLabels);
 
     // Whole highlighted rows of the schedule become its first seven columns, all rows.
     if (code == ActiveSheetCode::LoanSchedule && view && view->GetSheet().Selection().wholeRows && rowCount_ > 0)
@@ -245,7 +277,8 @@ void PrintSetupWindow::Activate()
         lbPrintReport_->setText(QStringLiteral("Print APR Analysis Summary Report"));
         lbPrintReport_->setVisible(true);
     } else {
-        const bool highlighted = request_.view && request_.view->GetSheet().SelectionText().contains(u':');
+        const std::optional<CellRange> selection = Highlighted();
+        const bool highlighted = selection && (selection->Rows() > 1 || selection->Cols() > 1);
         optSelected_->setEnabled(highlighted);
         if (highlighted)
             optSelected_->setChecked(true);
@@ -281,6 +314,9 @@ PrintOptions PrintSetupWindow::Options() const
     options.color = chkColor_->isChecked();
     options.all = optAll_->isChecked();
     options.specify = optSpecify_->isChecked();
+    options.orientation = PaperOrientation(std::clamp(cboOrientation_->currentIndex(), 0, 2));
+    options.fitWidth = chkFitWidth_->isChecked();
+    options.repeatLabels = chkRepeatLabels_->isChecked();
     return options;
 }
 
@@ -301,14 +337,8 @@ std::optional<CellRange> PrintSetupWindow::Area() const
     input.code = request_.code;
     input.range = Range();
     input.rowCount = rowCount_;
-    if (request_.view) {
-        // Whole rows or columns run to the sheet's edge; the sheet prints up to its shown extent.
-        const Sheet& sheet = request_.view->GetSheet();
-        CellRange selection = sheet.Selection().range;
-        selection.last.row = std::min(selection.last.row, sheet.MaxRow());
-        selection.last.col = std::min(selection.last.col, sheet.MaxCol());
-        input.selection = selection;
-    }
+    input.selection = Highlighted().value_or(CellRange{{1, 1}, {0, 0}});
+    input.pageArea = pageArea_;
     input.fromRow = int(RowBoxNumber(txtFromRow_->text()).value_or(0));
     input.toRow = int(RowBoxNumber(txtToRow_->text()).value_or(0));
     input.addPrincipal = chkAddPrincipal_->isChecked();
@@ -336,13 +366,20 @@ SheetPrintJob PrintSetupWindow::Job() const
     job.footer = FooterText();
     // No area prints the header on an empty page, as an empty sheet would.
     job.area = Area().value_or(CellRange{{1, 1}, {0, 0}});
-    job.rowNumbers = chkRecNum_->isChecked();
+    // The APR schedule's row numbers are its periods: without them no column says which month a row is.
+    job.rowNumbers = chkRecNum_->isChecked() || request_.code == ActiveSheetCode::AprSchedule;
+    if (request_.code == ActiveSheetCode::AprSchedule)
+        job.rowHeadingCaption = QStringLiteral("Period");
     job.columnTitles = chkColHeader_->isChecked();
     job.gridLines = chkGridLine_->isChecked();
     job.center = chkCenter_->isChecked();
     job.color = request_.code != ActiveSheetCode::AprSummary || chkColor_->isChecked();
     if (request_.code == ActiveSheetCode::LoanSchedule && chkAddPrincipal_->isChecked())
         job.forcedColumns = {9};
+    const PrintOptions options = Options();
+    job.orientation = options.orientation;
+    job.fitWidth = options.fitWidth;
+    job.labelColumns = options.repeatLabels ? request_.labelColumns : 0;
     job.date = QDate::currentDate();
     job.documentName = DocumentName();
     return job;
@@ -350,6 +387,8 @@ SheetPrintJob PrintSetupWindow::Job() const
 
 QString PrintSetupWindow::DocumentName() const
 {
+    if (!request_.name.isEmpty())
+        return request_.name;
     switch (request_.code) {
     case ActiveSheetCode::AprSchedule: return QStringLiteral("APR Payment Schedule");
     case ActiveSheetCode::AprSummary: return QStringLiteral("APR Summary");
@@ -367,8 +406,8 @@ bool PrintSetupWindow::RangeReady()
         return false;
     }
     // The rows of Specify (the APR schedule prints them when nothing is chosen too).
-    const bool rows = (code == ActiveSheetCode::LoanSchedule && range == PrintRange::Specify)
-                      || (code == ActiveSheetCode::AprSchedule && (range == PrintRange::Specify || range == PrintRange::None));
+    const bool rows = (code != ActiveSheetCode::AprSummary && range == PrintRange::Specify)
+                      || (code == ActiveSheetCode::AprSchedule && range == PrintRange::None);
     if (!rows)
         return true;
     const QString problem = SpecifyRowsProblem(txtFromRow_->text(), txtToRow_->text(), rowCount_);
@@ -387,8 +426,9 @@ void PrintSetupWindow::PrintToPrinter()
     if (request_.view) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(DocumentName());
-        printer.setPageOrientation(QPageLayout::Portrait);
         SheetPrinter sheetPrinter(*request_.view, Job());
+        // The print dialog shows the paper turned as the sheet will print.
+        sheetPrinter.PageCount(printer);
         // Cancelling the print dialog prints nothing; the window closes all the same.
         if (services_.ChoosePrinter(printer, QStringLiteral("Print"))) {
             BusyCursor busy(services_);
@@ -436,6 +476,42 @@ void PrintSetupWindow::SavePdf()
         return;
     }
     accept();
+}
+
+std::optional<CellRange> PrintSetupWindow::Highlighted() const
+{
+    if (auto* view = dynamic_cast<const SheetView*>(request_.view)) {
+        // Whole rows or columns run to the sheet's edge; the sheet prints up to its shown extent.
+        const Sheet& sheet = view->GetSheet();
+        CellRange selection = sheet.Selection().range;
+        selection.last.row = std::min(selection.last.row, sheet.MaxRow());
+        selection.last.col = std::min(selection.last.col, sheet.MaxCol());
+        return selection;
+    }
+    if (!request_.view || !request_.view->selectionModel())
+        return std::nullopt;
+    const QModelIndexList cells = request_.view->selectionModel()->selectedIndexes();
+    if (cells.isEmpty())
+        return std::nullopt;
+    CellRange box{{cells[0].row() + 1, cells[0].column() + 1}, {cells[0].row() + 1, cells[0].column() + 1}};
+    for (const QModelIndex& cell : cells) {
+        box.first = {std::min(box.first.row, cell.row() + 1), std::min(box.first.col, cell.column() + 1)};
+        box.last = {std::max(box.last.row, cell.row() + 1), std::max(box.last.col, cell.column() + 1)};
+    }
+    return box;
+}
+
+CellRange PrintSetupWindow::PageArea() const
+{
+    if (request_.area.Rows() > 0 && request_.area.Cols() > 0)
+        return request_.area;
+    if (auto* view = dynamic_cast<const SheetView*>(request_.view)) {
+        const Sheet& sheet = view->GetSheet();
+        return {{1, 1}, {std::min(sheet.LastUsedRow(), sheet.MaxRow()), std::min(sheet.LastUsedCol(), sheet.MaxCol())}};
+    }
+    if (request_.view && request_.view->model())
+        return {{1, 1}, {request_.view->model()->rowCount(), request_.view->model()->columnCount()}};
+    return {{1, 1}, {0, 0}};
 }
 
 void PrintSetupWindow::FromRowChanged()

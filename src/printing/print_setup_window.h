@@ -11,6 +11,7 @@
 
 class DesktopServices;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -61,11 +62,16 @@ private:
     // (with the focus, when focus is set).
     void SayRowProblem(const QString& problem, bool focus);
     QString DocumentName() const;
+    // The view's highlighted cells as one range (model rows and columns from 1).
+    std::optional<CellRange> Highlighted() const;
+    // The area the request's page prints: its own, or the view's used range.
+    CellRange PageArea() const;
 
     PrintRequest request_;
     SettingsStore& settings_;
     DesktopServices& services_;
     int rowCount_ = 0;
+    CellRange pageArea_;
     bool checking_ = false;  // a row message is up
 
     QGroupBox* fmePrintArea_ = nullptr;
@@ -90,4 +96,7 @@ private:
     QCheckBox* chkColor_ = nullptr;
     QCheckBox* chkColHeader_ = nullptr;
     QCheckBox* chkAddPrincipal_ = nullptr;
+    QComboBox* cboOrientation_ = nullptr;
+    QCheckBox* chkFitWidth_ = nullptr;
+    QCheckBox* chkRepeatLabels_ = nullptr;
 };

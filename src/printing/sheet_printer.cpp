@@ -30,6 +30,8 @@ constexpr double kFooterBottom = 36;   // the footer ends 0.5 in from the bottom
 constexpr double kCellPadding = 3;
 constexpr double kBodyPointSize = 9;
 constexpr double kHeaderPointSize = 10;
+// Fit to page width shrinks no further: a wider sheet goes on across pages.
+constexpr double kMinimumFit = 0.4;
 // Screen widths are device-independent pixels at 96 per inch.
 constexpr double kPointsPerPixel = 72.0 / 96.0;
 constexpr int kDefaultColumnPixels = 64;
@@ -64,22 +66,39 @@ struct SheetPrinter::Metrics {
     double rowHeight = 0;     // points
     double headingHeight = 0;
     double rowHeadingWidth = 0;
+    QList<double> columnWidths;  // points, scaled and cut to the page
     QFont body;
     QFont header;
 };
 
-SheetPrinter::SheetPrinter(const SheetView& view, const SheetPrintJob& job) : job_(job)
+SheetPrinter::SheetPrinter(const QTableView& view, const SheetPrintJob& job) : job_(job)
 {
     const QAbstractItemModel* model = view.model();
-    const Sheet& sheet = view.GetSheet();
+    const auto* sheetView = dynamic_cast<const SheetView*>(&view);
+    // A grid's headers are its labels: printed whenever the grid shows them.
+    rowHeadings_ = sheetView ? job.rowNumbers : !view.verticalHeader()->isHidden();
+    headingsAreLabels_ = !sheetView;
+    columnTitles_ = job.columnTitles && (sheetView || !view.horizontalHeader()->isHidden());
     const int lastRow = std::min(job.area.last.row, model->rowCount());
     const int lastCol = std::min(job.area.last.col, model->columnCount());
     for (int col = std::max(1, job.area.first.col); col <= lastCol; ++col) {
-        int width = sheet.ColumnWidth(col);
-        if (width == 0 && !job.forcedColumns.contains(col))
-            continue;  // hidden on screen, hidden on paper
-        if (width <= 0)
-            width = view.horizontalHeader()->defaultSectionSize() * 100 / std::max(1, view.Zoom());
+        const bool forced = job.forcedColumns.contains(col);
+        int width = 0;
+        if (sheetView) {
+            width = sheetView->GetSheet().ColumnWidth(col);
+            if (width == 0 && !forced)
+                continue;  // hidden on screen, hidden on paper
+            if (width <= 0)
+                width = view.horizontalHeader()->defaultSectionSize() * 100 / std::max(1, sheetView->Zoom());
+        } else {
+            if (view.isColumnHidden(col - 1) && !forced)
+                continue;
+            width = view.columnWidth(col - 1);
+            // A stretched last column is as wide as the window, not its texts.
+            if (col == model->columnCount() && view.horizontalHeader()->stretchLastSection())
+                width = std::min(width, std::max(view.horizontalHeader()->sectionSizeHint(col - 1),
+                                                 kDefaultColumnPixels * 2));
+        }
         if (width <= 0)
             width = kDefaultColumnPixels;
         columns_.append(col);
@@ -87,7 +106,9 @@ SheetPrinter::SheetPrinter(const SheetView& view, const SheetPrintJob& job) : jo
         captions_.append(model->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString());
     }
     for (int row = std::max(1, job.area.first.row); row <= lastRow; ++row) {
-        rowHeadings_.append(model->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString());
+        if (!sheetView && view.isRowHidden(row - 1))
+            continue;
+        rowHeadingTexts_.append(model->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString());
         QList<Cell> line;
         line.reserve(columns_.size());
         for (int col : columns_) {
@@ -107,47 +128,76 @@ SheetPrinter::SheetPrinter(const SheetView& view, const SheetPrintJob& job) : jo
     }
 }
 
-SheetPrinter::Metrics SheetPrinter::Measure(QPagedPaintDevice& device) const
+SheetPrinter::Metrics SheetPrinter::MeasureAt(QPagedPaintDevice& device, QSizeF paper, double fit) const
 {
     Metrics m;
     m.scale = device.logicalDpiY() / 72.0;
-    m.paper = device.pageLayout().fullRect(QPageLayout::Point).size();
+    m.paper = paper;
     m.top = job_.topMarginInches * 72;
     m.area = QSizeF(std::max(72.0, m.paper.width() - 2 * kSideMargin),
                     std::max(72.0, m.paper.height() - m.top - kBottomMargin));
-    m.body = PrintFont(kBodyPointSize);
+    m.body = PrintFont(kBodyPointSize * fit);
     m.header = PrintFont(kHeaderPointSize);
     const QFontMetricsF fm(m.body, &device);
-    m.rowHeight = fm.height() / m.scale + 2 * kCellPadding / 1.5;
-    m.headingHeight = job_.columnTitles ? m.rowHeight : 0;
-    if (job_.rowNumbers) {
+    m.rowHeight = fm.height() / m.scale + 2 * kCellPadding * fit / 1.5;
+    m.headingHeight = columnTitles_ ? m.rowHeight : 0;
+    if (rowHeadings_) {
         double widest = fm.horizontalAdvance(QStringLiteral("0"));
-        for (const QString& heading : rowHeadings_)
+        for (const QString& heading : rowHeadingTexts_)
             widest = std::max(widest, fm.horizontalAdvance(heading));
-        m.rowHeadingWidth = widest / m.scale + 2 * kCellPadding;
+        if (columnTitles_)
+            widest = std::max(widest, fm.horizontalAdvance(job_.rowHeadingCaption));
+        // Long labels of a grid's header column take at most half the page.
+        // One point to spare: a text exactly as wide as its box may be elided by rounding.
+        m.rowHeadingWidth = std::min(widest / m.scale + 2 * kCellPadding * fit + 1, m.area.width() / 2);
     }
+    // A column wider than the page is cut to it: its text is elided, never cut by the paper's edge.
+    const double widest = std::max(kCellPadding * 4, m.area.width() - m.rowHeadingWidth);
+    for (double width : columnWidths_)
+        m.columnWidths.append(std::min(width * fit, widest));
     return m;
+}
+
+SheetPrinter::Metrics SheetPrinter::Measure(QPagedPaintDevice& device) const
+{
+    // The grid's natural width decides an automatic orientation and the fit.
+    QPageLayout layout = device.pageLayout();
+    layout.setOrientation(QPageLayout::Portrait);
+    const Metrics natural = MeasureAt(device, layout.fullRect(QPageLayout::Point).size(), 1);
+    PrintGrid grid;
+    grid.columnWidths = columnWidths_;
+    grid.rowHeadingWidth = natural.rowHeadingWidth;
+    bool landscape = job_.orientation == PaperOrientation::Landscape;
+    if (job_.orientation == PaperOrientation::Automatic)
+        landscape = GridWidth(grid) > natural.area.width();
+
+    device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Point).size();
+    if (!job_.fitWidth)
+        return MeasureAt(device, paper, 1);
+    const double width = std::max(72.0, paper.width() - 2 * kSideMargin);
+    return MeasureAt(device, paper, FitScale(grid, width, kMinimumFit));
 }
 
 QList<PrintPage> SheetPrinter::Pages(const Metrics& m) const
 {
     PrintGrid grid;
     grid.rowCount = int(cells_.size());
-    grid.columnWidths = columnWidths_;
+    grid.columnWidths = m.columnWidths;
     grid.rowHeight = m.rowHeight;
     grid.headingHeight = m.headingHeight;
     grid.rowHeadingWidth = m.rowHeadingWidth;
+    grid.labelColumns = job_.labelColumns;
     return PaginateGrid(grid, m.area, job_.center);
 }
 
 int SheetPrinter::PageCount(QPagedPaintDevice& device)
 {
-    return int(Pages(Measure(device)).size());
+    return std::max(1, int(Pages(Measure(device)).size()));
 }
 
 int SheetPrinter::Print(QPagedPaintDevice& device, int fromPage, int toPage)
 {
-    device.setPageOrientation(QPageLayout::Portrait);
     if (auto* printer = dynamic_cast<QPrinter*>(&device))
         printer->setFullPage(true);
     else
@@ -155,6 +205,7 @@ int SheetPrinter::Print(QPagedPaintDevice& device, int fromPage, int toPage)
 
     const Metrics metrics = Measure(device);
     const QList<PrintPage> pages = Pages(metrics);
+    const int pageCount = std::max(1, int(pages.size()));
     const int first = std::max(1, fromPage);
     const int last = toPage > 0 ? std::min(toPage, int(pages.size())) : int(pages.size());
     QPainter painter;
@@ -164,13 +215,13 @@ int SheetPrinter::Print(QPagedPaintDevice& device, int fromPage, int toPage)
     for (int number = first; number <= last; ++number) {
         if (printed > 0 && !device.newPage())
             break;
-        PaintHeaderFooter(painter, metrics, number);
-        PaintPage(painter, metrics, pages[number - 1], number);
+        PaintHeaderFooter(painter, metrics, number, pageCount);
+        PaintPage(painter, metrics, pages[number - 1]);
         ++printed;
     }
     // A sheet with nothing to print still gives one page with its header.
     if (pages.isEmpty()) {
-        PaintHeaderFooter(painter, metrics, 1);
+        PaintHeaderFooter(painter, metrics, 1, 1);
         printed = 1;
     }
     painter.end();
@@ -194,7 +245,7 @@ QByteArray SheetPrinter::Pdf()
     return bytes;
 }
 
-void SheetPrinter::PaintHeaderFooter(QPainter& painter, const Metrics& m, int number) const
+void SheetPrinter::PaintHeaderFooter(QPainter& painter, const Metrics& m, int number, int pageCount) const
 {
     const QString date = FormatDate(job_.date, u"mm/dd/yyyy");
     const double k = m.scale;
@@ -205,7 +256,8 @@ void SheetPrinter::PaintHeaderFooter(QPainter& painter, const Metrics& m, int nu
     const QFontMetricsF fm(m.header, painter.device());
     const double lineHeight = fm.lineSpacing() / k;
 
-    // Draws one section's lines from top (or upwards from bottom) with the given alignment.
+    // Draws one section's lines from top with the given alignment; a line
+    // wider than the page loses its end to an ellipsis, never half a letter.
     const auto drawSection = [&](const QList<HeaderLine>& lines, Qt::Alignment align, double top) {
         double y = top;
         for (const HeaderLine& line : lines) {
@@ -214,22 +266,25 @@ void SheetPrinter::PaintHeaderFooter(QPainter& painter, const Metrics& m, int nu
                 lineWidth += QFontMetricsF(run.bold ? bold : m.header, painter.device()).horizontalAdvance(run.text) / k;
             double x = align == Qt::AlignLeft ? left : align == Qt::AlignRight ? left + width - lineWidth
                                                                                : left + (width - lineWidth) / 2;
+            x = std::max(x, left);
             for (const HeaderRun& run : line) {
                 painter.setFont(run.bold ? bold : m.header);
                 const QFontMetricsF runMetrics(painter.font(), painter.device());
-                painter.drawText(QPointF(x * k, y * k + runMetrics.ascent()), run.text);
-                x += runMetrics.horizontalAdvance(run.text) / k;
+                const double room = std::max(0.0, left + width - x) * k;
+                const QString shown = runMetrics.elidedText(run.text, Qt::ElideRight, room);
+                painter.drawText(QPointF(x * k, y * k + runMetrics.ascent()), shown);
+                x += runMetrics.horizontalAdvance(shown) / k;
             }
             y += lineHeight;
         }
     };
     painter.setPen(Qt::black);
-    const HeaderSections header = ExpandHeaderFooter(job_.header, date, number);
+    const HeaderSections header = ExpandHeaderFooter(job_.header, date, number, pageCount);
     drawSection(header.left, Qt::AlignLeft, kHeaderTop);
     drawSection(header.center, Qt::AlignHCenter, kHeaderTop);
     drawSection(header.right, Qt::AlignRight, kHeaderTop);
 
-    const HeaderSections footer = ExpandHeaderFooter(job_.footer, date, number);
+    const HeaderSections footer = ExpandHeaderFooter(job_.footer, date, number, pageCount);
     const auto footerTop = [&](const QList<HeaderLine>& lines) {
         return m.paper.height() - kFooterBottom - lines.size() * lineHeight;
     };
@@ -238,7 +293,7 @@ void SheetPrinter::PaintHeaderFooter(QPainter& painter, const Metrics& m, int nu
     drawSection(footer.right, Qt::AlignRight, footerTop(footer.right));
 }
 
-void SheetPrinter::PaintPage(QPainter& painter, const Metrics& m, const PrintPage& page, int /*number*/) const
+void SheetPrinter::PaintPage(QPainter& painter, const Metrics& m, const PrintPage& page) const
 {
     const double k = m.scale;
     const auto box = [k](double x, double y, double w, double h) { return QRectF(x * k, y * k, w * k, h * k); };
@@ -248,7 +303,14 @@ void SheetPrinter::PaintPage(QPainter& painter, const Metrics& m, const PrintPag
     boldBody.setBold(true);
     QPen gridPen(kGridColor);
     gridPen.setWidthF(0.5 * k);
-    const double padding = kCellPadding * k;
+    const double padding = kCellPadding * k * (m.body.pointSizeF() / kBodyPointSize);
+
+    // The page's columns: the repeated labels, then its own block.
+    QList<int> columns;
+    for (int c = 0; c < page.labelColumns; ++c)
+        columns.append(c);
+    for (int c = page.firstColumn; c < page.firstColumn + page.columnCount; ++c)
+        columns.append(c);
 
     const auto drawText = [&](const QRectF& rect, const QString& text, Qt::Alignment align, const QFont& font) {
         painter.setFont(font);
@@ -264,45 +326,46 @@ void SheetPrinter::PaintPage(QPainter& painter, const Metrics& m, const PrintPag
         painter.setPen(Qt::black);
         drawText(rect, text, align, m.body);
     };
+    // Row headings of a grid are labels, read from the left.
+    const Qt::Alignment headingAlign = headingsAreLabels_ ? Qt::AlignLeft : Qt::AlignHCenter;
 
     double y = top;
     double x = left + m.rowHeadingWidth;
-    if (job_.columnTitles) {
+    if (columnTitles_) {
         if (m.rowHeadingWidth > 0)
-            drawHeading(box(left, y, m.rowHeadingWidth, m.headingHeight), QString(), Qt::AlignCenter);
-        for (int c = page.firstColumn; c < page.firstColumn + page.columnCount; ++c) {
-            drawHeading(box(x, y, columnWidths_[c], m.headingHeight), captions_[c], Qt::AlignHCenter);
-            x += columnWidths_[c];
+            drawHeading(box(left, y, m.rowHeadingWidth, m.headingHeight), job_.rowHeadingCaption, Qt::AlignHCenter);
+        for (int c : columns) {
+            drawHeading(box(x, y, m.columnWidths[c], m.headingHeight), captions_[c], Qt::AlignHCenter);
+            x += m.columnWidths[c];
         }
         y += m.headingHeight;
     }
     for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
         if (m.rowHeadingWidth > 0)
-            drawHeading(box(left, y, m.rowHeadingWidth, m.rowHeight), rowHeadings_[r], Qt::AlignHCenter);
+            drawHeading(box(left, y, m.rowHeadingWidth, m.rowHeight), rowHeadingTexts_[r], headingAlign);
         x = left + m.rowHeadingWidth;
-        const int lastColumn = page.firstColumn + page.columnCount;
         // Backgrounds and grid lines first: a long text may run over its empty neighbours.
-        for (int c = page.firstColumn; c < lastColumn; ++c) {
-            const QRectF rect = box(x, y, columnWidths_[c], m.rowHeight);
+        for (int c : columns) {
+            const QRectF rect = box(x, y, m.columnWidths[c], m.rowHeight);
             if (cells_[r][c].background.isValid())
                 painter.fillRect(rect, cells_[r][c].background);
             if (job_.gridLines) {
                 painter.setPen(gridPen);
                 painter.drawRect(rect);
             }
-            x += columnWidths_[c];
+            x += m.columnWidths[c];
         }
         x = left + m.rowHeadingWidth;
-        for (int c = page.firstColumn; c < lastColumn; ++c) {
-            const Cell& cell = cells_[r][c];
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const Cell& cell = cells_[r][columns[i]];
             const Qt::Alignment align = cell.align & Qt::AlignHorizontal_Mask;
-            double width = columnWidths_[c];
+            double width = m.columnWidths[columns[i]];
             if (!(align & (Qt::AlignRight | Qt::AlignHCenter)))
-                for (int next = c + 1; next < lastColumn && cells_[r][next].text.isEmpty(); ++next)
-                    width += columnWidths_[next];
+                for (qsizetype next = i + 1; next < columns.size() && cells_[r][columns[next]].text.isEmpty(); ++next)
+                    width += m.columnWidths[columns[next]];
             painter.setPen(cell.foreground.isValid() ? cell.foreground : QColor(Qt::black));
             drawText(box(x, y, width, m.rowHeight), cell.text, align, cell.bold ? boldBody : m.body);
-            x += columnWidths_[c];
+            x += m.columnWidths[columns[i]];
         }
         y += m.rowHeight;
     }

@@ -39,6 +39,9 @@ MainMenus MainMenus::Build(QMenuBar* bar, QWidget* owner)
     file->setObjectName(QStringLiteral("mnuFile"));
     m.mnuFileNew = AddItem(file, "mnuFileNew", QStringLiteral("&New"));
     m.mnuSpace01 = AddSeparator(file, "mnuSpace01");
+    m.mnuFilePrint = AddItem(file, "mnuFilePrint", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.mnuFilePreview = AddItem(file, "mnuFilePreview", QStringLiteral("Print Pre&view..."));
+    AddSeparator(file, "mnuSpacePrint");
     m.mnuFileExit = AddItem(file, "mnuFileExit", QStringLiteral("E&xit"));
 
     m.mnuEdit = bar->addMenu(QStringLiteral("&Edit"));

@@ -15,6 +15,8 @@ class QWidget;
 struct MainMenus {
     QAction* mnuFileNew = nullptr;
     QAction* mnuSpace01 = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFilePreview = nullptr;
     QAction* mnuFileExit = nullptr;
 
     QMenu* mnuEdit = nullptr;

@@ -8,6 +8,7 @@ class ButtonDispatch;
 class DesktopServices;
 class SettingsStore;
 class QUndoStack;
+class QTableView;
 class QWidget;
 class SheetView;
 struct MainMenus;
@@ -33,6 +34,9 @@ struct ShellContext {
     // A print command: sets ActiveSheet to the request's code and shows the
     // print setup window modally; returns when it has closed.
     std::function<void(const PrintRequest& request)> printSheet = {};
+    // Makes File "&Print..." print view with the request its page builds
+    // (a header summary, an area of its own) rather than its used range.
+    std::function<void(QTableView* view, std::function<PrintRequest()> request)> registerPrintable = {};
     // Makes sheet F1Book(index) known to the Edit menu and gives it its context menu.
     std::function<void(int index, SheetView* view)> registerSheet = {};
     // Makes a document's undo history known to the Edit menu: it acts on

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,7 +112,7 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemInOrder)
         }
     }
     const QStringList expected{
-        "&File:", "&New", "-", "E&xit",
+        "&File:", "&New", "-", "&Print... Ctrl+P", "Print Pre&view...", "-", "E&xit",
         "&Edit:", "&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "-",
         "C&ut Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "Paste &Transpose Ctrl+T",
         "&View:", "&Depreciation", "&Loan Calculator", "&Inflation Calculator", "&Annuity Calculator", "-", "&Chart",
@@ -754,6 +755,22 @@ TEST_F(MainWindowTest, EveryVisibleMenuItemIsEnabledAndActs)
                         },
                         [&] { return newMessage("Reset all cash flows data?") && sheet.Value(1, 1).IsEmpty(); }}},
         {"mnuFileExit", {[] {}, [&] { return quit.count() == 1; }}},
+        // Print and Preview open the print setup window over the sheet in front: OK prints, Cancel closes.
+        {"mnuFilePrint", {[&] {
+                              services.printToFile = dir.filePath(QStringLiteral("menu.pdf"));
+                              QTimer::singleShot(0, &w, [] {
+                                  if (auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                                      setup->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                              });
+                          },
+                          [&] { return QFile::exists(services.printToFile); }}},
+        {"mnuFilePreview", {[&] {
+                                QTimer::singleShot(50, &w, [] {
+                                    if (auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                                        setup->reject();
+                                });
+                            },
+                            [&] { return services.previews == 1; }}},
         // File > New before them left a step to take back and do again.
         {"mnuUndo", {[] {}, [&] { return sheet.Number(1, 1) == 1000.0; }}},
         {"mnuRedo", {[] {}, [&] { return sheet.Value(1, 1).IsEmpty(); }}},

@@ -48,7 +48,9 @@ TEST(PrintHeader, EightCombinationsOfSummaryTitleAndDate)
     for (const Case& c : cases)
         EXPECT_EQ(PrintHeaderText(c.summary, c.title, c.date, s, QStringLiteral("Acme")), c.header)
             << c.summary << c.title << c.date;
-    EXPECT_EQ(PrintFooterText(true), QStringLiteral("Page &P"));
+    EXPECT_EQ(PrintFooterText(true), QStringLiteral("Page &P of &N"));
+    const HeaderSections footer = ExpandHeaderFooter(PrintFooterText(true), {}, 2, 3);
+    EXPECT_EQ(footer.center, QList<HeaderLine>({{{QStringLiteral("Page 2 of 3"), false}}}));
     EXPECT_EQ(PrintFooterText(false), QString());
 }
 
@@ -111,6 +113,12 @@ TEST(PrintArea, RulesPerSheetAndRange)
         {ActiveSheetCode::AprSchedule, PrintRange::None, 1, 12, false, "A1:D12"},
         {ActiveSheetCode::AprSchedule, PrintRange::Specify, 13, 24, false, "A13:D24"},
         {ActiveSheetCode::AprSchedule, PrintRange::Selected, 0, 0, false, "B3:D40"},
+        // Any other sheet: its page's area A1:F50, whatever the loan's row count.
+        {ActiveSheetCode::None, PrintRange::All, 0, 0, false, "A1:F50"},
+        {ActiveSheetCode::FixedTerm, PrintRange::None, 0, 0, false, "A1:F50"},
+        {ActiveSheetCode::InflationTable, PrintRange::Specify, 5, 9999, false, "A5:F50"},
+        {ActiveSheetCode::None, PrintRange::Selected, 0, 0, false, "B3:D40"},
+        {ActiveSheetCode::None, PrintRange::Specify, 60, 70, false, "none"},
     };
     for (const Case& c : cases) {
         PrintAreaInput input;
@@ -121,6 +129,7 @@ TEST(PrintArea, RulesPerSheetAndRange)
         input.fromRow = c.from;
         input.toRow = c.to;
         input.addPrincipal = c.extra;
+        input.pageArea = {{1, 1}, {50, 6}};
         EXPECT_EQ(AreaText(input), QString::fromLatin1(c.area)) << c.code << int(c.range) << c.from << c.to;
     }
 
@@ -196,6 +205,52 @@ TEST(PrintPages, DownThenOverCentred)
     // A page too short for one row still takes one row per page.
     EXPECT_EQ(PaginateGrid(grid, QSizeF(400, 5), false).size(), 100);
     EXPECT_TRUE(PaginateGrid(PrintGrid{}, QSizeF(400, 400), true).isEmpty());
+}
+
+// Pages across after the first start with the label columns; the first
+// page holds them in their place.
+TEST(PrintPages, LabelColumnsRepeatOnEveryPageAcross)
+{
+    PrintGrid grid;
+    grid.rowCount = 10;
+    grid.columnWidths = {50, 100, 100, 100, 100, 100};
+    grid.rowHeight = 10;
+    grid.rowHeadingWidth = 20;
+    // 280 for columns: 50 + 100 + 100 on the first page, then 230 beside the label: two 100s, then one.
+    grid.labelColumns = 1;
+    const QList<PrintPage> pages = PaginateGrid(grid, QSizeF(300, 500), false);
+    const QList<PrintPage> expected{{0, 10, 0, 3, 0, 0}, {0, 10, 3, 2, 0, 1}, {0, 10, 5, 1, 0, 1}};
+    EXPECT_EQ(pages, expected);
+
+    // Without repeated labels the second page takes a column more and nothing is left for a third.
+    grid.labelColumns = 0;
+    const QList<PrintPage> plain = PaginateGrid(grid, QSizeF(300, 500), false);
+    EXPECT_EQ(plain, (QList<PrintPage>{{0, 10, 0, 3, 0, 0}, {0, 10, 3, 2, 0, 0}, {0, 10, 5, 1, 0, 0}}));
+    grid.columnWidths = {50, 100, 100};
+    EXPECT_EQ(PaginateGrid(grid, QSizeF(200, 500), false).size(), 2);
+
+    // A grid of labels alone has nothing to repeat them beside.
+    grid.columnWidths = {300};
+    grid.labelColumns = 1;
+    const QList<PrintPage> alone = PaginateGrid(grid, QSizeF(200, 500), false);
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_EQ(alone[0].labelColumns, 0);
+}
+
+TEST(PrintPages, FitScaleShrinksToTheWidthDownToItsFloor)
+{
+    PrintGrid grid;
+    grid.columnWidths = {100, 200, 200};
+    grid.rowHeadingWidth = 100;
+    EXPECT_DOUBLE_EQ(GridWidth(grid), 600);
+    const struct {
+        double width;
+        double minimum;
+        double scale;
+    } cases[] = {{600, 0.4, 1}, {900, 0.4, 1}, {300, 0.4, 0.5}, {120, 0.4, 0.4}, {150, 0.2, 0.25}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(FitScale(grid, c.width, c.minimum), c.scale) << c.width << ' ' << c.minimum;
+    EXPECT_DOUBLE_EQ(FitScale(PrintGrid{}, 100, 0.4), 1);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QComboBox>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,6 +37,23 @@ QString PdfText(const QString& path)
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The pages of a PDF file as pdftotext reads them.
+QStringList PdfPages(const QString& path)
+{
+    QStringList pages = PdfText(path).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Lines that begin with a payment date, as the schedule's Date column prints them.
+int DatedLines(const QString& page)
+{
+    static const QRegularExpression dated(QStringLiteral("^\\s*\\d+\\s+\\d\\d/\\d\\d/\\d{4}"),
+                                          QRegularExpression::MultilineOption);
+    return int(page.count(dated));
 }
 
 class PrintSetupTest : public ::testing::Test {
@@ -75,6 +96,31 @@ protected:
     }
     static bool Ticked(const QWidget& window, const char* name) { return Find<QCheckBox>(window, name)->isChecked(); }
     QString Stored(QStringView subKey, QStringView name) const { return harness->settings->GetRegValue(subKey, name); }
+    // The print command of an APR popup ("PopupF1Book_R2", "mnuPopupF1Book_R2Print").
+    PrintRequest PopupPrint(const char* popup, const char* item)
+    {
+        QMenu* menu = harness->menus.popups.value(QString::fromLatin1(popup));
+        QAction* action = menu ? menu->findChild<QAction*>(QString::fromLatin1(item)) : nullptr;
+        EXPECT_NE(action, nullptr) << item;
+        if (action)
+            action->trigger();
+        return harness->printRequests.isEmpty() ? PrintRequest{} : harness->printRequests.last();
+    }
+    // Sets the page layout of the window's new options.
+    static void Layout(QWidget& window, PaperOrientation orientation, bool fit, bool repeat)
+    {
+        Find<QComboBox>(window, "cboOrientation")->setCurrentIndex(int(orientation));
+        Find<QCheckBox>(window, "chkFitWidth")->setChecked(fit);
+        Find<QCheckBox>(window, "chkRepeatLabels")->setChecked(repeat);
+    }
+    // OK with the print dialog printing to a PDF file; its pages as text.
+    QStringList PrintPages(PrintSetupWindow& window, const QString& name)
+    {
+        const QString pdf = harness->dir.filePath(name);
+        harness->services.printToFile = pdf;
+        Find<QPushButton>(window, "cmdOK")->click();
+        return PdfPages(pdf);
+    }
 
     std::unique_ptr<ShellHarness> harness;
     LoanTab* tab = nullptr;
@@ -243,7 +289,7 @@ TEST_F(PrintSetupTest, HeaderSumsUpTheLoan)
     EXPECT_EQ(window->HeaderText(), QStringLiteral("&L \r\n\r\nAmount of Loan = $200,000\r\nTerm = 360  Months\r\n"
                                                    "Annual Interest Rate = 7.5 %\r\nMonthly Payment = $1,398.43"
                                                    "&C&BQuillmark Financial Services Company&R\r\n\r\n&D"));
-    EXPECT_EQ(window->FooterText(), QStringLiteral("Page &P"));
+    EXPECT_EQ(window->FooterText(), QStringLiteral("Page &P of &N"));
 }
 
 TEST_F(PrintSetupTest, PrintToAPdfFileReadsBack)
@@ -374,7 +420,7 @@ TEST_F(PrintSetupTest, CaseReportPrintsItsColumnsWithoutSummary)
     report.SetText(26, 1, QStringLiteral("    Nominal Interest Rate"));
     report.SetColumnWidth(1, 40);  // the labels run over the empty case cells beside them
     SheetView view(report, harness->services, harness->window.get());
-    const PrintRequest request{ActiveSheetCode::AprSummary, &view, {}, 4};
+    const PrintRequest request{.code = ActiveSheetCode::AprSummary, .view = &view, .lastCaseColumn = 4};
 
     auto window = Open(request);
     const QWidget& w = *window;
@@ -415,6 +461,156 @@ TEST_F(PrintSetupTest, EmptyStoredTitleFallsBackToTheDefault)
     harness->services.printToFile = pdf;
     Find<QPushButton>(*window, "cmdOK")->click();
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Quillmark Financial Services Company")));
+}
+
+TEST_F(PrintSetupTest, NewLayoutChoicesStartAutomaticAndAreStored)
+{
+    auto first = Open(PrintCommand());
+    EXPECT_EQ(Find<QComboBox>(*first, "cboOrientation")->currentText(), QStringLiteral("Automatic"));
+    EXPECT_TRUE(Ticked(*first, "chkFitWidth"));
+    EXPECT_TRUE(Ticked(*first, "chkRepeatLabels"));
+    Layout(*first, PaperOrientation::Landscape, false, false);
+    first->reject();
+    EXPECT_EQ(Stored(u"frmPrintSetup", u"ORIENTATION"), QStringLiteral("Landscape"));
+    EXPECT_EQ(Stored(u"frmPrintSetup", u"FITWIDTH"), QStringLiteral("False"));
+    EXPECT_EQ(Stored(u"frmPrintSetup", u"REPEATLABELS"), QStringLiteral("False"));
+
+    auto again = Open(PrintCommand());
+    EXPECT_EQ(Find<QComboBox>(*again, "cboOrientation")->currentText(), QStringLiteral("Landscape"));
+    EXPECT_FALSE(Ticked(*again, "chkFitWidth"));
+    EXPECT_FALSE(Ticked(*again, "chkRepeatLabels"));
+    const SheetPrintJob job = again->Job();
+    EXPECT_EQ(job.orientation, PaperOrientation::Landscape);
+    EXPECT_FALSE(job.fitWidth);
+    EXPECT_EQ(job.labelColumns, 0);
+    Find<QCheckBox>(*again, "chkRepeatLabels")->setChecked(true);
+    EXPECT_EQ(again->Job().labelColumns, 1);
+}
+
+// Automatic turns the paper for a sheet too wide for portrait, and only then.
+TEST_F(PrintSetupTest, AutomaticOrientationFollowsTheWidth)
+{
+    struct Case {
+        int columns;
+        PaperOrientation chosen;
+        QPageLayout::Orientation printed;
+    };
+    // 75 points a column: 8 are too wide for portrait Letter and fit landscape.
+    const Case cases[] = {{3, PaperOrientation::Automatic, QPageLayout::Portrait},
+                          {8, PaperOrientation::Automatic, QPageLayout::Landscape},
+                          {6, PaperOrientation::Portrait, QPageLayout::Portrait},
+                          {3, PaperOrientation::Landscape, QPageLayout::Landscape}};
+    for (const Case& c : cases) {
+        Sheet sheet(20, c.columns);
+        for (int col = 1; col <= c.columns; ++col) {
+            sheet.SetColumnWidth(col, 100);
+            sheet.SetText(1, col, QStringLiteral("x"));
+        }
+        SheetView view(sheet, harness->services, harness->window.get());
+        SheetPrintJob job;
+        job.area = {{1, 1}, {20, c.columns}};
+        job.orientation = c.chosen;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        SheetPrinter printer(view, job);
+        EXPECT_EQ(printer.PageCount(writer), 1) << c.columns;
+        EXPECT_EQ(writer.pageLayout().orientation(), c.printed) << c.columns << int(c.chosen);
+    }
+}
+
+// The loan schedule with its cumulative columns is wider than a portrait
+// page: every page across starts with the Date column, and every page says
+// which of how many it is.
+TEST_F(PrintSetupTest, ScheduleWithCumulativesHasItsDateOnEveryPage)
+{
+    Calc200k();
+    Find<QCheckBox>(*harness->window, "chkCumulative(0)")->setChecked(true);
+    auto window = Open(PrintCommand());
+    Find<QRadioButton>(*window, "optAll")->setChecked(true);
+    Layout(*window, PaperOrientation::Portrait, false, true);
+    const QStringList pages = PrintPages(*window, QStringLiteral("cumulative.pdf"));
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_LT(pages.size(), 30);
+    for (int k = 0; k < pages.size(); ++k) {
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Date"))) << k + 1;
+        EXPECT_GT(DatedLines(pages[k]), 0) << k + 1;
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Page %1 of %2").arg(k + 1).arg(pages.size()))) << k + 1;
+    }
+    // Pages across hold the cumulative and balance columns.
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Balance")));
+
+    // Without repeated labels the later pages across lose their dates.
+    auto plain = Open(PrintCommand());
+    Layout(*plain, PaperOrientation::Portrait, false, false);
+    const QStringList bare = PrintPages(*plain, QStringLiteral("bare.pdf"));
+    ASSERT_EQ(bare.size(), pages.size());
+    EXPECT_EQ(DatedLines(bare.last()), 0);
+
+    // Fit to width on automatic paper: one page across, so each page goes on
+    // from the previous one's last row; rows 1 to two pages and one row take three.
+    auto fitted = Open(PrintCommand());
+    Layout(*fitted, PaperOrientation::Automatic, true, true);
+    const QStringList all = PrintPages(*fitted, QStringLiteral("fitted.pdf"));
+    ASSERT_GE(all.size(), 3);
+    const int perPage = DatedLines(all[0]);
+    EXPECT_EQ(DatedLines(all[1]), perPage);
+    EXPECT_TRUE(all[0].contains(QStringLiteral("Balance")));
+    auto rows = Open(PrintCommand());
+    Find<QRadioButton>(*rows, "optSpecify")->setChecked(true);
+    Find<QLineEdit>(*rows, "txtToRow")->setText(QString::number(2 * perPage + 1));
+    const QStringList three = PrintPages(*rows, QStringLiteral("three.pdf"));
+    ASSERT_EQ(three.size(), 3);
+    EXPECT_TRUE(three[1].contains(QStringLiteral("Page 2 of 3")));
+    EXPECT_TRUE(three[2].contains(QStringLiteral("Page 3 of 3")));
+    EXPECT_EQ(DatedLines(three[2]), 1);
+}
+
+// Six cases of the APR summary: one page across with fit to width; without
+// it, every page across starts with the item labels.
+TEST_F(PrintSetupTest, AprSummaryOfSixCases)
+{
+    tab->LoadAprAnalysis();
+    for (int k = 0; k < 5; ++k)
+        harness->buttons->Button(20)->click();
+    const PrintRequest request = PopupPrint("PopupF1Book_R2", "mnuPopupF1Book_R2Print");
+    ASSERT_EQ(request.lastCaseColumn, 7);
+
+    auto fitted = Open(request);
+    Layout(*fitted, PaperOrientation::Automatic, true, true);
+    const QStringList one = PrintPages(*fitted, QStringLiteral("six.pdf"));
+    ASSERT_EQ(one.size(), 1);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_TRUE(one[0].contains(QStringLiteral("Case %1").arg(k))) << k;
+    EXPECT_TRUE(one[0].contains(QStringLiteral("Effective APR")));
+    EXPECT_TRUE(one[0].contains(QStringLiteral("Page 1 of 1")));
+
+    auto across = Open(request);
+    Layout(*across, PaperOrientation::Portrait, false, true);
+    const QStringList pages = PrintPages(*across, QStringLiteral("across.pdf"));
+    ASSERT_GE(pages.size(), 2);
+    for (int k = 0; k < pages.size(); ++k) {
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Item"))) << k + 1;
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Effective APR"))) << k + 1;
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Loan Amount"))) << k + 1;
+    }
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Case 6")));
+}
+
+// The APR schedule's row numbers are its periods: they print without Row Number too.
+TEST_F(PrintSetupTest, AprScheduleKeepsItsPeriods)
+{
+    tab->LoadAprAnalysis();
+    auto window = Open(PopupPrint("PopupF1Book_R", "mnuPopupF1Book_RPrint"));
+    Find<QRadioButton>(*window, "optAll")->setChecked(true);
+    Find<QCheckBox>(*window, "chkRecNum")->setChecked(false);
+    const QStringList pages = PrintPages(*window, QStringLiteral("apr.pdf"));
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Period"))) << pages[0].left(600).toStdString();
+    static const QRegularExpression last(QStringLiteral("^\\s*84\\s+\\S"), QRegularExpression::MultilineOption);
+    EXPECT_TRUE(pages.last().contains(last)) << pages.last().toStdString();
 }
 
 }  // namespace

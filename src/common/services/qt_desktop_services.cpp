@@ -21,7 +21,9 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -164,10 +166,28 @@ bool QtDesktopServices::ChoosePrinter(QPrinter& printer, const QString& title)
 void QtDesktopServices::PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint)
 {
     QPrintPreviewDialog dialog(&printer, parent_);
+    // Qt opens it small, with its toolbar cut off; a page is readable only at a good part of the screen.
+    QScreen* screen = parent_ && parent_->screen() ? parent_->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QSize least = dialog.minimumSizeHint();
+        if (const auto* toolbar = dialog.findChild<QToolBar*>())
+            least.setWidth(std::max(least.width(), toolbar->sizeHint().width() + 24));
+        dialog.setGeometry(PreviewGeometry(screen->availableGeometry(), least));
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* target) {
         paint(*target);
     });
     dialog.exec();
+}
+
+QRect PreviewGeometry(const QRect& available, const QSize& least)
+{
+    const QSize size = QSize(available.width() * 9 / 10, available.height() * 9 / 10)
+                           .expandedTo(least)
+                           .boundedTo(available.size());
+    QRect geometry(QPoint(0, 0), size);
+    geometry.moveCenter(available.center());
+    return geometry;
 }
 
 void QtDesktopServices::Beep()

@@ -2,7 +2,15 @@
 
 #include "common/services/desktop_services.h"
 
+#include <QRect>
+#include <QSize>
+
 class QWidget;
+
+// Where a print preview opens on a screen's available area: nine tenths of
+// it each way, centred, and never narrower or lower than least (its whole
+// toolbar) unless the screen itself is.
+QRect PreviewGeometry(const QRect& available, const QSize& least);
 
 // The real desktop: QMessageBox, QFileDialog, QInputDialog, the clipboard,
 // QDesktopServices, QProcess, QPrintDialog and QPrintPreviewDialog.
