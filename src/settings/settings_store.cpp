@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -38,7 +39,24 @@ SettingsStore::SettingsStore(const QString& filePath)
     // of its keys is asked for, and then looks in the section sorting just
     // before the key, so a hand-made [frmMain/0] would hide [frmMain]'s
     // values until the first write.
-    (void)settings_->allKeys();
+    const QStringList keys = settings_->allKeys();
+    // A hand-made [/frmMain] or "a//b" is kept under a name no lookup can
+    // reach, and the next write would move it to the name that is looked up,
+    // so a value would appear from nowhere. Such keys are dropped now, the
+    // readable values kept as they read.
+    const auto unreachable = [](const QString& key) {
+        return key.startsWith(QLatin1Char('/')) || key.endsWith(QLatin1Char('/')) || key.contains(QLatin1String("//"));
+    };
+    if (std::any_of(keys.cbegin(), keys.cend(), unreachable)) {
+        QList<std::pair<QString, QVariant>> readable;
+        for (const QString& key : keys) {
+            if (!unreachable(key))
+                readable.append({key, settings_->value(key)});
+        }
+        settings_->clear();
+        for (const auto& [key, value] : readable)
+            settings_->setValue(key, value);
+    }
 }
 
 SettingsStore::~SettingsStore() = default;

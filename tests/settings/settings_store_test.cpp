@@ -18,6 +18,35 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
     QString Path() const { return dir.filePath(QStringLiteral("settings.conf")); }
+
+    struct Key {
+        QStringView subKey;
+        QStringView name;
+    };
+    // Each value reads as expected from the file as found and again from a
+    // copy after storing another value has rewritten the whole file.
+    void ExpectSameBeforeAndAfterAWrite(const QByteArray& bytes, const QList<Key>& keys, const QStringList& expected)
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        const auto readAll = [&keys](const SettingsStore& store) {
+            QStringList texts;
+            for (const Key& key : keys)
+                texts.append(store.GetRegValue(key.subKey, key.name));
+            return texts;
+        };
+        SettingsStore store(Path());
+        EXPECT_EQ(readAll(store), expected);
+        store.SetRegValue(u"frmLinks", u"WRITTEN", QStringLiteral("120"));
+        const QString copy = dir.filePath(QStringLiteral("copy.conf"));
+        ASSERT_TRUE(QFile::copy(Path(), copy));
+        SettingsStore reread(copy);
+        EXPECT_EQ(readAll(reread), expected);
+        EXPECT_EQ(reread.GetRegValue(u"frmLinks", u"WRITTEN"), QStringLiteral("120"));
+    }
+
     QTemporaryDir dir;
 };
 
@@ -81,27 +110,28 @@ TEST_F(SettingsStoreTest, DamagedValuesReadTheSameBeforeAndAfterAWrite)
     // back escaped.
     static const char kDamaged[] = "[frmMain]\nTOP=4\0\0\x30\x30\nfrmLinks\\HEIGHT=400, \0 20\nTAB=2\n"
                                    "PRINT_TITLE=Ann, Bob\nINI=/home/a, @b\n";
-    QFile file(Path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(kDamaged, sizeof kDamaged - 1), qint64(sizeof kDamaged - 1));
-    file.close();
-    const auto readAll = [](const SettingsStore& store) {
-        return QStringList{store.GetRegValue(SettingsStore::Root, u"TOP"),
-                           store.GetRegValue(u"frmLinks", u"HEIGHT"), store.GetRegValue(SettingsStore::Root, u"TAB"),
-                           store.GetRegValue(SettingsStore::Root, u"PRINT_TITLE"),
-                           store.GetRegValue(SettingsStore::Root, u"INI")};
-    };
-    const QStringList expected{QString(), QString(), QStringLiteral("2"), QStringLiteral("Ann,Bob"),
-                               QStringLiteral("/home/a,@b")};
-    SettingsStore store(Path());
-    EXPECT_EQ(readAll(store), expected);
-    // Storing another value rewrites the whole file; every value reads as before.
-    store.SetRegValue(u"frmLinks", u"TOP", QStringLiteral("120"));
-    const QString copy = dir.filePath(QStringLiteral("copy.conf"));
-    ASSERT_TRUE(QFile::copy(Path(), copy));
-    SettingsStore reread(copy);
-    EXPECT_EQ(readAll(reread), expected);
-    EXPECT_EQ(reread.GetRegValue(u"frmLinks", u"TOP"), QStringLiteral("120"));
+    ExpectSameBeforeAndAfterAWrite(QByteArray(kDamaged, sizeof kDamaged - 1),
+                                   {{SettingsStore::Root, u"TOP"},
+                                    {u"frmLinks", u"HEIGHT"},
+                                    {SettingsStore::Root, u"TAB"},
+                                    {SettingsStore::Root, u"PRINT_TITLE"},
+                                    {SettingsStore::Root, u"INI"}},
+                                   {QString(), QString(), QStringLiteral("2"), QStringLiteral("Ann,Bob"),
+                                    QStringLiteral("/home/a,@b")});
+}
+
+TEST_F(SettingsStoreTest, KeysNoLookupReachesStayUnreadAfterAWrite)
+{
+    // The settings library keeps [/frmMain] and "a//b" under names no lookup
+    // reaches, and its writer would move them to names that are looked up.
+    ExpectSameBeforeAndAfterAWrite("[/frmMain]\nTAB=3\n[frmMain]\nINI=/home/a\n/LOAN=1\n[frmMain//frmLinks]\nTOP=7\n"
+                                   "[frmMain/frmLinks]\nLEFT=9\n",
+                                   {{SettingsStore::Root, u"TAB"},
+                                    {SettingsStore::Root, u"INI"},
+                                    {SettingsStore::Root, u"LOAN"},
+                                    {u"frmLinks", u"TOP"},
+                                    {u"frmLinks", u"LEFT"}},
+                                   {QString(), QStringLiteral("/home/a"), QString(), QString(), QStringLiteral("9")});
 }
 
 TEST_F(SettingsStoreTest, UnchangedTextCostsNoWrite)
