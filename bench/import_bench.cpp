@@ -11,6 +11,7 @@
 #include "investment/summary_report_page.h"
 #include "support/shell_harness.h"
 #include "support/test_workbooks.h"
+#include "ui_bench_frames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,9 +126,11 @@ void BM_ImportToSummaryReport(benchmark::State& state)
         app.tabs.tabInvst->setCurrentIndex(3);
         QApplication::processEvents();
         state.ResumeTiming();
+        const FirstActionClock clock(state);
         import->click();
         QApplication::processEvents();
         app.window->repaint();
+        clock.Stop();
     }
     const GridModel& report = app.investment->Report().Panel().Report();
     if (report.Cols() != kSheets + 1 || !app.services.messages.isEmpty())
@@ -135,7 +138,12 @@ void BM_ImportToSummaryReport(benchmark::State& state)
     state.counters["cases"] = report.Cols() - 1;
     state.counters["max_step_ms"] = double(app.services.longestProgressGapMs);
 }
-BENCHMARK(BM_ImportToSummaryReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportToSummaryReport)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -99,14 +99,13 @@ void Largest(UiBenchApp& app)
     ScheduleShowing(app);
 }
 
-// Calc on the entry form, the loan already at that size.
+// Calc on the entry form, the loan typed at that size; the first one is the
+// first Calc of the process.
 void BM_LoanCalc(benchmark::State& state)
 {
     const int periods = int(state.range(0));
-    UiBenchApp& app = UiBenchApp::For("calc" + std::to_string(periods), [periods](UiBenchApp& app) {
-        TypeLoan(app, YearsFor(periods));
-        ClickCalc(app, 8);
-    });
+    UiBenchApp& app = UiBenchApp::For("calc" + std::to_string(periods),
+                                      [periods](UiBenchApp& app) { TypeLoan(app, YearsFor(periods)); });
     TimeFrames(state, app, {}, [&] { ClickCalc(app, 8); });
 }
 UI_BENCHMARK(BM_LoanCalc)->Arg(360)->Arg(6000);
@@ -182,6 +181,31 @@ void BM_MainTabChange(benchmark::State& state)
         [&] { tabMain->setCurrentIndex(tab); });
 }
 UI_BENCHMARK(BM_MainTabChange)->DenseRange(0, 4);
+
+// The first change of the main tab to tab k in a fresh window, nothing
+// calculated yet; then back and forth between the Investment tab and tab k.
+void BM_FirstTabSwitch(benchmark::State& state)
+{
+    const int tab = int(state.range(0));
+    UiBenchApp& app = UiBenchApp::For("first tab" + std::to_string(tab));
+    QTabWidget* tabMain = app.tabs.tabMain;
+    TimeFrames(
+        state, app, [&] { tabMain->setCurrentIndex(MainTabs::Investment); }, [&] { tabMain->setCurrentIndex(tab); });
+}
+UI_BENCHMARK(BM_FirstTabSwitch)->DenseRange(1, 4);
+
+// Choosing "Day" in the period list over 50 years (18,252 rows) from "Month".
+void BM_DepreciationChooseDay(benchmark::State& state)
+{
+    UiBenchApp& app = UiBenchApp::For("choose day", [](UiBenchApp& app) {
+        DailyDepreciation(app);
+        Choose(app, "cboType", QStringLiteral("Month"));
+    });
+    TimeFrames(
+        state, app, [&] { Choose(app, "cboType", QStringLiteral("Month")); },
+        [&] { Choose(app, "cboType", QStringLiteral("Day")); });
+}
+UI_BENCHMARK(BM_DepreciationChooseDay);
 
 // cmd(4) "Calc" with 50 years of daily depreciation (18,252 rows).
 void BM_DepreciationDailyCalc(benchmark::State& state)

@@ -178,4 +178,20 @@ void BM_AnnuityPayoutChart(benchmark::State& state)
 }
 UI_BENCHMARK(BM_AnnuityPayoutChart);
 
+// A change of the chart tab (0 Schedule, 1 Summary) in the open savings
+// chart of 32,767 years.
+void BM_AnnuityChartTabChange(benchmark::State& state)
+{
+    const int page = int(state.range(0));
+    UiBenchApp& app = UiBenchApp::For("annuity chart tab" + std::to_string(page), [](UiBenchApp& app) {
+        Savings(app, "32767", false);
+        app.buttons->Button(13)->click();
+        app.buttons->Button(12)->click();
+    });
+    auto* tabs = app.window->findChild<AnnuityChartWindow*>()->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+    TimeFrames(
+        state, app, [&] { tabs->setCurrentIndex(1 - page); }, [&] { tabs->setCurrentIndex(page); });
+}
+UI_BENCHMARK(BM_AnnuityChartTabChange)->DenseRange(0, 1);
+
 }  // namespace

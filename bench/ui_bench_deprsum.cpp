@@ -141,6 +141,7 @@ void BM_DeprSummaryAddItem(benchmark::State& state)
     auto* add = bench.window->findChild<QPushButton*>(QStringLiteral("cmdDpr(4)"));
     PaintCounter painted(bench.page->Grid()->viewport());
     for (auto _ : state) {
+        const FirstActionClock clock(state);
         painted.paints = 0;
         bench.window->Tabs().tabDpr2->setCurrentIndex(0);
         add->click();
@@ -148,6 +149,7 @@ void BM_DeprSummaryAddItem(benchmark::State& state)
         dialog->findChild<QLineEdit*>(QStringLiteral("txtTitle"))->setText(QStringLiteral("Delivery van"));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         bench.Settle();
+        clock.Stop();
 
         state.PauseTiming();
         if (bench.page->ItemCount() != int(state.range(0)) + 1 || painted.paints == 0)
@@ -157,7 +159,7 @@ void BM_DeprSummaryAddItem(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DeprSummaryAddItem)->Arg(0)->Arg(kDeprMaxItems - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+UI_BENCHMARK(BM_DeprSummaryAddItem)->Arg(0)->Arg(kDeprMaxItems - 1);
 
 // Open in the zoom window: the largest worksheet file read, checked,
 // formatted and painted.
@@ -175,9 +177,11 @@ void BM_DeprSummaryOpenLargest(benchmark::State& state)
     auto* open = zoom->findChild<QToolButton*>(QStringLiteral("cmd(1)"));
     PaintCounter painted(zoom->Grid()->viewport());
     for (auto _ : state) {
+        const FirstActionClock clock(state);
         painted.paints = 0;
         open->click();
         DeprSummaryBench::Settle();
+        clock.Stop();
 
         state.PauseTiming();
         if (zoom->Grid()->Grid().Rows() != kDeprMaxItems + 2 || painted.paints == 0)
@@ -187,24 +191,25 @@ void BM_DeprSummaryOpenLargest(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DeprSummaryOpenLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+UI_BENCHMARK(BM_DeprSummaryOpenLargest);
 
-// Zoom: the largest worksheet copied into the zoom window and painted.
+// Zoom: the largest worksheet copied into the zoom window and painted; the
+// first one makes the window.
 void BM_DeprSummaryZoomLargest(benchmark::State& state)
 {
     DeprSummaryBench bench(kDeprMaxItems);
     auto* zoom = bench.window->findChild<QPushButton*>(QStringLiteral("cmdZoom(1)"));
-    zoom->click();
-    DeprSummaryBench::Settle();
-    PaintCounter painted(bench.page->ZoomWindow()->Grid()->viewport());
     for (auto _ : state) {
+        const FirstActionClock clock(state);
         zoom->click();
         DeprSummaryBench::Settle();
+        clock.Stop();
     }
-    if (painted.paints < state.iterations())
-        state.SkipWithError("the zoom window was not repainted");
+    DeprZoomWindow* window = bench.page->ZoomWindow();
+    if (!window || !window->isVisible() || window->Grid()->Grid().Rows() != kDeprMaxItems + 2)
+        state.SkipWithError("the zoom window does not show the worksheet");
 }
-BENCHMARK(BM_DeprSummaryZoomLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+UI_BENCHMARK(BM_DeprSummaryZoomLargest);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,33 @@ template <class App> void ReleaseCachedApp()
     CachedAppSlot<App>().reset();
 }
 
+// The process's first timed action, reported beside the median as
+// "first_ms" when QUILLMARK_BENCH_FIRST is set. bench/first_and_again.sh runs
+// each case alone in a fresh process with it set, so the figure is what the
+// user meets the first time: fonts, glyph caches, lazily made pages and
+// windows, first allocations of large models.
+inline void NoteFirstAction(benchmark::State& state, double milliseconds)
+{
+    static const bool wanted = qEnvironmentVariableIsSet("QUILLMARK_BENCH_FIRST");
+    static const double first = milliseconds;
+    if (wanted)
+        state.counters["first_ms"] = first;
+}
+
+// Times an action written out in a case's own loop for NoteFirstAction.
+class FirstActionClock {
+public:
+    explicit FirstActionClock(benchmark::State& state) : state_(state) {}
+    void Stop() const
+    {
+        NoteFirstAction(state_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    }
+
+private:
+    benchmark::State& state_;
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 // One timed action per iteration: prepare (untimed), then the action and
 // its frame. Each case runs as repetitions of one iteration, so the median
 // reported is the median of single actions.
@@ -63,8 +91,10 @@ void TimeFrames(benchmark::State& state, App& app, const std::function<void()>& 
             prepare();
         app.Frame();
         state.ResumeTiming();
+        const FirstActionClock clock(state);
         action();
         app.Frame();
+        clock.Stop();
     }
 }
 

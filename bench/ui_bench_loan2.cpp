@@ -10,6 +10,7 @@
 #include "support/shell_harness.h"
 #include "ui_bench_frames.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,14 +80,13 @@ void BalloonLoan(UiBenchApp& app, int months)
 }
 
 // cmd(18) "Calc" at 6,001 periods, again with the schedule already there
-// (first = 0) or right after a 60-period run (first = 1); the schedule page
-// in front shows the new rows.
+// (first = 0; its first run is the first Calc of the process) or right after
+// a 60-period run (first = 1); the schedule page in front shows the new rows.
 void BM_BalloonCalc6001(benchmark::State& state)
 {
     const bool first = state.range(0) == 1;
     UiBenchApp& app = UiBenchApp::For(first ? "balloonFirst" : "balloon", [](UiBenchApp& app) {
         BalloonLoan(app, 6001);
-        app.Click(18);
         app.tabs.tabBalloon->setCurrentIndex(1);
     });
     TimeFrames(
@@ -114,25 +114,76 @@ void BM_AprReCalc(benchmark::State& state)
 }
 UI_BENCHMARK(BM_AprReCalc);
 
-// cmd(7) opens the loan charts of a 500-year monthly loan (6,000 payments)
-// with the given chart tab in front: 0 Cumulative (500 yearly rows), 1 per
-// Payment (6,000 rows), 2 Summary.
+// A 500-year monthly loan (6,000 payments) calculated.
+void Loan6000(UiBenchApp& app)
+{
+    app.Set("txtP", QStringLiteral("200000"));
+    app.Set("txtI", QStringLiteral("7.5"));
+    app.Set("txtN", QStringLiteral("500"));
+    app.Click(8);
+}
+
+QTabWidget* ChartTabs(UiBenchApp& app)
+{
+    return app.loan->ChartWindow()->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+}
+
+// cmd(7) opens the loan charts of the 6,000-payment loan with the given
+// chart tab in front: 0 Cumulative (500 yearly rows; the first open of the
+// process), 1 per Payment (6,000 rows), 2 Summary.
 void BM_LoanChartOpen6000(benchmark::State& state)
 {
     const int page = int(state.range(0));
     UiBenchApp& app = UiBenchApp::For("chart" + std::to_string(page), [page](UiBenchApp& app) {
-        app.Set("txtP", QStringLiteral("200000"));
-        app.Set("txtI", QStringLiteral("7.5"));
-        app.Set("txtN", QStringLiteral("500"));
-        app.Click(8);
+        Loan6000(app);
+        if (page == 0)
+            return;
         app.Click(7);
-        app.loan->ChartWindow()->findChild<QTabWidget*>(QStringLiteral("tabMain"))->setCurrentIndex(page);
+        ChartTabs(app)->setCurrentIndex(page);
+        app.loan->ChartWindow()->close();
     });
     TimeFrames(
-        state, app, [&] { app.loan->ChartWindow()->close(); }, [&] { app.Click(7); });
+        state, app,
+        [&] {
+            if (QWidget* window = app.loan->ChartWindow())
+                window->close();
+        },
+        [&] { app.Click(7); });
     state.counters["rows"] = app.loan->ChartWindow()->Chart(page == 1 ? 3 : 1)->Model().Rows();
 }
 UI_BENCHMARK(BM_LoanChartOpen6000)->DenseRange(0, 2);
+
+// A change of the chart tab to tab k (from the tab before it) in the open
+// charts of the 6,000-payment loan.
+void BM_LoanChartTabChange(benchmark::State& state)
+{
+    const int page = int(state.range(0));
+    UiBenchApp& app = UiBenchApp::For("chart tab" + std::to_string(page), [](UiBenchApp& app) {
+        Loan6000(app);
+        app.Click(7);
+    });
+    QTabWidget* tabs = ChartTabs(app);
+    TimeFrames(
+        state, app, [&] { tabs->setCurrentIndex((page + tabs->count() - 1) % tabs->count()); },
+        [&] { tabs->setCurrentIndex(page); });
+}
+UI_BENCHMARK(BM_LoanChartTabChange)->DenseRange(0, 2);
+
+// The per Payment chart of 6,000 payments from "Bar" to "Line".
+void BM_LoanChartBarToLine(benchmark::State& state)
+{
+    UiBenchApp& app = UiBenchApp::For("bar to line", [](UiBenchApp& app) {
+        Loan6000(app);
+        app.Click(7);
+        ChartTabs(app)->setCurrentIndex(1);
+    });
+    const auto option = [&app](int index) {
+        return app.loan->ChartWindow()->findChild<QAbstractButton*>(QStringLiteral("optChart3(%1)").arg(index));
+    };
+    TimeFrames(
+        state, app, [&] { option(0)->click(); }, [&] { option(1)->click(); });
+}
+UI_BENCHMARK(BM_LoanChartBarToLine);
 
 }  // namespace
 
