@@ -133,7 +133,11 @@ std::optional<int> AddCaseToReport(GridModel& report, const ReportCaseInput& inp
     report.SetText(ReportRow::Period, col, input.periodText);
     for (int k = 0; k < n; ++k) {
         report.SetText(ReportRow::FirstFlow + k, col, Money(input.flows[size_t(k)]));
-        report.SetText(ReportRow::FirstFlow + k, 0, QString::number(input.firstRow + k));
+        // The row labels are a header: rewriting an unchanged one would have
+        // the view lay out its header again, once per row and case.
+        const QString label = QString::number(input.firstRow + k);
+        if (report.Text(ReportRow::FirstFlow + k, 0) != label)
+            report.SetText(ReportRow::FirstFlow + k, 0, label);
     }
     report.SetText(ReportRow::DiscountRate, col, Rate(input.discountRate));
     report.SetText(ReportRow::Sum, col, MoneyMeasure(input.results.sum));

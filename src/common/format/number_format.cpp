@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -183,14 +184,20 @@ QString Render(const Section& section, const Digits& digits, const QLocale& loca
         integer.insert(0, static_cast<std::size_t>(section.requiredIntegerDigits) - integer.size(), '0');
     const auto count = static_cast<qsizetype>(integer.size());
 
-    // The integer part is built right to left, one piece at a time.
-    QStringList reversed;
+    // The integer part is built right to left, each piece written backwards,
+    // and turned around at the end: no string per digit.
+    std::u16string reversed;
+    reversed.reserve(std::size_t(count) * 2 + 8);
+    const auto appendReversed = [&reversed](QStringView piece) {
+        for (qsizetype i = piece.size(); i-- > 0;)
+            reversed.push_back(piece[i].unicode());
+    };
     qsizetype next = count - 1;  // index of the next integer digit to place
     auto placeDigit = [&] {
-        reversed.append(QString(QLatin1Char(integer[static_cast<std::size_t>(next)])));
+        reversed.push_back(char16_t(integer[static_cast<std::size_t>(next)]));
         const qsizetype fromRight = count - 1 - next;
         if (section.grouping && next > 0 && (fromRight + 1) % 3 == 0)
-            reversed.append(group);
+            appendReversed(group);
         --next;
     };
     if (section.integerPlaceholders == 0 && section.HasPlaceholders()) {
@@ -201,7 +208,7 @@ QString Render(const Section& section, const Digits& digits, const QLocale& loca
     int placeholdersLeft = section.integerPlaceholders;
     for (auto it = section.integerPart.rbegin(); it != section.integerPart.rend(); ++it) {
         if (!it->IsDigit()) {
-            reversed.append(it->text);
+            appendReversed(it->text);
             continue;
         }
         if (--placeholdersLeft == 0) {
@@ -212,9 +219,10 @@ QString Render(const Section& section, const Digits& digits, const QLocale& loca
         }
     }
 
+    std::reverse(reversed.begin(), reversed.end());
     QString out;
-    for (auto it = reversed.crbegin(); it != reversed.crend(); ++it)
-        out += *it;
+    out.reserve(qsizetype(reversed.size()) + section.fractionPlaceholders + 4);
+    out.append(reinterpret_cast<const QChar*>(reversed.data()), qsizetype(reversed.size()));
     if (section.hasPoint)
         out += locale.decimalPoint();
 

@@ -64,6 +64,23 @@ void GridModel::Resize(int rows, int cols)
         data.cells.resize(Offset(rows, cols));
         if (!data.unfilled.empty())
             data.unfilled.resize(std::size_t(rows), 0);
+    } else if (cols > data.cols) {
+        // Wider: the rows move apart within the same storage, the last row
+        // first, so a report that gains a case at a time does not copy every
+        // cell into new storage each time.
+        FillAll();
+        const int keepRows = std::min(rows, data.rows);
+        data.cells.resize(Offset(keepRows, data.cols));
+        data.cells.resize(Offset(rows, cols));
+        const auto cells = data.cells.begin();
+        for (int r = keepRows - 1; r >= 0; --r) {
+            const auto row = cells + std::ptrdiff_t(Offset(r, cols));
+            if (r > 0)
+                std::move_backward(cells + std::ptrdiff_t(Offset(r, data.cols)),
+                                   cells + std::ptrdiff_t(Offset(r, data.cols) + data.cols), row + data.cols);
+            std::fill(row + data.cols, row + cols, GridCell{});
+        }
+        data.columnWidths.resize(std::size_t(cols), kGridDefaultColumnWidth);
     } else {
         FillAll();
         std::vector<GridCell> cells(Offset(rows, cols));

@@ -78,6 +78,41 @@ TEST(GridModelTest, ResizeKeepsExistingCellsAndCutsFixedCounts)
     EXPECT_EQ(grid.FixedRows(), grid.Rows());
 }
 
+TEST(GridModelTest, WideningKeepsEveryCellInItsPlaceAndAddsEmptyColumns)
+{
+    // Every cell styled, so a style left behind in a new column would show.
+    const auto styled = [](int rows, int cols) {
+        GridModel grid = NumberedRows(rows, cols);
+        grid.SetBackground(grid.All(), CellColor::FromRgb(200, 220, 240));
+        grid.SetBold(grid.All(), true);
+        return grid;
+    };
+    struct Case {
+        const char* name;
+        int rows;
+        int cols;
+        std::function<void(GridModel&)> widen;
+    };
+    const Case cases[] = {
+        {"one column at a time", 6, 3, [](GridModel& g) { for (int c = 4; c <= 9; ++c) g.SetCols(c); }},
+        {"wider and taller", 4, 2, [](GridModel& g) { g.Resize(7, 5); }},
+        {"wider and shorter", 5, 2, [](GridModel& g) { g.Resize(3, 6); }},
+        {"from no columns", 3, 0, [](GridModel& g) { g.SetCols(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridModel before = styled(c.rows, c.cols);
+        GridModel grid = before;
+        c.widen(grid);
+        for (int r = 0; r < grid.Rows(); ++r) {
+            for (int col = 0; col < grid.Cols(); ++col) {
+                const bool kept = r < before.Rows() && col < before.Cols();
+                EXPECT_EQ(grid.Cell(r, col), kept ? before.Cell(r, col) : GridCell{}) << r << "," << col;
+            }
+        }
+    }
+}
+
 TEST(GridModelTest, CountsAreCutToTheLimits)
 {
     GridModel grid(-3, -1);
