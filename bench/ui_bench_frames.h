@@ -98,7 +98,12 @@ void TimeFrames(benchmark::State& state, App& app, const std::function<void()>& 
     }
 }
 
-inline constexpr int kUiRepetitions = 15;
+// 15, or QUILLMARK_BENCH_REPETITIONS (1 profiles the first action alone).
+inline const int kUiRepetitions = [] {
+    bool ok = false;
+    const int repetitions = qEnvironmentVariableIntValue("QUILLMARK_BENCH_REPETITIONS", &ok);
+    return ok && repetitions > 0 ? repetitions : 15;
+}();
 
 // Wall time, milliseconds, single-action repetitions, aggregates only.
 #define UI_BENCHMARK(fn)                                                                                             \
