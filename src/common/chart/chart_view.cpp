@@ -48,6 +48,62 @@ constexpr double kBarWidth = 0.7;
 // nothing more than the outline does.
 constexpr double kThinnestBar = 3.0;
 
+// The points of series s's line. A line of many more rows than the plot
+// has pixel columns keeps, per column, its first, lowest, highest and last
+// point in row order: they draw the same pixels as every point would, and
+// Qt Charts strokes the whole path again for every change.
+QList<QPointF> LinePoints(const ChartModel& model, int s, int columns)
+{
+    const int rows = model.Rows();
+    QList<QPointF> points;
+    const auto add = [&points, &model, s](int row) {
+        if (const std::optional<double> value = model.Value(row, s))
+            points.append(QPointF(row, *value));
+    };
+    if (rows <= 4 * columns) {
+        points.reserve(rows);
+        for (int row = 0; row < rows; ++row)
+            add(row);
+        return points;
+    }
+    points.reserve(4 * columns);
+    for (int step = 0; step < columns; ++step) {
+        const int first = int(qint64(step) * rows / columns);
+        const int end = int(qint64(step + 1) * rows / columns);
+        int firstRow = -1;
+        int lastRow = -1;
+        int lowRow = -1;
+        int highRow = -1;
+        double low = 0.0;
+        double high = 0.0;
+        for (int row = first; row < end; ++row) {
+            const std::optional<double> value = model.Value(row, s);
+            if (!value)
+                continue;
+            if (firstRow < 0 || *value < low) {
+                low = *value;
+                lowRow = row;
+            }
+            if (firstRow < 0 || *value > high) {
+                high = *value;
+                highRow = row;
+            }
+            if (firstRow < 0)
+                firstRow = row;
+            lastRow = row;
+        }
+        if (firstRow < 0)
+            continue;
+        std::array<int, 4> kept{firstRow, lowRow, highRow, lastRow};
+        std::sort(kept.begin(), kept.end());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i == 0 || kept[i] != kept[i - 1])
+                add(kept[i]);
+        }
+    }
+    return points;
+}
+
 QColor SeriesColor(int series)
 {
     return QColor::fromRgb(kColors[size_t(series) % kColors.size()]);
@@ -337,13 +393,7 @@ void ChartView::BuildBarsAndLines()
         const QColor color = SeriesColor(s);
         auto* line = new QLineSeries;
         line->setName(model_.SeriesLabel(s));
-        QList<QPointF> points;
-        points.reserve(rows);
-        for (int row = 0; row < rows; ++row) {
-            if (const std::optional<double> value = model_.Value(row, s))
-                points.append(QPointF(row, *value));
-        }
-        line->replace(points);
+        line->replace(LinePoints(model_, s, plotWidth));
         QPen pen(color, 2.2);
         pen.setStyle(kDashes[size_t(s) % kDashes.size()]);
         line->setPen(pen);

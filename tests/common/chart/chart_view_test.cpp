@@ -217,6 +217,38 @@ TEST_F(ChartViewTest, LinesSkipMissingValuesAndLongAxesThinTheirLabels)
     EXPECT_EQ(labels[1].toInt() % 10, 0) << "then round period numbers";
 }
 
+TEST_F(ChartViewTest, LongLinesKeepTheirEndsAndExtremesWithinTheWidth)
+{
+    constexpr int kRows = 6000;
+    const auto valueAt = [](int row) { return row == 4321 ? 1e6 : row == 1234 ? -1e6 : (row * 37 % 101) - 50.0; };
+    ChartModel& chart = view->Model();
+    {
+        const ChartModel::Batch batch(chart);
+        chart.SetType(ChartType::Line);
+        chart.Resize(kRows, 1);
+        for (int row = 0; row < kRows; ++row) {
+            if (row < 2000 || row > 2100)  // a gap the line passes over
+                chart.SetValue(row, 0, valueAt(row));
+        }
+    }
+    Settle();
+    ASSERT_EQ(SeriesOf<QLineSeries>().size(), 1);
+    const QList<QPointF> points = SeriesOf<QLineSeries>()[0]->points();
+    // At most four points per pixel column of the 480-pixel view.
+    EXPECT_LE(points.size(), 4 * view->width());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const int row = int(points[i].x());
+        EXPECT_EQ(points[i].y(), valueAt(row)) << "row " << row;
+        EXPECT_FALSE(row >= 2000 && row <= 2100) << "row " << row << " has no value";
+        if (i > 0)
+            EXPECT_GT(points[i].x(), points[i - 1].x());
+    }
+    EXPECT_EQ(points.first().x(), 0);
+    EXPECT_EQ(points.last().x(), kRows - 1);
+    EXPECT_TRUE(points.contains(QPointF(4321, 1e6)));
+    EXPECT_TRUE(points.contains(QPointF(1234, -1e6)));
+}
+
 TEST_F(ChartViewTest, PieHasASlicePerSeriesWithItsShare)
 {
     ChartModel& chart = view->Model();
