@@ -215,7 +215,7 @@ void ShootAnnuityCharts(MainWindow& window, const std::function<void(QWidget*, c
 }
 
 // The loan chart window's three charts for the example loan, then the
-// per-payment chart of the longest loan (6,000 payments).
+// per-payment chart of the longest loan (6,000 payments), as bars and as lines.
 void ShootLoanCharts(MainWindow& window, const std::function<void(QWidget*, const QString&)>& shoot)
 {
     window.DispatchButton(7);
@@ -235,6 +235,12 @@ void ShootLoanCharts(MainWindow& window, const std::function<void(QWidget*, cons
     window.DispatchButton(7);
     tabs->setCurrentIndex(1);
     shoot(chart, QStringLiteral("loan-chart-6000-payments"));
+    const auto type = [chart](int index) {
+        return chart->findChild<QRadioButton*>(QStringLiteral("optChart3(%1)").arg(index));
+    };
+    type(1)->click();  // as lines
+    shoot(chart, QStringLiteral("loan-chart-6000-payments-line"));
+    type(0)->click();
     chart->close();
     years->setText(kept);
     window.DispatchButton(8);
