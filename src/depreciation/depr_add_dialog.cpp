@@ -3,7 +3,7 @@
 #include "common/format/number_format.h"
 #include "common/numbers/number_reading.h"
 #include "common/services/desktop_services.h"
-#include "depreciation/depr_summary_page.h"
+#include "depreciation/depr_asset_target.h"
 #include "depreciation/up_down.h"
 #include "settings/settings_store.h"
 #include "settings/window_geometry.h"
@@ -58,7 +58,7 @@ DeprAddEntries ReadDeprAddEntries(const SettingsStore& store)
             StoredOr(store, u"LIFE", QStringLiteral("15"))};
 }
 
-DeprAddDialog::DeprAddDialog(DeprSummaryPage& page, ShellContext& context, DeprItem item, QWidget* parent)
+DeprAddDialog::DeprAddDialog(DeprAssetTarget& page, ShellContext& context, DeprItem item, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       page_(page), context_(context), item_(std::move(item))
 {

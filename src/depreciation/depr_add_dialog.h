@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-class DeprSummaryPage;
+class DeprAssetTarget;
 class QLineEdit;
 class QPushButton;
 class SettingsStore;
@@ -33,7 +33,7 @@ public:
     // item: the asset's basis and yearly amounts; the dialog adds its title
     // and starting year. Load: position and entries from the settings store;
     // while the worksheet holds assets, its own base year and Maximum Years.
-    DeprAddDialog(DeprSummaryPage& page, ShellContext& context, DeprItem item, QWidget* parent);
+    DeprAddDialog(DeprAssetTarget& page, ShellContext& context, DeprItem item, QWidget* parent);
 
     // "OK": checks the entries (each problem gets a message and the dialog
     // stays open), asks before amounts would fall off the time axis (No
@@ -54,7 +54,7 @@ private:
     // base, years.
     bool MayDrop(const std::vector<DeprOffAxis>& dropped, int base, int years);
 
-    DeprSummaryPage& page_;
+    DeprAssetTarget& page_;
     ShellContext& context_;
     DeprItem item_;
     bool changingBase_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "depreciation/depr_asset_target.h"
 #include "depreciation/depr_worksheet.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ struct ShellContext;
 // item dialog frmDeprAdd that asks for each asset's title and years, and the
 // "Zoom" button that copies the worksheet into the window frmZoomDepr, where
 // it can be rearranged, saved and opened.
-class DeprSummaryPage : public QWidget {
+class DeprSummaryPage : public QWidget, public DeprAssetTarget {
     Q_OBJECT
 public:
     // Fills the page widget `page` (which has a vertical layout); tabDpr2 is
@@ -39,20 +40,20 @@ public:
 
     // Lays out the time axis of ft. A base year other than the worksheet's
     // moves its amounts along, so each stays under its own year.
-    void AdjustDeprFrame(int baseYear, int years);
+    void AdjustDeprFrame(int baseYear, int years) override;
     // Adds the asset on the current axis, totals the columns and shows this page.
-    void AddItem(const DeprItem& item);
+    void AddItem(const DeprItem& item) override;
     // What AdjustDeprFrame(baseYear, years) and then AddItem(item) would
     // leave out of the worksheet.
-    std::vector<DeprOffAxis> AmountsOffAxis(const DeprItem& item, int baseYear, int years) const;
+    std::vector<DeprOffAxis> AmountsOffAxis(const DeprItem& item, int baseYear, int years) const override;
 
-    int BaseYear() const { return baseYear_; }
-    int Years() const;
-    int ItemCount() const;
+    int BaseYear() const override { return baseYear_; }
+    int Years() const override;
+    int ItemCount() const override;
 
     // Runs action (an axis change and an add) as one step of the
     // worksheet's history called name.
-    void RecordStep(const QString& name, const std::function<void()>& action);
+    void RecordStep(const QString& name, const std::function<void()>& action) override;
     GridUndo& History() const { return *history_; }
 
     // cmdZoom(1): copies the worksheet into frmZoomDepr and shows it; asks
@@ -75,7 +76,7 @@ public:
     // Program end: asks about the zoom window's grid, then the worksheet.
     bool MayEnd();
     // The money format sFormat.
-    QString MoneyFormat() const;
+    QString MoneyFormat() const override;
 
     GridView* Grid() const { return ft_; }
     // The zoom window once it was first shown; nullptr before.
