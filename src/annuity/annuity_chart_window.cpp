@@ -3,6 +3,7 @@
 #include "annuity/annuity_charts.h"
 #include "common/chart/chart_view.h"
 #include "common/focus/side_window.h"
+#include "common/widgets/labels.h"
 #include "settings/window_geometry.h"
 #include "shell/shell_context.h"
 
@@ -47,8 +48,7 @@ QHBoxLayout* TypeOptions(ChartView* chart, const QString& name, const std::array
 
 QLabel* NamedLabel(const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
+    QLabel* label = MakeLabel({}, name, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -4,6 +4,7 @@
 #include "common/format/number_format.h"
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "settings/window_geometry.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
@@ -54,11 +55,11 @@ AnnuitySchedulePage::AnnuitySchedulePage(ShellContext& context, QWidget* page)
 {
     setObjectName(QStringLiteral("AnnuitySchedulePage"));
 
-    lblGridTitle_ = AnnuityLabel(QStringLiteral("Savings"), QStringLiteral("lblGridTitle"), this);
+    lblGridTitle_ = MakeLabel(QStringLiteral("Savings"), QStringLiteral("lblGridTitle"), this);
     QFont bold = lblGridTitle_->font();
     bold.setBold(true);
     lblGridTitle_->setFont(bold);
-    lbFix73_ = AnnuityLabel(kYearsPrefix, QStringLiteral("lbFix(73)"), this);
+    lbFix73_ = MakeLabel(kYearsPrefix, QStringLiteral("lbFix(73)"), this);
 
     vsFlexGrid1_ = new GridView(this);
     vsFlexGrid1_->setObjectName(QStringLiteral("vsFlexGrid1"));

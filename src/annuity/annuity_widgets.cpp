@@ -1,6 +1,7 @@
 #include "annuity/annuity_widgets.h"
 
 #include "common/numbers/number_reading.h"
+#include "common/widgets/labels.h"
 #include "shell/button_dispatch.h"
 
 #include <QComboBox>
@@ -28,14 +29,6 @@ constexpr int kOption = 3;
 
 }  // namespace
 
-QLabel* AnnuityLabel(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
 QLineEdit* AnnuityField(const QString& name, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
@@ -62,7 +55,7 @@ AnnuityForm::AnnuityForm(QWidget* owner) : owner_(owner), layout_(new QGridLayou
 
 int AnnuityForm::AddRow(const QString& caption, QWidget* field)
 {
-    return AddRow(AnnuityLabel(caption, {}, owner_), field);
+    return AddRow(MakeLabel(caption, {}, owner_), field);
 }
 
 int AnnuityForm::AddRow(QLabel* caption, QWidget* field)
@@ -77,7 +70,7 @@ int AnnuityForm::AddRow(QLabel* caption, QWidget* field)
 
 void AnnuityForm::AddUnit(int row, const QString& unit, const QString& name)
 {
-    layout_->addWidget(AnnuityLabel(unit, name, owner_), row, kUnit);
+    layout_->addWidget(MakeLabel(unit, name, owner_), row, kUnit);
 }
 
 QRadioButton* AnnuityForm::AddCalculated(int row, const QString& name, const QString& description)
@@ -87,7 +80,7 @@ QRadioButton* AnnuityForm::AddCalculated(int row, const QString& name, const QSt
     // Five buttons read "Calculated": a screen reader says which figure each one picks.
     if (QLayoutItem* item = layout_->itemAtPosition(row, kCaption))
         if (auto* caption = qobject_cast<QLabel*>(item->widget()))
-            option->setAccessibleName(QStringLiteral("Calculated ") + caption->text().remove(u'&').remove(u':'));
+            option->setAccessibleName(QStringLiteral("Calculated ") + CaptionText(caption->text()));
     option->setAccessibleDescription(description);
     layout_->addWidget(option, row, kOption);
     return option;

@@ -17,9 +17,6 @@ class QWidget;
 
 // Pieces the Savings and Distributions pages share.
 
-// A label named name (when not empty) with caption.
-QLabel* AnnuityLabel(const QString& caption, const QString& name, QWidget* parent);
-
 // An entry field named name, right-aligned, wide enough for billions.
 QLineEdit* AnnuityField(const QString& name, QWidget* parent);
 

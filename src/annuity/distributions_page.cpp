@@ -7,6 +7,7 @@
 #include "common/format/number_format.h"
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "shell/button_dispatch.h"
 #include "shell/focus_order.h"
 #include "shell/page_history.h"
@@ -80,15 +81,14 @@ void DistributionsPage::BuildControls()
                                               QStringLiteral("Calculate the number of years"));
 
     cmdClear4_ = AnnuityClearButton(QStringLiteral("cmdClear(4)"), this);
-    QLabel* instruction = AnnuityLabel(QStringLiteral("Enter values, select options and select one of the two fields "
-                                                      "to be calculated then press the Calc button. "),
-                                       {}, this);
+    QLabel* instruction = MakeLabel(QStringLiteral("Enter values, select options and select one of the two fields "
+                                                   "to be calculated then press the Calc button. "), {}, this);
     instruction->setWordWrap(true);
-    QLabel* hint = AnnuityLabel(QStringLiteral("Input of '# of Years' can be a fractional number, e.g. 8.25 years."),
-                                {}, this);
+    QLabel* hint = MakeLabel(QStringLiteral("Input of '# of Years' can be a fractional number, e.g. 8.25 years."),
+                             {}, this);
     hint->setWordWrap(true);
-    lbNA2_ = AnnuityLabel(QStringLiteral("N/A means the balance of your account is increasing."),
-                          QStringLiteral("lbNA2"), this);
+    lbNA2_ = MakeLabel(QStringLiteral("N/A means the balance of your account is increasing."),
+                       QStringLiteral("lbNA2"), this);
     lbNA2_->setWordWrap(true);
     lbNA2_->setVisible(false);
 

@@ -9,6 +9,7 @@
 #include "common/numbers/number_reading.h"
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "shell/button_dispatch.h"
 #include "shell/focus_order.h"
 #include "shell/page_history.h"
@@ -109,12 +110,12 @@ void SavingsPage::BuildControls()
 
     // The increase: its caption, the rate with "%" or the amount, and the frame
     // of "per Deposit" and "per Year".
-    lblIncreaseType_ = AnnuityLabel(QStringLiteral("Increase Rate:"), QStringLiteral("lblIncreaseType"), this);
+    lblIncreaseType_ = MakeLabel(QStringLiteral("Increase Rate:"), QStringLiteral("lblIncreaseType"), this);
     txtIncreaseRate_ = AnnuityField(QStringLiteral("txtIncreaseRate"), this);
     txtIncreaseRate_->setAccessibleName(QStringLiteral("Increase Rate"));
     txtIncreaseAmount_ = AnnuityField(QStringLiteral("txtIncreaseAmount"), this);
     txtIncreaseAmount_->setAccessibleName(QStringLiteral("Increase Amount"));
-    lblPercent_ = AnnuityLabel(QStringLiteral("%"), QStringLiteral("lblPercent"), this);
+    lblPercent_ = MakeLabel(QStringLiteral("%"), QStringLiteral("lblPercent"), this);
     fmIncreaseType_ = new QGroupBox(this);
     fmIncreaseType_->setObjectName(QStringLiteral("fmIncreaseType"));
     fmIncreaseType_->setAccessibleName(QStringLiteral("Increase applies"));
@@ -164,14 +165,13 @@ void SavingsPage::BuildControls()
                                    {QStringLiteral("Beginning of Period"), QStringLiteral("End of Period")}, this);
     form.AddRow(QStringLiteral("Deposits made at:"), cboBegEndPeriod_);
 
-    lbNA1_ = AnnuityLabel(QString(), QStringLiteral("lbNA1"), this);
+    lbNA1_ = MakeLabel(QString(), QStringLiteral("lbNA1"), this);
     lbNA1_->setWordWrap(true);
     lbNA1_->setVisible(false);
 
     cmdClear3_ = AnnuityClearButton(QStringLiteral("cmdClear(3)"), this);
-    QLabel* instruction = AnnuityLabel(QStringLiteral("Enter values, select options and select one of the three fields "
-                                                      "to be calculated then press the Calc button. "),
-                                       {}, this);
+    QLabel* instruction = MakeLabel(QStringLiteral("Enter values, select options and select one of the three fields "
+                                                   "to be calculated then press the Calc button. "), {}, this);
     instruction->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "common/grid/grid_view.h"
 #include "common/numbers/number_reading.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "depreciation/depr_widgets.h"
 #include "depreciation/depreciation_methods.h"
 #include "depreciation/up_down.h"
@@ -90,11 +91,11 @@ DeprGeneralPage::DeprGeneralPage(ShellContext& context, QWidget* page) : QWidget
 void DeprGeneralPage::BuildLayout(QWidget* page)
 {
     auto addField = [this](QGridLayout* form, int row, const QString& caption, QWidget* field) {
-        QLabel* label = DeprLabel(caption, {}, this);
+        QLabel* label = MakeLabel(caption, {}, this);
         label->setBuddy(field);
         form->addWidget(label, row, 0);
         form->addWidget(field, row, 1);
-        field->setAccessibleName(AccessibleFromCaption(caption));
+        field->setAccessibleName(CaptionText(caption));
     };
     auto line = [this](const char* name) {
         auto* edit = new QLineEdit(this);

@@ -4,6 +4,7 @@
 #include "common/grid/grid_view.h"
 #include "common/numbers/number_reading.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "depreciation/depr_widgets.h"
 #include "depreciation/macrs.h"
 #include "depreciation/up_down.h"
@@ -133,7 +134,7 @@ QLabel* AddRow(QGridLayout* form, int row, QLabel* label, QWidget* field)
     label->setBuddy(field);
     form->addWidget(label, row, 0);
     form->addWidget(field, row, 1);
-    field->setAccessibleName(AccessibleFromCaption(label->text()));
+    field->setAccessibleName(CaptionText(label->text()));
     return label;
 }
 
@@ -145,17 +146,17 @@ QWidget* DeprMacrsPage::BuildByClass()
     cboClass_ = Combo("cboClass", page);
     cboConvention_ = Combo("cboConvention", page);
     cboService_ = Combo("cboService", page);
-    lbDepr10_ = DeprLabel(QStringLiteral("Placed in Service Quarter:"), QStringLiteral("lbDepr(10)"), page);
-    lbMethod_ = DeprLabel(QString(), QStringLiteral("lbMethod"), page);
+    lbDepr10_ = MakeLabel(QStringLiteral("Placed in Service Quarter:"), QStringLiteral("lbDepr(10)"), page);
+    lbMethod_ = MakeLabel(QString(), QStringLiteral("lbMethod"), page);
     lbMethod_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     KeepPlaceWhenHidden(cboService_);
     KeepPlaceWhenHidden(lbDepr10_);
 
     auto* form = new QGridLayout;
-    AddRow(form, 0, DeprLabel(QStringLiteral("Property Classes:"), {}, page), cboClass_);
-    AddRow(form, 1, DeprLabel(QStringLiteral("Convention:"), {}, page), cboConvention_);
+    AddRow(form, 0, MakeLabel(QStringLiteral("Property Classes:"), {}, page), cboClass_);
+    AddRow(form, 1, MakeLabel(QStringLiteral("Convention:"), {}, page), cboConvention_);
     AddRow(form, 2, lbDepr10_, cboService_);
-    AddRow(form, 3, DeprLabel(QStringLiteral("Method:"), QStringLiteral("lbDepr(21)"), page), lbMethod_);
+    AddRow(form, 3, MakeLabel(QStringLiteral("Method:"), QStringLiteral("lbDepr(21)"), page), lbMethod_);
     form->setColumnStretch(1, 1);
     form->setRowStretch(4, 1);
     static_cast<QBoxLayout*>(page->layout())->addLayout(form);
@@ -169,14 +170,14 @@ QWidget* DeprMacrsPage::BuildByMethod()
     cboMethod2_ = Combo("cboMethod2", page);
     cboConvention2_ = Combo("cboConvention2", page);
     cboService2_ = Combo("cboService2", page);
-    lbDepr18_ = DeprLabel(QStringLiteral("Placed in Service Quarter:"), QStringLiteral("lbDepr(18)"), page);
+    lbDepr18_ = MakeLabel(QStringLiteral("Placed in Service Quarter:"), QStringLiteral("lbDepr(18)"), page);
     KeepPlaceWhenHidden(cboService2_);
     KeepPlaceWhenHidden(lbDepr18_);
 
     auto* form = new QGridLayout;
-    AddRow(form, 0, DeprLabel(QStringLiteral("Recovery Period in Years:"), {}, page), cboRecovery_);
-    AddRow(form, 1, DeprLabel(QStringLiteral("Method:"), {}, page), cboMethod2_);
-    AddRow(form, 2, DeprLabel(QStringLiteral("Convention:"), {}, page), cboConvention2_);
+    AddRow(form, 0, MakeLabel(QStringLiteral("Recovery Period in Years:"), {}, page), cboRecovery_);
+    AddRow(form, 1, MakeLabel(QStringLiteral("Method:"), {}, page), cboMethod2_);
+    AddRow(form, 2, MakeLabel(QStringLiteral("Convention:"), {}, page), cboConvention2_);
     AddRow(form, 3, lbDepr18_, cboService2_);
     form->setColumnStretch(1, 1);
     form->setRowStretch(4, 1);
@@ -218,9 +219,9 @@ void DeprMacrsPage::BuildLayout(QWidget* page)
     decimals->addStretch();
 
     auto* form = new QGridLayout;
-    AddRow(form, 0, DeprLabel(QStringLiteral("Cost of Asset:"), {}, this), txtCost2_);
+    AddRow(form, 0, MakeLabel(QStringLiteral("Cost of Asset:"), {}, this), txtCost2_);
     form->addLayout(options, 1, 1);
-    QLabel* decimalLabel = DeprLabel(QStringLiteral("Decimal:"), {}, this);
+    QLabel* decimalLabel = MakeLabel(QStringLiteral("Decimal:"), {}, this);
     decimalLabel->setBuddy(upDownDeci_);
     form->addWidget(decimalLabel, 2, 0);
     form->addLayout(decimals, 2, 1);
@@ -338,7 +339,7 @@ PageHistory::Snapshot DeprMacrsPage::Snapshot()
                     labels[k]->setVisible(captions[qsizetype(2 * k + 1)] == u"1");
                 }
                 for (QComboBox* service : {cboService_, cboService2_})
-                    service->setAccessibleName(AccessibleFromCaption(
+                    service->setAccessibleName(CaptionText(
                         (service == cboService_ ? lbDepr10_ : lbDepr18_)->text()));
                 RestoreFieldStates(fields, texts);
                 {
@@ -397,7 +398,7 @@ void DeprMacrsPage::ConventionClick(QComboBox* convention, QComboBox* service, Q
     const bool shown = text == kMidQuarter || text == kMidMonth;
     service->setVisible(shown);
     serviceLabel->setVisible(shown);
-    service->setAccessibleName(AccessibleFromCaption(serviceLabel->text()));
+    service->setAccessibleName(CaptionText(serviceLabel->text()));
     CalcMACRS();
 }
 

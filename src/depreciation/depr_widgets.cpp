@@ -3,6 +3,7 @@
 #include "common/grid/grid_view.h"
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "shell/button_dispatch.h"
 #include "shell/shell_context.h"
 
@@ -18,23 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-QLabel* DeprLabel(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-QString AccessibleFromCaption(const QString& caption)
-{
-    QString text = caption.trimmed();
-    text.remove(u'&');
-    if (text.endsWith(u':'))
-        text.chop(1);
-    return text;
-}
 
 QLineEdit* DeprResultField(const QString& name, const QString& accessibleName, QWidget* parent)
 {
@@ -125,13 +109,13 @@ QHBoxLayout* DeprButtonRow(ShellContext& context, int calcIndex, const QString& 
 DeprSchedulePanel BuildDeprSchedulePanel(const DeprSchedulePanelNames& names, QWidget* parent)
 {
     DeprSchedulePanel panel;
-    panel.caption = DeprLabel(names.captionText, names.caption, parent);
+    panel.caption = MakeLabel(names.captionText, names.caption, parent);
     panel.grid = DeprScheduleView(names.grid, parent);
     panel.total = DeprResultField(names.total, QStringLiteral("Total depreciation during the highlighted period"), parent);
     panel.total->setStatusTip(QStringLiteral("Total sum of hilighted range"));
     panel.bookValue = DeprResultField(names.bookValue, names.bookValueAccessible, parent);
-    panel.bookValueLabel = DeprLabel(QStringLiteral("Book value after Year"), names.bookValueLabel, parent);
-    QLabel* sumLabel = DeprLabel(QStringLiteral("Total depreciation during the highlighted period:"), {}, parent);
+    panel.bookValueLabel = MakeLabel(QStringLiteral("Book value after Year"), names.bookValueLabel, parent);
+    QLabel* sumLabel = MakeLabel(QStringLiteral("Total depreciation during the highlighted period:"), {}, parent);
     sumLabel->setWordWrap(true);
     sumLabel->setBuddy(panel.total);
     panel.bookValueLabel->setBuddy(panel.bookValue);

@@ -19,13 +19,6 @@ class QWidget;
 
 // Pieces the General and MACRS pages share.
 
-// A label with its caption; named when the name is not empty.
-QLabel* DeprLabel(const QString& caption, const QString& name, QWidget* parent);
-
-// The accessible name for a field from its label's caption ("Cost of Asset:"
-// gives "Cost of Asset").
-QString AccessibleFromCaption(const QString& caption);
-
 // A read-only result field (totals, book values).
 QLineEdit* DeprResultField(const QString& name, const QString& accessibleName, QWidget* parent);
 

@@ -5,6 +5,7 @@
 #include "common/focus/side_window.h"
 #include "common/sheet/sheet.h"
 #include "common/sheet/sheet_view.h"
+#include "common/widgets/labels.h"
 #include "investment/cash_flow_entry_page.h"
 #include "investment/investment_charts.h"
 #include "investment/irr_check_panel.h"
@@ -30,10 +31,10 @@ QWidget* AddPage(QTabWidget* tabs, const QString& caption, ChartView* chart)
     return page;
 }
 
-QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent)
+// A note under a chart: it wraps, and its figures can be selected and copied.
+QLabel* NoteLabel(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = MakeLabel(text, name, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -66,12 +67,12 @@ CashFlowChartWindow::CashFlowChartWindow(ShellContext& context, CashFlowEntryPag
     QWidget* cumulative = AddPage(tabs_, QStringLiteral("Cumulative DCF"), Chart(2));
     QHBoxLayout* row = MakeChartTypeOptions(Chart(2), QStringLiteral("optChartType2"), ChartType::Bar,
                                             ChartType::Line, cumulative);
-    lbPayback_ = MakeLabel("lbPayback", QStringLiteral("Payback"), cumulative);
+    lbPayback_ = NoteLabel(QStringLiteral("Payback"), QStringLiteral("lbPayback"), cumulative);
     row->addWidget(lbPayback_, 1);
     static_cast<QVBoxLayout*>(cumulative->layout())->addLayout(row);
 
     QWidget* benefit = AddPage(tabs_, QStringLiteral("Benefit-Cost"), Chart(3));
-    lbBC_ = MakeLabel("lbBC", QStringLiteral("Benefit/Cost"), benefit);
+    lbBC_ = NoteLabel(QStringLiteral("Benefit/Cost"), QStringLiteral("lbBC"), benefit);
     benefit->layout()->addWidget(lbBC_);
 
     // "NPV": four captions fit the window's default width only this short.

@@ -6,6 +6,7 @@
 #include "common/sheet/sheet.h"
 #include "common/sheet/sheet_undo.h"
 #include "common/sheet/sheet_view.h"
+#include "common/widgets/labels.h"
 #include "investment/cash_flow_result_sheets.h"
 #include "investment/irr_check_panel.h"
 #include "shell/button_dispatch.h"
@@ -50,13 +51,6 @@ constexpr std::array<const char*, 3> kOutPageTips{" Net Present Value, Future Va
 const auto EntryKey = DigitsAnd(QStringLiteral(".,-"));
 const auto DiscountKey = DigitsAnd(QStringLiteral(".,%"));
 const auto ReinvestKey = DigitsAnd(QStringLiteral(".,%"));
-
-QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QLineEdit* MakeRateBox(const char* name, const QString& accessibleName, QWidget* parent)
 {
@@ -147,14 +141,14 @@ void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
         cmboPeriod_->addItem(InvestmentPeriodText(static_cast<InvestmentPeriod>(i)));
     cmboPeriod_->setToolTip(QStringLiteral("Select Period Type"));
     cmboPeriod_->setAccessibleName(QStringLiteral("Period Type:"));
-    QLabel* periodLabel = MakeLabel("lbFix(0)", QStringLiteral("Period Type:"), this);
+    QLabel* periodLabel = MakeLabel(QStringLiteral("Period Type:"), QStringLiteral("lbFix(0)"), this);
     periodLabel->setStatusTip(QStringLiteral("Select Period Type"));
     periodLabel->setBuddy(cmboPeriod_);
 
     txtDiscRate_ = MakeRateBox("txtDiscRate", QStringLiteral("Discount Rate"), this);
     txtDiscRate_->setStatusTip(QStringLiteral("Discount Rate or Required ROR"));
     txtDiscRate_->setToolTip(QStringLiteral("Change this to refresh NPV and FV"));
-    QLabel* rateLabel = MakeLabel("lbFix(1)", QStringLiteral("Discount Rate"), this);
+    QLabel* rateLabel = MakeLabel(QStringLiteral("Discount Rate"), QStringLiteral("lbFix(1)"), this);
     rateLabel->setStatusTip(QStringLiteral("Discount Rate of Return or Required ROR"));
     rateLabel->setBuddy(txtDiscRate_);
 
@@ -163,7 +157,7 @@ void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
     form->addWidget(cmboPeriod_, 0, 1, 1, 2);
     form->addWidget(rateLabel, 1, 0);
     form->addWidget(txtDiscRate_, 1, 1);
-    form->addWidget(MakeLabel("lbFix(20)", QStringLiteral("%"), this), 1, 2);
+    form->addWidget(MakeLabel(QStringLiteral("%"), QStringLiteral("lbFix(20)"), this), 1, 2);
     form->setColumnStretch(3, 1);
 
     // Result pages: one sheet each; the reinvestment rate sits under its sheet.
@@ -176,11 +170,12 @@ void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
     txtReinvRate_->setToolTip(QStringLiteral("Change this to refresh data"));
     QWidget* reinvestPage = tabInvstOut->widget(2);
     auto* reinvestRow = new QHBoxLayout;
-    QLabel* reinvestLabel = MakeLabel("lbFix(32)", QStringLiteral("Reinvestment Rate of Return"), reinvestPage);
+    QLabel* reinvestLabel = MakeLabel(QStringLiteral("Reinvestment Rate of Return"),
+                                      QStringLiteral("lbFix(32)"), reinvestPage);
     reinvestLabel->setBuddy(txtReinvRate_);
     reinvestRow->addWidget(reinvestLabel);
     reinvestRow->addWidget(txtReinvRate_);
-    reinvestRow->addWidget(MakeLabel("lbFix(35)", QStringLiteral("%"), reinvestPage));
+    reinvestRow->addWidget(MakeLabel(QStringLiteral("%"), QStringLiteral("lbFix(35)"), reinvestPage));
     reinvestRow->addStretch();
     static_cast<QVBoxLayout*>(reinvestPage->layout())->addLayout(reinvestRow);
     for (int i = 0; i < tabInvstOut->count(); ++i)
@@ -199,7 +194,7 @@ void CashFlowEntryPage::BuildLayout(QWidget* page, QTabWidget* tabInvstOut)
     cmdClear_->setObjectName(QStringLiteral("cmdClear(0)"));
     cmdClear_->setStatusTip(QStringLiteral("Clear cash flows and all financial parameters"));
     cmdClear_->setAccessibleName(QStringLiteral("Clear All"));
-    lbCase_ = MakeLabel("lbFix(36)", QStringLiteral("+1"), this);
+    lbCase_ = MakeLabel(QStringLiteral("+1"), QStringLiteral("lbFix(36)"), this);
     lbCase_->setAccessibleName(QStringLiteral("Case last added"));
     lbCase_->setMinimumWidth(lbCase_->fontMetrics().horizontalAdvance(QStringLiteral("+000")));
 

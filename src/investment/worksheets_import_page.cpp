@@ -2,6 +2,7 @@
 
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "common/workbook/workbook_format.h"
 #include "common/workbook/workbook_reader.h"
 #include "investment/cash_flow_entry_page.h"
@@ -40,13 +41,6 @@ enum Option {
 };
 
 static_assert(kImportMaxFlows == CashFlowEntryPage::kMaxFlowRow, "an imported set fills the entry sheet at most");
-
-QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QGroupBox* MakeFrame(int index, const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -95,15 +89,14 @@ void WorksheetsImportPage::BuildLayout()
     };
 
     auto* explanation = MakeLabel(
-        "lbFix(43)",
         QStringLiteral("This function will import and read  the cash flows data from multiple sheets of an Excel "
                        "spreadsheet file.  The data must be in the same column and row range on each sheet. Each "
                        "cash flow set will be recalculated and the results will be added to the Summary Report."),
-        this);
+        QStringLiteral("lbFix(43)"), this);
     explanation->setWordWrap(true);
 
     // The source file.
-    auto* fileCaption = MakeLabel("lbName(0)", QStringLiteral("Import source file"), this);
+    auto* fileCaption = MakeLabel(QStringLiteral("Import source file"), QStringLiteral("lbName(0)"), this);
     makeBox(Path, {}, QStringLiteral("Import source file"), 0);
     fileCaption->setBuddy(txt_[Path]);
     cmdBrowse_ = new QPushButton(QStringLiteral("Browse"), this);
@@ -125,13 +118,13 @@ void WorksheetsImportPage::BuildLayout()
                                  QStringLiteral("Define the cell range that contains cash flows for each sheet"), this);
     makeOption(RowWise, QStringLiteral("Row-wise"), flows)->setChecked(true);
     makeOption(ColumnWise, QStringLiteral("Column-wise"), flows);
-    auto* rangeCaption = MakeLabel("lbName(4)", QStringLiteral("Cell Range"), flows);
+    auto* rangeCaption = MakeLabel(QStringLiteral("Cell Range"), QStringLiteral("lbName(4)"), flows);
     makeBox(FlowBox, {}, QStringLiteral("Cell Range"), 9)->setParent(flows);
     rangeCaption->setBuddy(txt_[FlowBox]);
     // "e.g. " gives way to the example, which says "(e.g. ... )" itself.
-    QLabel* rangeHint = MakeLabel("lbName(6)", QStringLiteral("e.g. "), flows);
+    QLabel* rangeHint = MakeLabel(QStringLiteral("e.g. "), QStringLiteral("lbName(6)"), flows);
     rangeHint->hide();
-    rangeExample_ = MakeLabel("lbName(7)", QStringLiteral("A2:D2"), flows);
+    rangeExample_ = MakeLabel(QStringLiteral("A2:D2"), QStringLiteral("lbName(7)"), flows);
     auto* flowGrid = new QGridLayout(flows);
     flowGrid->addWidget(option_[RowWise], 0, 0, 1, 4);
     flowGrid->addWidget(option_[ColumnWise], 1, 0, 1, 4);
@@ -148,7 +141,7 @@ void WorksheetsImportPage::BuildLayout()
     makeOption(SomeSheets, QStringLiteral("From Sheet"), sheets);
     makeBox(FromSheet, QStringLiteral("1"), QStringLiteral("From Sheet"), 4)->setParent(sheets);
     makeBox(ToSheet, QStringLiteral("3"), QStringLiteral("To Sheet"), 4)->setParent(sheets);
-    auto* toCaption = MakeLabel("lbName(2)", QStringLiteral("To Sheet"), sheets);
+    auto* toCaption = MakeLabel(QStringLiteral("To Sheet"), QStringLiteral("lbName(2)"), sheets);
     toCaption->setBuddy(txt_[ToSheet]);
     txt_[FromSheet]->setEnabled(false);
     txt_[ToSheet]->setEnabled(false);
@@ -172,11 +165,11 @@ void WorksheetsImportPage::BuildLayout()
     auto* rateGrid = new QGridLayout(rate);
     rateGrid->addWidget(option_[FixedValue], 0, 0);
     rateGrid->addWidget(txt_[FixedRate], 0, 1);
-    rateGrid->addWidget(MakeLabel("lbName(5)", QStringLiteral("%"), rate), 0, 2, 1, 2);
+    rateGrid->addWidget(MakeLabel(QStringLiteral("%"), QStringLiteral("lbName(5)"), rate), 0, 2, 1, 2);
     rateGrid->addWidget(option_[RateFromCell], 1, 0);
     rateGrid->addWidget(txt_[RateCell], 1, 1);
-    rateGrid->addWidget(MakeLabel("lbName(1)", QStringLiteral("e.g. "), rate), 1, 2);
-    rateGrid->addWidget(MakeLabel("lbName(8)", QStringLiteral("A1"), rate), 1, 3);
+    rateGrid->addWidget(MakeLabel(QStringLiteral("e.g. "), QStringLiteral("lbName(1)"), rate), 1, 2);
+    rateGrid->addWidget(MakeLabel(QStringLiteral("A1"), QStringLiteral("lbName(8)"), rate), 1, 3);
     rateGrid->setColumnStretch(4, 1);
     rateGrid->setRowStretch(2, 1);
 
@@ -193,8 +186,8 @@ void WorksheetsImportPage::BuildLayout()
     titleGrid->addWidget(option_[SheetTabName], 1, 0, 1, 4);
     titleGrid->addWidget(option_[TitleFromCell], 2, 0);
     titleGrid->addWidget(txt_[TitleCell], 2, 1);
-    titleGrid->addWidget(MakeLabel("lbName(3)", QStringLiteral("e.g. "), title), 2, 2);
-    titleGrid->addWidget(MakeLabel("lbName(9)", QStringLiteral("B2"), title), 2, 3);
+    titleGrid->addWidget(MakeLabel(QStringLiteral("e.g. "), QStringLiteral("lbName(3)"), title), 2, 2);
+    titleGrid->addWidget(MakeLabel(QStringLiteral("B2"), QStringLiteral("lbName(9)"), title), 2, 3);
     titleGrid->setColumnStretch(4, 1);
 
     cmdImport_ = new QPushButton(QStringLiteral("Import to Summary"), this);

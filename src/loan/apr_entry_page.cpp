@@ -2,6 +2,7 @@
 
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
 #include "shell/button_dispatch.h"
@@ -66,7 +67,7 @@ void AprEntryPage::BuildControls()
     std::array<QLabel*, 8> captions{};
     for (size_t k = 0; k < std::size(kEntries); ++k) {
         const QString caption = QString::fromLatin1(kEntries[k].caption);
-        captions[k] = LoanLabel(caption, {}, this);
+        captions[k] = MakeLabel(caption, {}, this);
         entries_[k] = MoneyField(QStringLiteral("Entry(%1)").arg(kEntries[k].index), caption.trimmed(), QString(), this);
         captions[k]->setBuddy(entries_[k]);
         entries_[k]->installEventFilter(new KeyFilter(keys, context_.services, entries_[k]));
@@ -82,7 +83,7 @@ void AprEntryPage::BuildControls()
         box->setChecked(true);
         box->setEnabled(false);  // until the first recalculation
         boxes_[size_t(k)] = box;
-        boxLabels_[size_t(k)] = LoanLabel(AprFlagText(true), QStringLiteral("Label1(%1)").arg(31 + k), this);
+        boxLabels_[size_t(k)] = MakeLabel(AprFlagText(true), QStringLiteral("Label1(%1)").arg(31 + k), this);
         const auto flag = AprFlag(k);
         connect(box, &QCheckBox::clicked, this, [this, flag, box] {
             history_->Record(box->text(), [this, flag] {
@@ -91,7 +92,7 @@ void AprEntryPage::BuildControls()
             });
         });
     }
-    termMonths_ = LoanLabel(QString(), QStringLiteral("Label14(16)"), this);
+    termMonths_ = MakeLabel(QString(), QStringLiteral("Label14(16)"), this);
 
     int row = 0;
     auto addRow = [&](QLabel* caption, QLineEdit* field, QWidget* note = nullptr) {
@@ -111,8 +112,8 @@ void AprEntryPage::BuildControls()
         layout->addStretch();
         return pair;
     };
-    QLabel* totalCaption = LoanLabel(QStringLiteral("Total Costs"), {}, this);
-    QLabel* insuranceCaption = LoanLabel(QStringLiteral("Insurance Cost per Month"), {}, this);
+    QLabel* totalCaption = MakeLabel(QStringLiteral("Total Costs"), {}, this);
+    QLabel* insuranceCaption = MakeLabel(QStringLiteral("Insurance Cost per Month"), {}, this);
     totalCaption->setBuddy(totalCosts_);
     insuranceCaption->setBuddy(insuranceCost_);
     addRow(captions[kAmount], entries_[kAmount]);
@@ -139,13 +140,13 @@ void AprEntryPage::BuildControls()
         bold.setBold(true);
         output->setFont(bold);
         outputs_[size_t(outputIndex[k])] = output;
-        QLabel* label = LoanLabel(caption, {}, results);
+        QLabel* label = MakeLabel(caption, {}, results);
         label->setBuddy(output);
         resultForm->addWidget(label, k, 0);
         resultForm->addWidget(output, k, 1);
     }
 
-    lbCase_ = LoanLabel(QString(), QStringLiteral("lbCase(1)"), this);
+    lbCase_ = MakeLabel(QString(), QStringLiteral("lbCase(1)"), this);
     auto* buttons = new QHBoxLayout;
     for (int index : {19, 20})
         if (QPushButton* button = context_.buttons.Button(index))
@@ -153,9 +154,9 @@ void AprEntryPage::BuildControls()
     buttons->addWidget(lbCase_);
     buttons->addStretch();
 
-    QLabel* editText = LoanLabel(QStringLiteral("Edit the numbers in the white boxes then click the ReCalc button."),
+    QLabel* editText = MakeLabel(QStringLiteral("Edit the numbers in the white boxes then click the ReCalc button."),
                                  {}, this);
-    QLabel* clickText = LoanLabel(QStringLiteral("Click the check boxes to see the effectiveness."), {}, this);
+    QLabel* clickText = MakeLabel(QStringLiteral("Click the check boxes to see the effectiveness."), {}, this);
 
     auto* side = new QVBoxLayout;
     side->addWidget(results);

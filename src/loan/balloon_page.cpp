@@ -2,6 +2,7 @@
 
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "loan/loan_solver.h"
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
@@ -44,14 +45,13 @@ BalloonPage::~BalloonPage() = default;
 
 void BalloonPage::BuildControls()
 {
-    QLabel* enterText = LoanLabel(QStringLiteral("Enter four of the five fields as non-zero values (interest rate can "
+    QLabel* enterText = MakeLabel(QStringLiteral("Enter four of the five fields as non-zero values (interest rate can "
                                                  "be zero) to calculate the fifth by clicking the Calc button."),
                                   {}, this);
     enterText->setWordWrap(true);
-    QLabel* clearText = LoanLabel(QStringLiteral("Click the C (Clear) button to change the calculated field. If the "
+    QLabel* clearText = MakeLabel(QStringLiteral("Click the C (Clear) button to change the calculated field. If the "
                                                  "calculated field remains the same, you need only to modify the "
-                                                 "other numbers."),
-                                  {}, this);
+                                                 "other numbers."), {}, this);
     clearText->setWordWrap(true);
 
     QLayout* form = BuildForm();
@@ -71,7 +71,7 @@ void BalloonPage::BuildControls()
         buttons->addWidget(calculator);
     buttons->addStretch();
 
-    lblN5_ = LoanLabel(QString(), QStringLiteral("lblN(5)"), this);
+    lblN5_ = MakeLabel(QString(), QStringLiteral("lblN(5)"), this);
     QFont bold = lblN5_->font();
     bold.setBold(true);
     lblN5_->setFont(bold);
@@ -114,12 +114,12 @@ void BalloonPage::BuildControls()
 
 QLayout* BalloonPage::BuildForm()
 {
-    QLabel* lbP = LoanLabel(QStringLiteral("Amount of Loan"), QStringLiteral("lbB(1)"), this);
-    QLabel* lbI = LoanLabel(QStringLiteral("Annual Interest Rate"), QStringLiteral("lbB(2)"), this);
-    QLabel* lbN = LoanLabel(QStringLiteral("Number of "), QStringLiteral("lbB(5)"), this);
-    lbA2_ = LoanLabel(BalloonPaymentCaption(PaymentFrequencies()[0]), QStringLiteral("lbA2"), this);
-    QLabel* lbB = LoanLabel(QStringLiteral("Balloon Payment"), QStringLiteral("lbB(0)"), this);
-    QLabel* typeLabel = LoanLabel(QStringLiteral("Type"), QStringLiteral("lbB(4)"), this);
+    QLabel* lbP = MakeLabel(QStringLiteral("Amount of Loan"), QStringLiteral("lbB(1)"), this);
+    QLabel* lbI = MakeLabel(QStringLiteral("Annual Interest Rate"), QStringLiteral("lbB(2)"), this);
+    QLabel* lbN = MakeLabel(QStringLiteral("Number of "), QStringLiteral("lbB(5)"), this);
+    lbA2_ = MakeLabel(BalloonPaymentCaption(PaymentFrequencies()[0]), QStringLiteral("lbA2"), this);
+    QLabel* lbB = MakeLabel(QStringLiteral("Balloon Payment"), QStringLiteral("lbB(0)"), this);
+    QLabel* typeLabel = MakeLabel(QStringLiteral("Type"), QStringLiteral("lbB(4)"), this);
 
     txtP2_ = MoneyField(QStringLiteral("txtP2"), lbP->text(), QStringLiteral("Total amount of loan"), this);
     txtI2_ = MoneyField(QStringLiteral("txtI2"), lbI->text(), QStringLiteral("Annual Interest Rate or APR"), this);
@@ -143,7 +143,7 @@ QLayout* BalloonPage::BuildForm()
         cmboPeriodLoan_->addItem(row.listText);
     typeLabel->setBuddy(cmboPeriodLoan_);
 
-    lblN4_ = LoanLabel(QString(), QStringLiteral("lblN(4)"), this);
+    lblN4_ = MakeLabel(QString(), QStringLiteral("lblN(4)"), this);
     lblN4_->setMinimumWidth(110);
 
     static const char16_t* const letters[] = {u"A", u"i ", u"n", u"B", u"P"};
@@ -166,7 +166,7 @@ QLayout* BalloonPage::BuildForm()
     grid->addWidget(Formula(11), 0, 3);
     grid->addWidget(lbI, 1, 0);
     grid->addWidget(txtI2_, 1, 1);
-    grid->addWidget(LoanLabel(QStringLiteral("%"), {}, this), 1, 2);
+    grid->addWidget(MakeLabel(QStringLiteral("%"), {}, this), 1, 2);
     grid->addWidget(Formula(8), 1, 3);
     grid->addWidget(Formula(12), 1, 4);
     grid->addLayout(termCaption, 2, 0);
@@ -195,12 +195,12 @@ QWidget* BalloonPage::BuildFormulaPanel()
     frameF_->setObjectName(QStringLiteral("frameF(1)"));
     frameF_->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(frameF_);
-    QLabel* purpose = LoanLabel(QStringLiteral("Use this to calculate: 1. the loan amount you can increase to, 2.the "
+    QLabel* purpose = MakeLabel(QStringLiteral("Use this to calculate: 1. the loan amount you can increase to, 2.the "
                                                "balloon payment needed, or 3. the periodic payment you can reduce to."),
                                 {}, frameF_);
     purpose->setWordWrap(true);
     layout->addWidget(purpose);
-    imgF_ = LoanLabel(QStringLiteral("<span style='font-size:large'><i>P</i> = <i>B</i> / (1 + <i>i</i>)"
+    imgF_ = MakeLabel(QStringLiteral("<span style='font-size:large'><i>P</i> = <i>B</i> / (1 + <i>i</i>)"
                                      "<sup><i>n</i></sup> + <i>A</i> &middot; ((1 + <i>i</i>)<sup><i>n</i></sup> "
                                      "&minus; 1) / (<i>i</i> (1 + <i>i</i>)<sup><i>n</i></sup>)</span>"),
                       QStringLiteral("imgF(1)"), frameF_);

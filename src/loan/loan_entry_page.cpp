@@ -4,6 +4,7 @@
 #include "common/numbers/number_reading.h"
 #include "common/numbers/typed_field.h"
 #include "common/services/desktop_services.h"
+#include "common/widgets/labels.h"
 #include "loan/loan_widgets.h"
 #include "loan/page_parts.h"
 #include "shell/button_dispatch.h"
@@ -40,10 +41,10 @@ LoanEntryPage::~LoanEntryPage() = default;
 
 void LoanEntryPage::BuildControls()
 {
-    lbP_ = LoanLabel(QStringLiteral("Amount of Loan"), QStringLiteral("lbP"), this);
-    lbI_ = LoanLabel(QStringLiteral("Annual Interest Rate"), QStringLiteral("lbI"), this);
-    lbN_ = LoanLabel(QStringLiteral("Number of "), QStringLiteral("lbN"), this);
-    lbA_ = LoanLabel(PaymentFrequencies()[0].paymentCaption, QStringLiteral("lbA"), this);
+    lbP_ = MakeLabel(QStringLiteral("Amount of Loan"), QStringLiteral("lbP"), this);
+    lbI_ = MakeLabel(QStringLiteral("Annual Interest Rate"), QStringLiteral("lbI"), this);
+    lbN_ = MakeLabel(QStringLiteral("Number of "), QStringLiteral("lbN"), this);
+    lbA_ = MakeLabel(PaymentFrequencies()[0].paymentCaption, QStringLiteral("lbA"), this);
 
     txtP_ = MoneyField(QStringLiteral("txtP"), lbP_->text(), QStringLiteral("Total amount of loan"), this);
     txtI_ = MoneyField(QStringLiteral("txtI"), lbI_->text(), QStringLiteral("Annual Interest Rate or APR"), this);
@@ -65,10 +66,10 @@ void LoanEntryPage::BuildControls()
     for (const PaymentFrequency& row : PaymentFrequencies())
         cmboPeriodLoan_->addItem(row.listText);
     cmboPeriodLoan_->setCurrentIndex(0);
-    QLabel* typeLabel = LoanLabel(QStringLiteral("Type"), {}, this);
+    QLabel* typeLabel = MakeLabel(QStringLiteral("Type"), {}, this);
     typeLabel->setBuddy(cmboPeriodLoan_);
 
-    lblN0_ = LoanLabel(QString(), QStringLiteral("lblN(0)"), this);
+    lblN0_ = MakeLabel(QString(), QStringLiteral("lblN(0)"), this);
     lblN0_->setMinimumWidth(110);
 
     static const char16_t* const letters[] = {u"P", u"n", u"i ", u"A"};
@@ -87,7 +88,7 @@ void LoanEntryPage::BuildControls()
     form->addWidget(lbFormula_[0], 0, 3);
     form->addWidget(lbI_, 1, 0);
     form->addWidget(txtI_, 1, 1);
-    form->addWidget(LoanLabel(QStringLiteral("%"), {}, this), 1, 2);
+    form->addWidget(MakeLabel(QStringLiteral("%"), {}, this), 1, 2);
     form->addWidget(lbFormula_[2], 1, 3);
     form->addWidget(lbFormula_[5], 1, 4);
     form->addLayout(termCaption, 2, 0);
@@ -125,14 +126,13 @@ void LoanEntryPage::BuildControls()
             buttons->addWidget(button);
     buttons->addStretch();
 
-    QLabel* enterText = LoanLabel(QStringLiteral("Enter three of the four fields as non-zero values (interest rate can "
+    QLabel* enterText = MakeLabel(QStringLiteral("Enter three of the four fields as non-zero values (interest rate can "
                                                  "be zero) to calculate the fourth by clicking the Calc button."),
                                   {}, this);
     enterText->setWordWrap(true);
-    QLabel* clearText = LoanLabel(QStringLiteral("Click the C (Clear) button to change the calculated field. If the "
+    QLabel* clearText = MakeLabel(QStringLiteral("Click the C (Clear) button to change the calculated field. If the "
                                                  "calculated field remains the same, you need only to modify the "
-                                                 "other numbers."),
-                                  {}, this);
+                                                 "other numbers."), {}, this);
     clearText->setWordWrap(true);
 
     // The formula panel: the purpose of the page and the level-payment formula.
@@ -140,12 +140,12 @@ void LoanEntryPage::BuildControls()
     frameF_->setObjectName(QStringLiteral("frameF(0)"));
     frameF_->setFrameShape(QFrame::StyledPanel);
     auto* frameLayout = new QVBoxLayout(frameF_);
-    QLabel* purpose = LoanLabel(QStringLiteral("Use this to calculate: 1. the amount you can borrow, 2.the length of "
+    QLabel* purpose = MakeLabel(QStringLiteral("Use this to calculate: 1. the amount you can borrow, 2.the length of "
                                                "term period, 3. the interest rate, or 4. the periodic payment needed."),
                                 {}, frameF_);
     purpose->setWordWrap(true);
     frameLayout->addWidget(purpose);
-    imgF_ = LoanLabel(QStringLiteral("<span style='font-size:large'><i>A</i> = <i>P</i> &middot; "
+    imgF_ = MakeLabel(QStringLiteral("<span style='font-size:large'><i>A</i> = <i>P</i> &middot; "
                                      "<i>i</i>(1 + <i>i</i>)<sup><i>n</i></sup> / "
                                      "((1 + <i>i</i>)<sup><i>n</i></sup> &minus; 1)</span>"),
                       QStringLiteral("imgF(0)"), frameF_);

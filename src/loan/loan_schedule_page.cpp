@@ -5,6 +5,7 @@
 #include "common/services/desktop_services.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
+#include "common/widgets/labels.h"
 #include "loan/loan_widgets.h"
 #include "shell/main_menus.h"
 #include "shell/shell_context.h"
@@ -86,13 +87,13 @@ void LoanSchedulePage::BuildControls()
         context_.registerSheet(12, f1Book12_);
     }
 
-    QLabel* dateLabel = LoanLabel(QStringLiteral("Starting Date"), {}, this);
+    QLabel* dateLabel = MakeLabel(QStringLiteral("Starting Date"), {}, this);
     txtStartDate_ = new QLineEdit(FullDateText(QDate::currentDate()), this);
     txtStartDate_->setObjectName(QStringLiteral("txtStartDate"));
     txtStartDate_->setAccessibleName(QStringLiteral("Starting Date"));
     txtStartDate_->setMinimumWidth(txtStartDate_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     dateLabel->setBuddy(txtStartDate_);
-    QLabel* dateHint = LoanLabel(QStringLiteral("(mm/dd/yyyy)"), {}, this);
+    QLabel* dateHint = MakeLabel(QStringLiteral("(mm/dd/yyyy)"), {}, this);
 
     chkAddPrincipal_ = new QCheckBox(QStringLiteral("Additional Principal Payments"), this);
     chkAddPrincipal_->setObjectName(QStringLiteral("chkAddPrincipal"));
@@ -118,9 +119,8 @@ void LoanSchedulePage::BuildControls()
     for (QPushButton* zoom : {zoomMinus, zoomPlus})
         zoom->setMaximumWidth(32);
 
-    lblN6_ = LoanLabel(QStringLiteral("Enter additional principal payments in the yellow column"),
-                       QStringLiteral("lblN(6)"), this);
-    lblN7_ = LoanLabel(QString(), QStringLiteral("lblN(7)"), this);
+    lblN6_ = MakeLabel(QStringLiteral("Enter additional principal payments in the yellow column"), QStringLiteral("lblN(6)"), this);
+    lblN7_ = MakeLabel(QString(), QStringLiteral("lblN(7)"), this);
     QFont bold = lblN7_->font();
     bold.setBold(true);
     lblN7_->setFont(bold);
@@ -132,7 +132,7 @@ void LoanSchedulePage::BuildControls()
     txtSum_->setAlignment(Qt::AlignRight);
     txtSum_->setStatusTip(QStringLiteral("Total sum of hilighted range"));
     txtSum_->setMaximumWidth(160);
-    QLabel* sumLabel = LoanLabel(QStringLiteral("Total sum of the highlighted area:"), {}, this);
+    QLabel* sumLabel = MakeLabel(QStringLiteral("Total sum of the highlighted area:"), {}, this);
     sumLabel->setBuddy(txtSum_);
     txtSum_->setAccessibleName(QStringLiteral("Total sum of the highlighted area"));
 

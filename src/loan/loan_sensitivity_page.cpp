@@ -4,6 +4,7 @@
 #include "common/numbers/typed_field.h"
 #include "common/sheet/sheet_model.h"
 #include "common/sheet/sheet_view.h"
+#include "common/widgets/labels.h"
 #include "loan/loan_sensitivity.h"
 #include "loan/loan_widgets.h"
 #include "shell/key_filter.h"
@@ -72,8 +73,8 @@ LoanSensitivityPage::LoanSensitivityPage(Kind kind, ShellContext& context, QWidg
     if (context_.registerSheet)
         context_.registerSheet(5 + k, view_);
 
-    summary_ = LoanLabel(QStringLiteral("Loan Summary"), QStringLiteral("lblN(%1)").arg(k + 1), this);
-    fixed_ = LoanLabel(QString::fromUtf16(text.fixedCaption), QStringLiteral("lblFixed(%1)").arg(k), this);
+    summary_ = MakeLabel(QStringLiteral("Loan Summary"), QStringLiteral("lblN(%1)").arg(k + 1), this);
+    fixed_ = MakeLabel(QString::fromUtf16(text.fixedCaption), QStringLiteral("lblFixed(%1)").arg(k), this);
     QFont bold = fixed_->font();
     bold.setBold(true);
     fixed_->setFont(bold);
@@ -84,8 +85,7 @@ LoanSensitivityPage::LoanSensitivityPage(Kind kind, ShellContext& context, QWidg
     rowSteps_ = StepBox(QString::fromUtf16(text.rowBox), rowIsTerm);
     columnSteps_ = StepBox(QString::fromUtf16(text.columnBox), columnIsTerm);
     if (rowIsTerm || columnIsTerm)
-        periodUnit_ = LoanLabel(QStringLiteral("Months"),
-                                rowIsTerm ? QStringLiteral("lblPeriUnit") : QStringLiteral("lblPeriUnit2"), this);
+        periodUnit_ = MakeLabel(QStringLiteral("Months"), rowIsTerm ? QStringLiteral("lblPeriUnit") : QStringLiteral("lblPeriUnit2"), this);
 
     // Each list with its caption and unit: amounts in "$", rates in "%",
     // terms in the period word.
@@ -97,17 +97,17 @@ LoanSensitivityPage::LoanSensitivityPage(Kind kind, ShellContext& context, QWidg
         const QString caption = term   ? QStringLiteral("Term Increment:")
                                 : rate ? QStringLiteral("Interest Rate Increment:")
                                        : QStringLiteral("Loan Amount Increment:");
-        QLabel* label = LoanLabel(caption, {}, this);
+        QLabel* label = MakeLabel(caption, {}, this);
         label->setBuddy(box);
         box->setAccessibleName(caption.chopped(1));
         steps->addWidget(label, line++, 0, 1, 3);
         if (!term && !rate)
-            steps->addWidget(LoanLabel(QStringLiteral("$"), {}, this), line, 0, Qt::AlignRight);
+            steps->addWidget(MakeLabel(QStringLiteral("$"), {}, this), line, 0, Qt::AlignRight);
         steps->addWidget(box, line, 1);
         if (term)
             steps->addWidget(periodUnit_, line, 2);
         else if (rate)
-            steps->addWidget(LoanLabel(QStringLiteral("%"), {}, this), line, 2);
+            steps->addWidget(MakeLabel(QStringLiteral("%"), {}, this), line, 2);
         ++line;
         steps->setRowMinimumHeight(line++, 8);
     };

@@ -4,14 +4,6 @@
 #include <QLabel>
 #include <QStatusTipEvent>
 
-QLabel* LoanLabel(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
 void ShowStatusText(QWidget* widget, const QString& text)
 {
     // The event climbs to the main window, which puts it in its status bar.

@@ -1,5 +1,6 @@
 #include "loan/page_parts.h"
 
+#include "common/widgets/labels.h"
 #include "shell/key_filter.h"
 
 #include "common/format/number_format.h"
@@ -126,7 +127,7 @@ QHBoxLayout* WidgetRow(std::initializer_list<QWidget*> left, std::initializer_li
 }
 
 SelectionSumBox::SelectionSumBox(int index, QWidget* parent)
-    : label_(LoanLabel(QStringLiteral("Total sum of the highlighted area:"), {}, parent)), box_(new QLineEdit(parent))
+    : label_(MakeLabel(QStringLiteral("Total sum of the highlighted area:"), {}, parent)), box_(new QLineEdit(parent))
 {
     box_->setObjectName(QStringLiteral("txtSUM(%1)").arg(index));
     box_->setReadOnly(true);
@@ -198,7 +199,7 @@ QLabel* FormulaPanel::Letter(const QString& text, int index, QWidget* parent)
 
 QLabel* FormulaPanel::Note(int index, QWidget* parent)
 {
-    return LoanLabel(QString(), QStringLiteral("lbFormula(%1)").arg(index), parent);
+    return MakeLabel(QString(), QStringLiteral("lbFormula(%1)").arg(index), parent);
 }
 
 bool FormulaPanel::Shown() const

@@ -4,6 +4,7 @@
 #include "common/services/desktop_services.h"
 #include "common/services/replace_file.h"
 #include "common/sheet/sheet_view.h"
+#include "common/widgets/labels.h"
 #include "settings/settings_store.h"
 #include "shell/active_sheet.h"
 #include "shell/key_filter.h"
@@ -41,13 +42,6 @@ QLineEdit* RowBox(const QString& name, const QString& text, const QString& label
     box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     return box;
-}
-
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 QCheckBox* CheckBox(const QString& name, const QString& caption, bool ticked, QWidget* parent)
@@ -112,8 +106,8 @@ void PrintSetupWindow::BuildControls()
     txtToRow_ = RowBox(QStringLiteral("txtToRow"), QStringLiteral("12"), QStringLiteral("to Row"), fmePrintArea_);
     for (QLineEdit* box : {txtFromRow_, txtToRow_})
         InstallKeyFilter(box, DigitsAnd(QString()), services_)->SetEnterPasses(true);
-    fromLabel_ = NamedLabel(QStringLiteral("Label3(2)"), QStringLiteral("from Row"), fmePrintArea_);
-    toLabel_ = NamedLabel(QStringLiteral("Label3(3)"), QStringLiteral("to Row"), fmePrintArea_);
+    fromLabel_ = MakeLabel(QStringLiteral("from Row"), QStringLiteral("Label3(2)"), fmePrintArea_);
+    toLabel_ = MakeLabel(QStringLiteral("to Row"), QStringLiteral("Label3(3)"), fmePrintArea_);
     fromLabel_->setBuddy(txtFromRow_);
     toLabel_->setBuddy(txtToRow_);
     for (QWidget* widget : std::initializer_list<QWidget*>{txtFromRow_, txtToRow_, fromLabel_, toLabel_})
@@ -121,9 +115,9 @@ void PrintSetupWindow::BuildControls()
 
     auto* range = new QGridLayout(fmePrintArea_);
     range->addWidget(optAll_, 0, 0);
-    range->addWidget(NamedLabel(QStringLiteral("Label3(1)"), QStringLiteral("from Row"), fmePrintArea_), 0, 1);
+    range->addWidget(MakeLabel(QStringLiteral("from Row"), QStringLiteral("Label3(1)"), fmePrintArea_), 0, 1);
     range->addWidget(txtFromRow1_, 0, 2);
-    range->addWidget(NamedLabel(QStringLiteral("Label3(0)"), QStringLiteral("to Row"), fmePrintArea_), 0, 3);
+    range->addWidget(MakeLabel(QStringLiteral("to Row"), QStringLiteral("Label3(0)"), fmePrintArea_), 0, 3);
     range->addWidget(txtToRowMax_, 0, 4);
     range->addWidget(optSpecify_, 1, 0);
     range->addWidget(fromLabel_, 1, 1);
@@ -133,7 +127,7 @@ void PrintSetupWindow::BuildControls()
     range->addWidget(optSelected_, 2, 0, 1, 5);
     range->setColumnStretch(5, 1);
 
-    lbPrintReport_ = NamedLabel(QStringLiteral("lbPrintReport"), QStringLiteral("Print Report Sheet"), this);
+    lbPrintReport_ = MakeLabel(QStringLiteral("Print Report Sheet"), QStringLiteral("lbPrintReport"), this);
     QFont bold = lbPrintReport_->font();
     bold.setBold(true);
     lbPrintReport_->setFont(bold);
@@ -161,7 +155,7 @@ void PrintSetupWindow::BuildControls()
     chkColHeader_->setVisible(false);
     chkAddPrincipal_ = CheckBox(QStringLiteral("chkAddPrincipal"), QStringLiteral("Additional Principal Payments column"),
                                 false, frame1);
-    auto* orientationLabel = NamedLabel(QStringLiteral("lblOrientation"), QStringLiteral("&Orientation"), frame1);
+    auto* orientationLabel = MakeLabel(QStringLiteral("&Orientation"), QStringLiteral("lblOrientation"), frame1);
     cboOrientation_ = new QComboBox(frame1);
     cboOrientation_->setObjectName(QStringLiteral("cboOrientation"));
     cboOrientation_->setAccessibleName(QStringLiteral("Orientation"));

@@ -1,6 +1,7 @@
 #include "shell/print_commands.h"
 
 #include "common/sheet/sheet_view.h"
+#include "common/widgets/labels.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,14 +16,6 @@ QTableView* TableOf(QWidget* widget)
         if (auto* view = qobject_cast<QTableView*>(widget))
             return view;
     return nullptr;
-}
-
-QString WithoutMnemonics(QString caption)
-{
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(u'&');
-    caption.replace(u'\x01', u'&');
-    return caption.trimmed();
 }
 
 }  // namespace
@@ -86,7 +79,7 @@ QString PrintCommands::PageName(const QTableView* view) const
         auto* strip = qobject_cast<QTabWidget*>(widget);
         if (!strip || strip->currentIndex() < 0)
             continue;
-        names.prepend(WithoutMnemonics(strip->tabText(strip->currentIndex())));
+        names.prepend(CaptionText(strip->tabText(strip->currentIndex())));
         if (strip == tabMain_)
             break;
     }
