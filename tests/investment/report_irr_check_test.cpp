@@ -126,26 +126,22 @@ TEST_F(ReportIrrCheckTest, RowsShowEachCaseAsTheCheckOfItsSetDoes)
     }
 
     // By hand: the roots of the sets with closed forms, the documented XIRR
-    // example, and nothing dated for the periodic cases.
-    auto yearly = ColumnOf(checks, rows, 1);
-    EXPECT_EQ(yearly["Sign Changes"], QStringLiteral("1"));
-    EXPECT_EQ(yearly["NPV = 0 at"], QStringLiteral("23.3752%"));
-    EXPECT_EQ(yearly["Effective Annual IRR"], QStringLiteral("23.38%"));
-    EXPECT_EQ(yearly["IRR Shown Is"], QStringLiteral("root 1"));
-    EXPECT_EQ(yearly["Simple Payback"], QStringLiteral("2.00"));
-    EXPECT_EQ(yearly["XNPV (Actual/365)"], QString());
-    EXPECT_EQ(yearly["XIRR (Actual/365)"], QString());
-    auto twoRoots = ColumnOf(checks, rows, 2);
-    EXPECT_EQ(twoRoots["Sign Changes"], QStringLiteral("2"));
-    EXPECT_EQ(twoRoots["NPV = 0 at"], QStringLiteral("10.0000%"));
-    EXPECT_EQ(twoRoots["NPV = 0 at (2)"], QStringLiteral("20.0000%"));
-    // The engine's IRR shows "N/A" here; the effective rate takes the root nearest 10 %.
-    EXPECT_EQ(twoRoots["IRR Shown Is"], QStringLiteral("N/A"));
-    EXPECT_EQ(twoRoots["Effective Annual IRR"], QStringLiteral("10.00%"));
-    auto dated = ColumnOf(checks, rows, 3);
-    EXPECT_EQ(dated["XNPV (Actual/365)"], QStringLiteral("2,086.65"));
-    EXPECT_EQ(dated["XIRR (Actual/365)"], QStringLiteral("37.34%"));
-    EXPECT_EQ(dated["NPV = 0 at"], QStringLiteral("37.3363%"));
+    // example, and nothing dated for the periodic cases. The engine's IRR of
+    // the two-root set is "N/A"; its effective rate takes the root nearest 10 %.
+    const struct {
+        int col;
+        const char* caption;
+        const char* text;
+    } byHand[] = {
+        {1, "Sign Changes", "1"},          {1, "NPV = 0 at", "23.3752%"},       {1, "Effective Annual IRR", "23.38%"},
+        {1, "IRR Shown Is", "root 1"},     {1, "Simple Payback", "2.00"},       {1, "XNPV (Actual/365)", ""},
+        {1, "XIRR (Actual/365)", ""},      {2, "Sign Changes", "2"},            {2, "NPV = 0 at", "10.0000%"},
+        {2, "NPV = 0 at (2)", "20.0000%"}, {2, "IRR Shown Is", "N/A"},          {2, "Effective Annual IRR", "10.00%"},
+        {3, "NPV = 0 at", "37.3363%"},     {3, "XNPV (Actual/365)", "2,086.65"}, {3, "XIRR (Actual/365)", "37.34%"},
+    };
+    for (const auto& c : byHand)
+        EXPECT_EQ(ColumnOf(checks, rows, c.col)[QString::fromLatin1(c.caption)], QString::fromLatin1(c.text))
+            << c.col << " " << c.caption;
     // The date column shows nothing, shaded as its case.
     for (int row = 0; row < rows.Rows(); ++row)
         EXPECT_EQ(rows.Text(row, 4), QString()) << row;
