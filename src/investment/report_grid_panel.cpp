@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 QRadioButton* MakeOption(const char* name, const QString& caption, QWidget* parent)
@@ -122,7 +124,11 @@ void ReportGridPanel::BuildMenu(QMenu* menu)
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateItems(); });
 }
 
-ReportGridPanel::~ReportGridPanel() = default;
+ReportGridPanel::~ReportGridPanel()
+{
+    // The rows go before the report they follow.
+    delete std::exchange(checks_, nullptr);
+}
 
 void ReportGridPanel::BuildIrrChecks()
 {
@@ -152,7 +158,13 @@ void ReportGridPanel::BuildIrrChecks()
     QScrollBar* reportBar = fa_->horizontalScrollBar();
     QScrollBar* checksBar = checks_->horizontalScrollBar();
     connect(reportBar, &QScrollBar::valueChanged, checksBar, &QScrollBar::setValue);
-    connect(checksBar, &QScrollBar::valueChanged, reportBar, &QScrollBar::setValue);
+    connect(checksBar, &QScrollBar::rangeChanged, reportBar, [reportBar, checksBar] { checksBar->setValue(reportBar->value()); });
+    // A scroll of the rows (a click on a cell half in view) moves the report
+    // too; not while their range lags the report's, which only cuts the value.
+    connect(checksBar, &QScrollBar::valueChanged, reportBar, [reportBar, checksBar](int value) {
+        if (checksBar->maximum() == reportBar->maximum())
+            reportBar->setValue(value);
+    });
     // Both grids' cells must be as wide for their columns to line up.
     fa_->verticalScrollBar()->installEventFilter(this);
     checks_->installEventFilter(this);
@@ -161,9 +173,9 @@ void ReportGridPanel::BuildIrrChecks()
 bool ReportGridPanel::eventFilter(QObject* watched, QEvent* event)
 {
     const bool shownOrHidden = event->type() == QEvent::Show || event->type() == QEvent::Hide;
-    if (watched == checks_ && event->type() == QEvent::Show)
+    if (checks_ && watched == checks_ && event->type() == QEvent::Show)
         IrrChecksLater();
-    else if (watched == fa_->verticalScrollBar() && shownOrHidden && checks_->isVisible())
+    else if (checks_ && watched == fa_->verticalScrollBar() && shownOrHidden && checks_->isVisible())
         FitIrrChecks();
     return QWidget::eventFilter(watched, event);
 }
