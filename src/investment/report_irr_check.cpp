@@ -165,13 +165,14 @@ void ReportIrrCheckRows::Update(const GridModel& report, GridModel& rows)
 
     std::vector<QString> captions = CaptionsFor(int(rootRows));
     const int height = int(captions.size());
-    const bool whole = captions != captions_ || rows.Rows() != height || rows.Cols() != cols;
-    if (whole) {
-        rows.Resize(height, cols);
-        rows.SetFixedRows(0);
-        rows.SetFixedCols(std::min(cols, 1));
+    // Other rows rewrite every column; other columns only those that changed
+    // (a column added or removed at the end leaves the others' revisions).
+    const bool whole = captions != captions_ || rows.Rows() != height;
+    if (whole)
         captions_ = std::move(captions);
-    }
+    rows.Resize(height, cols);
+    rows.SetFixedRows(0);
+    rows.SetFixedCols(std::min(cols, 1));
     for (int col = 0; col < cols; ++col)
         rows.SetColumnWidth(col, report.ColumnWidth(col));
 
