@@ -140,6 +140,35 @@ void BM_AddToSummaryWithIrrRows(benchmark::State& state)
 }
 UI_BENCHMARK(BM_AddToSummaryWithIrrRows)->Arg(0)->Arg(1);
 
+// "Show IRR Check Rows" over 255 cases of 361 flows none of which was
+// checked before: each turn of the window's events checks cases for about
+// 12 ms and leaves the rest to the next turns, so the window never stalls
+// for the whole report. The frame timed here runs the first few turns;
+// "checks" counts the cases they checked.
+void BM_ShowIrrRowsOf255NewCases(benchmark::State& state)
+{
+    const int cases = 255;
+    ReportBenchApp& app = AppFor("showrows", [](ReportBenchApp& app) {
+        app.FillReport(cases);
+        app.tabs.tabInvst->setCurrentIndex(1);
+    });
+    ReportGridPanel& panel = app.investment->Report().Panel();
+    static int round = 0;
+    int checksBefore = 0;
+    TimeFrames(
+        state, app,
+        [&] {
+            panel.ShowIrrChecks(false);
+            ++round;
+            for (int col = 1; col <= cases; ++col)
+                app.Report().SetText(ReportRow::FirstFlow + 1, col, QStringLiteral("%1.00").arg(round * 1000 + col));
+            checksBefore = panel.IrrCheckCache().ChecksRun();
+        },
+        [&] { panel.ShowIrrChecks(true); });
+    state.counters["checks"] = panel.IrrCheckCache().ChecksRun() - checksBefore;
+}
+UI_BENCHMARK(BM_ShowIrrRowsOf255NewCases);
+
 // Open of a saved report of 255 cases of 361 flows, the report page in front,
 // replacing a report as large whose every cell has been read (its texts are
 // strings of their own, all to be freed).

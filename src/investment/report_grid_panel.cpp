@@ -14,10 +14,16 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <utility>
 
 namespace {
+
+// Checks of new cases in one turn of the window's events (a 361-flow case
+// takes a few milliseconds): a report of 255 new cases fills in over a
+// second or so, and the window answers meanwhile.
+constexpr std::chrono::milliseconds kIrrCheckTurn{12};
 
 QRadioButton* MakeOption(const char* name, const QString& caption, QWidget* parent)
 {
@@ -194,7 +200,7 @@ void ReportGridPanel::ShowIrrChecks(bool shown)
     }
     checks_->setVisible(shown);
     if (shown) {
-        RefreshIrrChecks();
+        UpdateIrrChecks(kIrrCheckTurn);
     } else {
         fa_->SetMinRowHeaderWidth(0);
     }
@@ -208,25 +214,36 @@ void ReportGridPanel::ShareIrrChecks(const ReportGridPanel& other)
         RefreshIrrChecks();
 }
 
-void ReportGridPanel::IrrChecksLater()
+void ReportGridPanel::IrrChecksLater(bool nextTurn)
 {
     // A change of the report comes as many cell changes: the rows follow
-    // once, after the last, and only while they are in view.
+    // once, after the last, and only while they are in view. Cases left for
+    // the next turn wait for the window's own events (paints, keys) first.
     if (checksPending_ || !checks_->isVisible())
         return;
     checksPending_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (checksPending_ && checks_->isVisible())
-            RefreshIrrChecks();
-        checksPending_ = false;
-    }, Qt::QueuedConnection);
+    const auto update = [this] {
+        if (std::exchange(checksPending_, false) && checks_->isVisible())
+            UpdateIrrChecks(kIrrCheckTurn);
+    };
+    if (nextTurn)
+        QTimer::singleShot(0, this, update);
+    else
+        QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
 }
 
 void ReportGridPanel::RefreshIrrChecks()
 {
+    UpdateIrrChecks(std::chrono::milliseconds::max());
+}
+
+void ReportGridPanel::UpdateIrrChecks(std::chrono::milliseconds budget)
+{
     checksPending_ = false;
-    checkRows_->Update(Report(), checks_->Grid());
+    const bool complete = checkRows_->Update(Report(), checks_->Grid(), budget);
     FitIrrChecks();
+    if (!complete)
+        IrrChecksLater(true);
 }
 
 void ReportGridPanel::FitIrrChecks()

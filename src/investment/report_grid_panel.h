@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -66,7 +67,7 @@ public:
     GridView* IrrChecks() const { return checks_; }
     bool IrrChecksShown() const;
     void ShowIrrChecks(bool shown);
-    // Brings the rows to the report now, in view or not.
+    // Brings the rows to the report now, in view or not, every case checked.
     void RefreshIrrChecks();
     // Takes the checks other has made, so a case is checked once for both.
     void ShareIrrChecks(const ReportGridPanel& other);
@@ -97,8 +98,12 @@ protected:
 private:
     void BuildMenu(QMenu* menu);
     void BuildIrrChecks();
-    // After a change of the report: the rows follow once the change is done.
-    void IrrChecksLater();
+    // After a change of the report: the rows follow once the change is done
+    // (or, with nextTurn, after the window's pending events).
+    void IrrChecksLater(bool nextTurn = false);
+    // Checks the cases not checked yet for about budget, then lets the
+    // window run on and goes on later: a long report fills in without a stall.
+    void UpdateIrrChecks(std::chrono::milliseconds budget);
     void FitIrrChecks();
     void FitCaptions();
     void ChooseMode(bool rows);

@@ -6,6 +6,7 @@
 #include "investment/irr_check.h"
 #include "investment/summary_report.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <algorithm>
@@ -140,8 +141,12 @@ std::vector<QString> ReportIrrCheckRows::CaptionsFor(int rootRows)
     return captions;
 }
 
-void ReportIrrCheckRows::Update(const GridModel& report, GridModel& rows)
+bool ReportIrrCheckRows::Update(const GridModel& report, GridModel& rows, std::chrono::milliseconds budget)
 {
+    QElapsedTimer clock;
+    clock.start();
+    const int runBefore = cache_->ChecksRun();
+    bool complete = true;
     if (decimalPoint_ != QLocale().decimalPoint()) {
         decimalPoint_ = QLocale().decimalPoint();
         seen_.clear();
@@ -155,6 +160,15 @@ void ReportIrrCheckRows::Update(const GridModel& report, GridModel& rows)
         const quint64 revision = report.ColumnRevision(col);
         const quint64 next = report.ColumnRevision(col + 1);
         if (seen.revision != revision || seen.nextRevision != next) {
+            // Past the budget, the cases left wait for the next Update,
+            // their columns emptied once meanwhile.
+            if (cache_->ChecksRun() != runBefore && std::chrono::milliseconds(clock.elapsed()) >= budget
+                && !IsReportDateColumn(report, col)) {
+                complete = false;
+                changed[size_t(col)] = seen.revision != 0;
+                seen = Seen{};
+                continue;
+            }
             // Its shading may have changed with it, if not its check.
             seen = Seen{revision, next, cache_->Check(report, col)};
             changed[size_t(col)] = 1;
@@ -204,4 +218,5 @@ void ReportIrrCheckRows::Update(const GridModel& report, GridModel& rows)
         }
         rows.SetColumnCells(col, std::span<const GridCell>(cells));
     }
+    return complete;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,8 +60,11 @@ class ReportIrrCheckRows {
 public:
     explicit ReportIrrCheckRows(std::shared_ptr<ReportIrrCheckCache> cache);
 
-    // Brings rows to the checks of report's cases.
-    void Update(const GridModel& report, GridModel& rows);
+    // Brings rows to the checks of report's cases. Cases not checked yet
+    // are checked until budget is spent (one at least); the columns of those
+    // left show nothing. True when every column shows its case.
+    bool Update(const GridModel& report, GridModel& rows,
+                std::chrono::milliseconds budget = std::chrono::milliseconds::max());
     // The caption of each row of the last Update, top to bottom.
     const std::vector<QString>& Captions() const { return captions_; }
 

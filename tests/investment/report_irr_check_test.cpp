@@ -211,6 +211,26 @@ TEST_F(ReportIrrCheckTest, OnlyChangedCasesAreCheckedAgain)
     EXPECT_EQ(rows.Text(2, 0), QStringLiteral("IRR Shown Is"));
 }
 
+// Without time to spare, each Update checks one new case: a long report
+// fills in over several turns, the cases not checked yet showing nothing.
+TEST_F(ReportIrrCheckTest, UpdatesWithoutTimeCheckOneCaseEach)
+{
+    const GridModel report = ReportOf(Cases());
+    auto cache = std::make_shared<ReportIrrCheckCache>();
+    ReportIrrCheckRows checks(cache);
+    GridModel rows;
+    const std::vector<QString> firstRoots{"23.3752%", "10.0000%", "37.3363%"};
+    for (int turn = 1; turn <= 3; ++turn) {
+        const bool complete = checks.Update(report, rows, std::chrono::milliseconds(0));
+        EXPECT_EQ(complete, turn == 3) << turn;
+        EXPECT_EQ(cache->ChecksRun(), turn);
+        for (int col = 1; col <= 3; ++col)
+            EXPECT_EQ(rows.Text(1, col), col <= turn ? firstRoots[size_t(col - 1)] : QString()) << turn << col;
+    }
+    EXPECT_TRUE(checks.Update(report, rows, std::chrono::milliseconds(0)));
+    EXPECT_EQ(cache->ChecksRun(), 3);
+}
+
 TEST_F(ReportIrrCheckTest, CaseSetsAreReadAsLoadingTheCaseBackTakesThem)
 {
     GridModel report = ReportOf(Cases());
