@@ -374,6 +374,8 @@ void ReportGridPanel::CopyAll()
     fa_->SelectRange(report.All());
     QString text = report.ClipText(report.All());
     if (IrrChecksShown()) {
+        // Cases not checked yet are checked now: the copy is whole.
+        const BusyCursor busy(services_);
         RefreshIrrChecks();
         const GridModel& rows = checks_->Grid();
         text += QLatin1Char('\n') + rows.ClipText(rows.All());
