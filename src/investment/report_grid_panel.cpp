@@ -164,7 +164,8 @@ void ReportGridPanel::BuildIrrChecks()
     QScrollBar* reportBar = fa_->horizontalScrollBar();
     QScrollBar* checksBar = checks_->horizontalScrollBar();
     connect(reportBar, &QScrollBar::valueChanged, checksBar, &QScrollBar::setValue);
-    connect(checksBar, &QScrollBar::rangeChanged, reportBar, [reportBar, checksBar] { checksBar->setValue(reportBar->value()); });
+    connect(checksBar, &QScrollBar::rangeChanged, reportBar,
+            [reportBar, checksBar] { checksBar->setValue(reportBar->value()); });
     // A scroll of the rows (a click on a cell half in view) moves the report
     // too; not while their range lags the report's, which only cuts the value.
     connect(checksBar, &QScrollBar::valueChanged, reportBar, [reportBar, checksBar](int value) {
