@@ -13,6 +13,7 @@
 #include "investment/cross_case_chart_window.h"
 #include "investment/investment_tab.h"
 #include "investment/report_grid_panel.h"
+#include "investment/report_irr_check.h"
 #include "investment/summary_report.h"
 #include "investment/summary_report_page.h"
 #include "support/shell_harness.h"
@@ -109,6 +110,64 @@ void BM_AddToSummaryOf(benchmark::State& state)
         state, app, [&] { app.Report().SetCols(cases + 1); }, [&] { app.buttons->Button(2)->click(); });
 }
 UI_BENCHMARK(BM_AddToSummaryOf)->Arg(10)->Arg(250);
+
+// "Add to Summary" of a case not in the report yet, with 250 cases of 361
+// flows and the report page in front, without (0) and with (1) the IRR check
+// rows shown: with them, only the new case is checked, so the two differ by
+// one check.
+void BM_AddToSummaryWithIrrRows(benchmark::State& state)
+{
+    const int cases = 250;
+    const bool rows = state.range(0) != 0;
+    ReportBenchApp& app = CachedApp<ReportBenchApp>("addrows" + std::to_string(rows), [rows](ReportBenchApp& app) {
+        app.FillReport(cases);
+        app.tabs.tabInvst->setCurrentIndex(1);
+        app.investment->Report().Panel().ShowIrrChecks(rows);
+    });
+    Sheet& entry = app.investment->Entry().EntrySheet();
+    static double flow = 2000.0;  // a new case every repetition
+    const int checksBefore = app.investment->Report().Panel().IrrCheckCache().ChecksRun();
+    TimeFrames(
+        state, app,
+        [&] {
+            app.Report().SetCols(cases + 1);
+            entry.SetNumber(2, 1, ++flow);
+            app.investment->Entry().TakeRows(1, kFlows);
+        },
+        [&] { app.buttons->Button(2)->click(); });
+    // Cases checked by the add: 1 with the rows shown, 0 without.
+    state.counters["checks"] = app.investment->Report().Panel().IrrCheckCache().ChecksRun() - checksBefore;
+}
+UI_BENCHMARK(BM_AddToSummaryWithIrrRows)->Arg(0)->Arg(1);
+
+// "Show IRR Check Rows" over 255 cases of 361 flows none of which was
+// checked before: each turn of the window's events checks cases for about
+// 12 ms and leaves the rest to the next turns, so the window never stalls
+// for the whole report. The frame timed here runs the first few turns;
+// "checks" counts the cases they checked.
+void BM_ShowIrrRowsOf255NewCases(benchmark::State& state)
+{
+    const int cases = 255;
+    ReportBenchApp& app = AppFor("showrows", [](ReportBenchApp& app) {
+        app.FillReport(cases);
+        app.tabs.tabInvst->setCurrentIndex(1);
+    });
+    ReportGridPanel& panel = app.investment->Report().Panel();
+    static int round = 0;
+    int checksBefore = 0;
+    TimeFrames(
+        state, app,
+        [&] {
+            panel.ShowIrrChecks(false);
+            ++round;
+            for (int col = 1; col <= cases; ++col)
+                app.Report().SetText(ReportRow::FirstFlow + 1, col, QStringLiteral("%1.00").arg(round * 1000 + col));
+            checksBefore = panel.IrrCheckCache().ChecksRun();
+        },
+        [&] { panel.ShowIrrChecks(true); });
+    state.counters["checks"] = panel.IrrCheckCache().ChecksRun() - checksBefore;
+}
+UI_BENCHMARK(BM_ShowIrrRowsOf255NewCases);
 
 // Open of a saved report of 255 cases of 361 flows, the report page in front,
 // replacing a report as large whose every cell has been read (its texts are

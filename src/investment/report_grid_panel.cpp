@@ -2,17 +2,28 @@
 
 #include "common/grid/grid_view.h"
 #include "common/services/desktop_services.h"
+#include "investment/report_irr_check.h"
 #include "investment/summary_report.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
+
+// Checks of new cases in one turn of the window's events (a 361-flow case
+// takes a few milliseconds): a report of 255 new cases fills in over a
+// second or so, and the window answers meanwhile.
+constexpr std::chrono::milliseconds kIrrCheckTurn{12};
 
 QRadioButton* MakeOption(const char* name, const QString& caption, QWidget* parent)
 {
@@ -59,15 +70,15 @@ ReportGridPanel::ReportGridPanel(Kind kind, DesktopServices& services, QMenu* me
     controls->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (kind == Kind::Page) {
-        layout->addLayout(controls);
-        layout->addWidget(fa_, 1);
-    } else {
-        layout->addWidget(fa_, 1);
-        layout->addLayout(controls);
-    }
-
     BuildMenu(menu);
+    BuildIrrChecks();
+    if (kind == Kind::Page)
+        layout->addLayout(controls);
+    layout->addWidget(fa_, 1);
+    layout->addWidget(checks_);
+    if (kind == Kind::Zoom)
+        layout->addLayout(controls);
+
     connect(optRow_, &QRadioButton::clicked, this, [this] { ChooseMode(true); });
     connect(optCol_, &QRadioButton::clicked, this, [this] { ChooseMode(false); });
     connect(fa_, &QAbstractItemView::doubleClicked, this, [this] {
@@ -102,6 +113,10 @@ void ReportGridPanel::BuildMenu(QMenu* menu)
     loadItem->setCheckable(true);
     menu->addSeparator();
     chartItem = add("mnuReportChart", page ? QStringLiteral("Chart") : QStringLiteral("Cross-case Chart"));
+    menu->addSeparator();
+    irrChecksItem = add("mnuReportIrrCheck", QStringLiteral("Show IRR Check Rows"));
+    irrChecksItem->setCheckable(true);
+    connect(irrChecksItem, &QAction::toggled, this, [this](bool shown) { ShowIrrChecks(shown); });
 
     connect(copyItem, &QAction::triggered, this, [this] { CopyAll(); });
     connect(chartItem, &QAction::triggered, this, [this] {
@@ -113,6 +128,138 @@ void ReportGridPanel::BuildMenu(QMenu* menu)
     // The check mark is set by a load, not by choosing the item.
     connect(loadItem, &QAction::triggered, this, [this](bool) { loadItem->setChecked(!loadItem->isChecked()); });
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateItems(); });
+}
+
+ReportGridPanel::~ReportGridPanel()
+{
+    // The rows go before the report they follow.
+    delete std::exchange(checks_, nullptr);
+}
+
+void ReportGridPanel::BuildIrrChecks()
+{
+    checks_ = new GridView(this);
+    checks_->setObjectName(QStringLiteral("faIrrCheck"));
+    checks_->setAccessibleName(QStringLiteral("IRR Check"));
+    checks_->setStatusTip(QStringLiteral("Every rate at which NPV is zero, and measures to compare with the IRR"));
+    // The report's scroll bar moves both; the rows are never taller than shown.
+    checks_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    checks_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    checks_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    checks_->hide();
+    checksMenu_ = new QMenu(this);
+    checksMenu_->addAction(copyItem);
+    checksMenu_->addSeparator();
+    checksMenu_->addAction(irrChecksItem);
+    checks_->SetContextMenu(checksMenu_);
+    checkCache_ = std::make_shared<ReportIrrCheckCache>();
+    checkRows_ = std::make_unique<ReportIrrCheckRows>(checkCache_);
+
+    QAbstractItemModel* report = fa_->model();
+    connect(report, &QAbstractItemModel::modelReset, this, [this] { IrrChecksLater(); });
+    connect(report, &QAbstractItemModel::dataChanged, this, [this] { IrrChecksLater(); });
+    connect(report, &QAbstractItemModel::headerDataChanged, this, [this] { IrrChecksLater(); });
+    connect(report, &QAbstractItemModel::columnsInserted, this, [this] { IrrChecksLater(); });
+    connect(report, &QAbstractItemModel::columnsRemoved, this, [this] { IrrChecksLater(); });
+    QScrollBar* reportBar = fa_->horizontalScrollBar();
+    QScrollBar* checksBar = checks_->horizontalScrollBar();
+    connect(reportBar, &QScrollBar::valueChanged, checksBar, &QScrollBar::setValue);
+    connect(checksBar, &QScrollBar::rangeChanged, reportBar,
+            [reportBar, checksBar] { checksBar->setValue(reportBar->value()); });
+    // A scroll of the rows (a click on a cell half in view) moves the report
+    // too; not while their range lags the report's, which only cuts the value.
+    connect(checksBar, &QScrollBar::valueChanged, reportBar, [reportBar, checksBar](int value) {
+        if (checksBar->maximum() == reportBar->maximum())
+            reportBar->setValue(value);
+    });
+    // Both grids' cells must be as wide for their columns to line up.
+    fa_->verticalScrollBar()->installEventFilter(this);
+    checks_->installEventFilter(this);
+}
+
+bool ReportGridPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool shownOrHidden = event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    if (checks_ && watched == checks_ && event->type() == QEvent::Show)
+        IrrChecksLater();
+    else if (checks_ && watched == fa_->verticalScrollBar() && shownOrHidden && checks_->isVisible())
+        FitIrrChecks();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ReportGridPanel::IrrChecksShown() const
+{
+    return irrChecksItem->isChecked();
+}
+
+void ReportGridPanel::ShowIrrChecks(bool shown)
+{
+    // The item's toggle comes back here.
+    if (irrChecksItem->isChecked() != shown) {
+        irrChecksItem->setChecked(shown);
+        return;
+    }
+    checks_->setVisible(shown);
+    if (shown) {
+        UpdateIrrChecks(kIrrCheckTurn);
+    } else {
+        fa_->SetMinRowHeaderWidth(0);
+    }
+}
+
+void ReportGridPanel::ShareIrrChecks(const ReportGridPanel& other)
+{
+    checkCache_ = other.checkCache_;
+    checkRows_ = std::make_unique<ReportIrrCheckRows>(checkCache_);
+    if (IrrChecksShown())
+        RefreshIrrChecks();
+}
+
+void ReportGridPanel::IrrChecksLater(bool nextTurn)
+{
+    // A change of the report comes as many cell changes: the rows follow
+    // once, after the last, and only while they are in view. Cases left for
+    // the next turn wait for the window's own events (paints, keys) first.
+    if (checksPending_ || !checks_->isVisible())
+        return;
+    checksPending_ = true;
+    const auto update = [this] {
+        if (std::exchange(checksPending_, false) && checks_->isVisible())
+            UpdateIrrChecks(kIrrCheckTurn);
+    };
+    if (nextTurn)
+        QTimer::singleShot(0, this, update);
+    else
+        QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
+}
+
+void ReportGridPanel::RefreshIrrChecks()
+{
+    UpdateIrrChecks(std::chrono::milliseconds::max());
+}
+
+void ReportGridPanel::UpdateIrrChecks(std::chrono::milliseconds budget)
+{
+    checksPending_ = false;
+    const bool complete = checkRows_->Update(Report(), checks_->Grid(), budget);
+    FitIrrChecks();
+    if (!complete)
+        IrrChecksLater(true);
+}
+
+void ReportGridPanel::FitIrrChecks()
+{
+    // The captions of both grids in one column as wide as the widest.
+    const QFontMetrics metrics(checks_->font());
+    int widest = 0;
+    for (const QString& caption : checkRows_->Captions())
+        widest = std::max(widest, metrics.horizontalAdvance(caption));
+    fa_->SetMinRowHeaderWidth(widest + 16);
+    checks_->SetMinRowHeaderWidth(widest + 16);
+    checks_->setVerticalScrollBarPolicy(fa_->verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
+                                                                              : Qt::ScrollBarAlwaysOff);
+    checks_->setFixedHeight(checks_->verticalHeader()->length() + 2 * checks_->frameWidth());
+    checks_->horizontalScrollBar()->setValue(fa_->horizontalScrollBar()->value());
 }
 
 GridModel& ReportGridPanel::Report() const
@@ -226,5 +373,13 @@ void ReportGridPanel::CopyAll()
 {
     const GridModel& report = Report();
     fa_->SelectRange(report.All());
-    services_.SetClipboardText(report.ClipText(report.All()));
+    QString text = report.ClipText(report.All());
+    if (IrrChecksShown()) {
+        // Cases not checked yet are checked now: the copy is whole.
+        const BusyCursor busy(services_);
+        RefreshIrrChecks();
+        const GridModel& rows = checks_->Grid();
+        text += QLatin1Char('\n') + rows.ClipText(rows.All());
+    }
+    services_.SetClipboardText(text);
 }

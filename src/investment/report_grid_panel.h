@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 class DesktopServices;
 class GridModel;
@@ -11,11 +13,16 @@ class QAction;
 class QLabel;
 class QMenu;
 class QRadioButton;
+class ReportIrrCheckCache;
+class ReportIrrCheckRows;
 
 // The summary report grid with its "Row" / "Col" options, its hint label
 // and its right-button menu, as both the "&Summary Report" page and the
 // zoom window show it. The panel keeps the menu items' enable rules and
-// does "&Copy" itself; its owner connects the other items.
+// does "&Copy" itself; its owner connects the other items. Under the report
+// it can show the IRR check of every case ("Show IRR Check Rows", hidden at
+// first): a read-only grid with the report's columns, scrolled with it,
+// computed only while it is in view and only for the cases that changed.
 class ReportGridPanel : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +31,8 @@ public:
 
     // menu: the right-button menu to fill ("mnuEdit2"); the panel does not own it.
     ReportGridPanel(Kind kind, DesktopServices& services, QMenu* menu, QWidget* parent = nullptr);
+
+    ~ReportGridPanel() override;
 
     GridView* Grid() const { return fa_; }
     GridModel& Report() const;
@@ -50,8 +59,19 @@ public:
     // Re-applies the enable rules of the items (after a change of the grid).
     void UpdateItems();
 
-    // Puts the whole grid on the clipboard, tab-separated, and highlights it.
+    // Puts the whole grid on the clipboard, tab-separated, and highlights
+    // it; the IRR check rows follow the report's rows while they are shown.
     void CopyAll();
+
+    // The IRR check rows: the grid, whether they are shown, showing them.
+    GridView* IrrChecks() const { return checks_; }
+    bool IrrChecksShown() const;
+    void ShowIrrChecks(bool shown);
+    // Brings the rows to the report now, in view or not, every case checked.
+    void RefreshIrrChecks();
+    // Takes the checks other has made, so a case is checked once for both.
+    void ShareIrrChecks(const ReportGridPanel& other);
+    const ReportIrrCheckCache& IrrCheckCache() const { return *checkCache_; }
 
     QAction* copyItem = nullptr;
     QAction* openItem = nullptr;
@@ -62,6 +82,7 @@ public:
     QAction* deleteAllItem = nullptr;
     QAction* loadItem = nullptr;
     QAction* chartItem = nullptr;
+    QAction* irrChecksItem = nullptr;
 
 signals:
     // A double click in "Row" mode, or the chart item in "Row" mode.
@@ -71,8 +92,19 @@ signals:
     // The option, the current cell or the columns changed.
     void StateChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildMenu(QMenu* menu);
+    void BuildIrrChecks();
+    // After a change of the report: the rows follow once the change is done
+    // (or, with nextTurn, after the window's pending events).
+    void IrrChecksLater(bool nextTurn = false);
+    // Checks the cases not checked yet for about budget, then lets the
+    // window run on and goes on later: a long report fills in without a stall.
+    void UpdateIrrChecks(std::chrono::milliseconds budget);
+    void FitIrrChecks();
     void FitCaptions();
     void ChooseMode(bool rows);
 
@@ -83,4 +115,9 @@ private:
     QRadioButton* optCol_ = nullptr;
     QLabel* hint_ = nullptr;
     std::function<bool()> columnChartRule_;
+    GridView* checks_ = nullptr;
+    QMenu* checksMenu_ = nullptr;
+    std::shared_ptr<ReportIrrCheckCache> checkCache_;
+    std::unique_ptr<ReportIrrCheckRows> checkRows_;
+    bool checksPending_ = false;
 };

@@ -40,6 +40,7 @@ ReportZoomWindow::ReportZoomWindow(ShellContext& context, SummaryReportPage& pag
     menu_ = new QMenu(QStringLiteral("Edit"), this);
     menu_->setObjectName(QStringLiteral("mnuEdit2"));
     panel_ = new ReportGridPanel(ReportGridPanel::Kind::Zoom, context.services, menu_, this);
+    panel_->ShareIrrChecks(page.Panel());
     cmdL_ = MakeButton("cmdL", QStringLiteral("<"), QStringLiteral("Move Column Left"), this);
     cmdR_ = MakeButton("cmdR", QStringLiteral(">"), QStringLiteral("Move Column Right"), this);
     cmdZoom_ = MakeButton("cmdZoom", QStringLiteral("Close"), QStringLiteral("Exit Zoom"), this);

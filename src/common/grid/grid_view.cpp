@@ -626,6 +626,15 @@ void GridView::SetStretchLastColumn(bool stretch)
     ApplyLayout();
 }
 
+void GridView::SetMinRowHeaderWidth(int width)
+{
+    if (width != minRowHeaderWidth_) {
+        minRowHeaderWidth_ = width;
+        ApplyLayout();
+        updateGeometries();
+    }
+}
+
 QModelIndex GridView::IndexOf(int row, int col) const
 {
     if (row < grid_.FixedRows() || col < grid_.FixedCols() || !grid_.Contains(row, col))
@@ -739,7 +748,9 @@ void GridView::ApplyLayout()
     const int headerCols = HeaderCols();
     horizontalHeader()->setVisible(headerRows > 0 && !grid_.IsRowHidden(0));
 
-    const int rowHeaderWidth = headerCols > 0 ? grid_.ColumnWidth(0) : 0;
+    const int rowHeaderWidth = headerCols > 0 && grid_.ColumnWidth(0) > 0
+                                   ? std::max(grid_.ColumnWidth(0), minRowHeaderWidth_)
+                                   : 0;
     verticalHeader()->setVisible(rowHeaderWidth > 0);
     if (auto* rowHeader = dynamic_cast<GridHeaderView*>(verticalHeader()))
         rowHeader->SetFixedExtent(rowHeaderWidth);

@@ -66,6 +66,9 @@ public:
     void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
     // The last visible column takes the spare width instead of its own.
     void SetStretchLastColumn(bool stretch);
+    // The row header (the first fixed column) is drawn at least this wide,
+    // whatever the grid's width of column 0; 0 for the grid's width alone.
+    void SetMinRowHeaderWidth(int width);
 
     // Grid row and column of the current cell; -1 when there is none.
     int CurrentRow() const;
@@ -100,6 +103,7 @@ private:
     QMenu* contextMenu_ = nullptr;
     QAbstractButton* corner_ = nullptr;
     bool stretchLast_ = false;
+    int minRowHeaderWidth_ = 0;
     bool applyingLayout_ = false;
     bool mouseDown_ = false;
     bool highlightPending_ = false;

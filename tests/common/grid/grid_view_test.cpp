@@ -137,6 +137,28 @@ TEST_F(GridViewTest, HiddenColumnsAndRowsStayOutOfViewAndClipboard)
     EXPECT_EQ(view->verticalHeader()->width(), 40);
 }
 
+// A row header may be drawn wider than the grid's column 0, never narrower,
+// and never shown where column 0 is hidden; the grid's width stays its own.
+TEST_F(GridViewTest, RowHeaderTakesItsMinimumWidth)
+{
+    const struct {
+        int gridWidth;
+        int minimum;
+        int shown;  // 0: hidden
+    } cases[] = {{40, 120, 120}, {150, 120, 150}, {40, 0, 40}, {0, 120, 0}};
+    for (const auto& c : cases) {
+        view->Grid().SetColumnWidth(0, c.gridWidth);
+        view->SetMinRowHeaderWidth(c.minimum);
+        QApplication::processEvents();
+        EXPECT_EQ(view->verticalHeader()->isHidden(), c.shown == 0) << c.gridWidth << " " << c.minimum;
+        if (c.shown > 0) {
+            EXPECT_EQ(view->verticalHeader()->width(), c.shown) << c.gridWidth << " " << c.minimum;
+            EXPECT_EQ(view->viewport()->geometry().left(), c.shown + view->frameWidth());
+        }
+        EXPECT_EQ(view->Grid().ColumnWidth(0), c.gridWidth);
+    }
+}
+
 TEST_F(GridViewTest, HighlightSurvivesARebuildOfTheGrid)
 {
     view->SetSelectMode(GridSelection::RowList);
