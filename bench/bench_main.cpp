@@ -6,9 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
-    KeepFreedMemory();
+    if (!KeepFreedMemory())
+        std::fputs("the allocator keeps no freed memory here: times include fresh pages\n", stderr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -114,7 +114,8 @@ inline const int kUiRepetitions = [] {
 // offscreen Qt, US number formats; release ends the cached application.
 inline int RunUiBenchmarks(int argc, char** argv, void (*release)())
 {
-    KeepFreedMemory();  // as the program does
+    if (!KeepFreedMemory())  // as the program does
+        qWarning("the allocator keeps no freed memory here: times include fresh pages");
     QStandardPaths::setTestModeEnabled(true);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
