@@ -15,7 +15,8 @@
 class SheetEngine;
 
 // One cell as entered, for taking a change back: its contents (a formula
-// keeps its text, without "=") and its own number format.
+// keeps its text, without "=", as written for formulaRow: the cells of a
+// filled run share one text) and its own number format.
 struct SheetCellEntry {
     CellAddress at;
     CellValue::Kind kind = CellValue::Kind::Empty;
@@ -23,6 +24,7 @@ struct SheetCellEntry {
     QString text;
     CellError error = CellError::None;
     bool formula = false;
+    int formulaRow = 0;
     bool hasFormat = false;
     QString format;
 };
@@ -220,6 +222,8 @@ private:
     void NoteStored(const CellRange& range);
     void NoteColumn(int col);
     SheetCellEntry EntryOf(int row, int col) const;
+    // An entry's own number format back, or none where it had none.
+    void RestoreFormat(const SheetCellEntry& entry);
     SheetColumnEntry ColumnEntryOf(int col) const;
 
     std::unique_ptr<SheetEngine> engine;

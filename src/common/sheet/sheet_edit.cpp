@@ -3,15 +3,24 @@
 #include "common/sheet/sheet.h"
 
 #include "common/sheet/sheet_engine.h"
+#include "common/sheet/sheet_formula.h"
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
 
 quint32 CellKey(int row, int col)
 {
     return quint32(row) << 9 | quint32(col);
+}
+
+// Whether next continues the filled run of formulas that entry is in.
+bool SameRun(const SheetCellEntry& entry, const SheetCellEntry& next)
+{
+    return next.formula && next.formulaRow > 0 && next.at.col == entry.at.col && next.at.row == entry.at.row + 1
+           && next.formulaRow == entry.formulaRow && next.text == entry.text;
 }
 
 } // namespace
@@ -74,7 +83,7 @@ SheetCellEntry Sheet::EntryOf(int row, int col) const
         return entry;
     if (cell->formula) {
         entry.formula = true;
-        entry.text = engine->FormulaOf(*cell);
+        std::tie(entry.text, entry.formulaRow) = engine->FormulaSourceOf(*cell);
     } else {
         entry.kind = cell->kind;
         entry.number = cell->number;
@@ -109,12 +118,31 @@ void Sheet::ApplyEdit(const std::vector<SheetCellEntry>& cells, const std::vecto
         NoteColumn(entry.col);
         engine->SetColumnFormat(entry.col, entry.hasFormat ? engine->FormatId(entry.format) : -1);
     }
-    for (const SheetCellEntry& entry : cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const SheetCellEntry& entry = cells[i];
         const int row = entry.at.row;
         const int col = entry.at.col;
         Note(row, col);
         if (entry.formula) {
-            engine->SetFormula(row, col, entry.text);
+            // A filled run comes back as one fill, as it was made.
+            size_t end = i + 1;
+            while (end < cells.size() && SameRun(cells[end - 1], cells[end]))
+                ++end;
+            const QString text = entry.formulaRow > 0 && entry.formulaRow != row
+                                     ? sheet_detail::MovedFormulaText(entry.text, entry.formulaRow, row)
+                                     : entry.text;
+            if (end - i == 1) {
+                engine->SetFormula(row, col, text);
+            } else {
+                engine->FillFormula(col, row, cells[end - 1].at.row, text);
+                for (size_t k = i + 1; k < end; ++k) {
+                    Note(cells[k].at.row, col);
+                    RestoreFormat(cells[k]);
+                }
+                RestoreFormat(entry);
+                i = end - 1;
+                continue;
+            }
         } else {
             switch (entry.kind) {
             case CellValue::Kind::Number: engine->SetNumber(row, col, entry.number); break;
@@ -128,8 +156,13 @@ void Sheet::ApplyEdit(const std::vector<SheetCellEntry>& cells, const std::vecto
             case CellValue::Kind::Empty: engine->Clear({entry.at, entry.at}, true, false); break;
             }
         }
-        if (entry.hasFormat || engine->Find(row, col))
-            engine->SetCellFormat(row, col, entry.hasFormat ? engine->FormatId(entry.format) : -1);
+        RestoreFormat(entry);
     }
     Wrote();
+}
+
+void Sheet::RestoreFormat(const SheetCellEntry& entry)
+{
+    if (entry.hasFormat || engine->Find(entry.at.row, entry.at.col))
+        engine->SetCellFormat(entry.at.row, entry.at.col, entry.hasFormat ? engine->FormatId(entry.format) : -1);
 }

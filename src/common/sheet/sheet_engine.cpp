@@ -169,6 +169,17 @@ QString SheetEngine::FormulaOf(const SheetCell& cell) const
     return sheet_detail::MovedFormulaText(fill.text, fill.firstRow, slot.row);
 }
 
+std::pair<QString, int> SheetEngine::FormulaSourceOf(const SheetCell& cell) const
+{
+    if (!cell.formula)
+        return {};
+    const Slot& slot = formulas[cell.formula - 1];
+    if (!slot.fill)
+        return {sources[slot.source - 1].text, slot.row};
+    const Fill& fill = fills[slot.fill - 1];
+    return {fill.text, fill.firstRow};
+}
+
 void SheetEngine::AddEdge(int row, int col, quint32 slot)
 {
     Column& column = ColumnAt(col);

@@ -52,6 +52,10 @@ public:
 
     // The formula text of a formula cell (as given, without "=").
     QString FormulaOf(const SheetCell& cell) const;
+    // The text a formula cell was given and the row it was written for: a
+    // filled formula's one text for its whole run, as the run's first row
+    // wrote it. Cheap where FormulaOf rewrites the references row by row.
+    std::pair<QString, int> FormulaSourceOf(const SheetCell& cell) const;
     bool NeedsRecalculation() const { return !changed.empty() || !orderValid; }
     void Recalculate();
 

@@ -411,8 +411,8 @@ namespace {
 QString Dump(const Sheet& sheet)
 {
     QString text;
-    for (int row = 1; row <= 12; ++row)
-        for (int col = 1; col <= 4; ++col)
+    for (int row = 1; row <= 20; ++row)
+        for (int col = 1; col <= 5; ++col)
             text += QStringLiteral("%1|%2|%3|%4\n")
                         .arg(AddressText({row, col}), sheet.FormulaText(row, col), sheet.CellFormat(row, col),
                              sheet.ShownText(row, col));
@@ -447,6 +447,10 @@ TEST(SheetEditTest, EveryWriteIsTakenBackAndDoneAgain)
              s.SetNumber(1, 1, 5);
              s.SetText(1, 1, QStringLiteral("five"));
          }},
+        // A filled run comes back as a run, its own formats kept.
+        {"clear within a filled run", [](Sheet& s) { s.Clear({{7, 5}, {16, 5}}, Sheet::ClearWhat::Contents); }},
+        {"fill over part of a filled run", [](Sheet& s) { s.FillFormula(5, 9, 20, QStringLiteral("=A9+1")); }},
+        {"clear two filled runs side by side", [](Sheet& s) { s.Clear({{2, 4}, {20, 5}}, Sheet::ClearWhat::All); }},
     };
     for (const Case& c : cases) {
         Sheet sheet(20, 5);
@@ -459,6 +463,9 @@ TEST(SheetEditTest, EveryWriteIsTakenBackAndDoneAgain)
         sheet.SetNumber(2, 2, 0.25);
         sheet.SetText(1, 3, QStringLiteral("note"));
         sheet.SetFormula(4, 3, QStringLiteral("SUM(A1:A3)"));
+        sheet.FillFormula(4, 12, 18, QStringLiteral("D11+1"));
+        sheet.FillFormula(5, 5, 18, QStringLiteral("A1*2+$A$2+E4"));
+        sheet.SetCellFormat(8, 5, QStringLiteral("0.0"));
         const QString before = Dump(sheet);
 
         sheet.BeginEdit();
