@@ -2,9 +2,9 @@
 
 #include "common/focus/side_window.h"
 #include "common/grid/grid_view.h"
+#include "investment/report_actions.h"
 #include "investment/report_grid_panel.h"
 #include "investment/summary_report.h"
-#include "investment/summary_report_page.h"
 #include "settings/window_geometry.h"
 #include "shell/shell_context.h"
 
@@ -27,7 +27,7 @@ QPushButton* MakeButton(const char* name, const QString& caption, const QString&
 
 }  // namespace
 
-ReportZoomWindow::ReportZoomWindow(ShellContext& context, SummaryReportPage& page, QWidget* parent)
+ReportZoomWindow::ReportZoomWindow(ShellContext& context, ReportActions& page, QWidget* parent)
     : QWidget(parent, Qt::Window), page_(page)
 {
     setObjectName(QStringLiteral("frmZoom"));
@@ -65,10 +65,10 @@ ReportZoomWindow::ReportZoomWindow(ShellContext& context, SummaryReportPage& pag
     connect(panel_->deleteAllItem, &QAction::triggered, this, [this] { page_.DeleteAllColumns(); });
     connect(panel_->loadItem, &QAction::triggered, this, [this] {
         page_.LoadCaseColumn(panel_->Report(), panel_->CurrentCol());
-        page_.window()->activateWindow();
+        parentWidget()->activateWindow();
     });
     connect(panel_, &ReportGridPanel::CrossCaseChartRequested, this,
-            [this](int row) { emit page_.CrossCaseChartRequested(panel_->Grid(), row); });
+            [this](int row) { page_.RequestCrossCaseChart(panel_->Grid(), row); });
     connect(panel_, &ReportGridPanel::StateChanged, this, [this] { UpdateMoveButtons(); });
 }
 

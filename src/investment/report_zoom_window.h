@@ -5,8 +5,8 @@
 class GridModel;
 class QMenu;
 class QPushButton;
+class ReportActions;
 class ReportGridPanel;
-class SummaryReportPage;
 struct ShellContext;
 
 // frmZoom: the summary report in a resizable window of its own. It shows
@@ -17,7 +17,7 @@ struct ShellContext;
 class ReportZoomWindow : public QWidget {
     Q_OBJECT
 public:
-    ReportZoomWindow(ShellContext& context, SummaryReportPage& page, QWidget* parent);
+    ReportZoomWindow(ShellContext& context, ReportActions& page, QWidget* parent);
 
     // Shows the window in front.
     void ShowWindow();
@@ -35,7 +35,7 @@ public:
 private:
     void UpdateMoveButtons();
 
-    SummaryReportPage& page_;
+    ReportActions& page_;
     QMenu* menu_ = nullptr;
     ReportGridPanel* panel_ = nullptr;
     QPushButton* cmdL_ = nullptr;

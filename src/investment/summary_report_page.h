@@ -2,6 +2,7 @@
 
 #include "common/grid/grid_undo.h"
 #include "common/grid/grid_view.h"
+#include "investment/report_actions.h"
 #include "investment/report_zoom_window.h"
 
 #include <QPointer>
@@ -23,7 +24,7 @@ struct ShellContext;
 // an asterisk while the report has changes that are not saved. The zoom
 // window shows this same report: whatever it does acts on the page's grid,
 // and the window follows every change.
-class SummaryReportPage : public QWidget {
+class SummaryReportPage : public QWidget, public ReportActions {
     Q_OBJECT
 public:
     // Fills page 1 of tabInvst; the context and the entry page must outlive it.
@@ -42,20 +43,20 @@ public:
     // The menu's file commands. Open asks about unsaved changes first; Save
     // acts as Save As while the file in use was refused or cut when read.
     // Both saves say whether the report was written.
-    void OpenReport();
-    bool SaveReport();
-    bool SaveReportAs();
+    void OpenReport() override;
+    bool SaveReport() override;
+    bool SaveReportAs() override;
     // Loads case column col of grid (this page's or the zoom window's) back
     // into the entry page and brings the entry page to front.
-    void LoadCaseColumn(const GridModel& grid, int col);
+    void LoadCaseColumn(const GridModel& grid, int col) override;
 
     // The case at the current column of from (this page's panel or the zoom
     // window's): renamed, deleted or moved one case left (-1) or right (+1).
-    void RenameColumn(ReportGridPanel& from);
-    void DeleteColumn(ReportGridPanel& from);
-    void MoveCase(ReportGridPanel& from, int step);
+    void RenameColumn(ReportGridPanel& from) override;
+    void DeleteColumn(ReportGridPanel& from) override;
+    void MoveCase(ReportGridPanel& from, int step) override;
     // "Delete All Columns": asks about unsaved changes, then keeps column 0 only.
-    void DeleteAllColumns();
+    void DeleteAllColumns() override;
     // Keeps column 0 only, without asking (for a caller that asked already).
     void ClearCases();
     // Gives case column col the title, cut to what a cell holds; true when it was cut.
@@ -73,7 +74,8 @@ public:
     void RecordStep(const QString& name, const std::function<void()>& action);
     GridUndo& History() const { return *history_; }
 
-    ReportGridPanel& Panel() const { return *panel_; }
+    ReportGridPanel& Panel() const override { return *panel_; }
+    void RequestCrossCaseChart(GridView* grid, int row) override { emit CrossCaseChartRequested(grid, row); }
     ReportZoomWindow* Zoom() const { return zoom_; }
     QString CurrentFilePath() const { return currentCFFilePath_; }
     // Column of the case last added (1 at start).
