@@ -80,12 +80,12 @@ DeprGeneralPage::DeprGeneralPage(ShellContext& context, QWidget* page) : QWidget
     connect(upDownDeci2_, &UpDown::Up, this, [this] { StepDecimals(1); });
     connect(txtCost_, &QLineEdit::editingFinished, this, [this] { ReformatAmount(txtCost_); });
     connect(txtSalvage_, &QLineEdit::editingFinished, this, [this] { ReformatAmount(txtSalvage_); });
-    connect(fd_, &GridView::HighlightChanged, this, [this] { ShowDeprTotal(); });
+    connect(schedule_.grid, &GridView::HighlightChanged, this, [this] { ShowDeprTotal(); });
 
     QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditFd"), nullptr);
     if (!menu)
         menu = new QMenu(QStringLiteral("EditFd"), this);
-    FillCopyMenu(menu, fd_, context_.services, QStringLiteral("mnuFd"));
+    FillCopyMenu(menu, schedule_.grid, context_.services, QStringLiteral("mnuFd"));
 }
 
 void DeprGeneralPage::BuildLayout(QWidget* page)
@@ -147,24 +147,14 @@ void DeprGeneralPage::BuildLayout(QWidget* page)
 
     auto* left = new QVBoxLayout;
     left->addLayout(form);
-    left->addStretch();
-    left->addLayout(buttons);
-
-    DeprSchedulePanelNames names;
-    names.caption = QStringLiteral("lbDepr(4)");
-    names.captionText = QStringLiteral("Depreciation");
-    names.grid = QStringLiteral("fd");
-    names.total = QStringLiteral("txtSUM(3)");
-    names.bookValue = QStringLiteral("txtWO");
-    names.bookValueAccessible = QStringLiteral("Book value after the highlighted period");
-    names.bookValueLabel = QStringLiteral("lbDepr(6)");
-    const DeprSchedulePanel panel = BuildDeprSchedulePanel(names, this);
-    lbDepr4_ = panel.caption;
-    fd_ = panel.grid;
-    txtSum3_ = panel.total;
-    txtWO_ = panel.bookValue;
-    lbDepr6_ = panel.bookValueLabel;
-    LayOutDeprPage(this, page, left, panel.layout);
+    schedule_ = LayOutDeprPage(this, page, left, buttons,
+                               {.caption = QStringLiteral("lbDepr(4)"),
+                                .captionText = QStringLiteral("Depreciation"),
+                                .grid = QStringLiteral("fd"),
+                                .total = QStringLiteral("txtSUM(3)"),
+                                .bookValue = QStringLiteral("txtWO"),
+                                .bookValueAccessible = QStringLiteral("Book value after the highlighted period"),
+                                .bookValueLabel = QStringLiteral("lbDepr(6)")});
 }
 
 int DeprGeneralPage::PeriodColumnWidth() const
@@ -189,7 +179,7 @@ void DeprGeneralPage::LoadDefaults()
         cboMonth_->addItem(QString::number(month));
     cboMonth_->setCurrentIndex(11);
     lbDecimal2_->setText(QString::number(MoneyFormatPlaces(sFormat_)));
-    fd_->Grid() = DeprScheduleGrid(10, QStringLiteral("Yr"), PeriodColumnWidth());
+    schedule_.grid->Grid() = DeprScheduleGrid(10, QStringLiteral("Yr"), PeriodColumnWidth());
     history_->Settle();
 }
 
@@ -251,7 +241,7 @@ void DeprGeneralPage::ShowNoSchedule(DeprPeriodType type)
     shown_.assign(1, 0.0);
     runningSum_.assign(1, 0.0);
     amounts_.clear();
-    fd_->Grid() = DeprScheduleGrid(0, QString::fromUtf16(kPeriodHeaders[size_t(type)]), PeriodColumnWidth());
+    schedule_.grid->Grid() = DeprScheduleGrid(0, QString::fromUtf16(kPeriodHeaders[size_t(type)]), PeriodColumnWidth());
     ShowDeprTotal();
 }
 
@@ -260,7 +250,7 @@ void DeprGeneralPage::ShowSchedule(const DeprInputs& inputs, const DeprSchedule&
     shownInputs_ = inputs;
     shownType_ = inputs.type;
     const auto type = size_t(inputs.type);
-    lbDepr4_->setText(QStringLiteral("Depreciation over ") + QString::number(schedule.periods) +
+    schedule_.caption->setText(QStringLiteral("Depreciation over ") + QString::number(schedule.periods) +
                       QString::fromUtf16(kPeriodCaptions[type]));
     {
         BusyCursor busy(context_.services);
@@ -277,7 +267,7 @@ void DeprGeneralPage::ShowSchedule(const DeprInputs& inputs, const DeprSchedule&
             shown_[size_t(p)] = DeprNumber(text, locale);
             runningSum_[size_t(p)] = runningSum_[size_t(p - 1)] + shown_[size_t(p)];
         }
-        fd_->Grid() = std::move(grid);
+        schedule_.grid->Grid() = std::move(grid);
         amounts_ = schedule.amounts;
     }
     ShowDeprTotal();
@@ -292,10 +282,10 @@ PageHistory::Snapshot DeprGeneralPage::Snapshot()
     const QStringList texts = FieldStates(fields);
     const QString life = lbLife_->text();
     const std::array<int, 3> lists{cboType_->currentIndex(), cboMethod_->currentIndex(), cboMonth_->currentIndex()};
-    const QStringList captions{lbDepr4_->text(), lbDepr6_->text()};
+    const QStringList captions{schedule_.caption->text(), schedule_.bookValueLabel->text()};
     const std::optional<DeprInputs> inputs = shownInputs_;
     const DeprPeriodType type = shownType_;
-    const std::vector<int> rows = fd_->HighlightedRows();
+    const std::vector<int> rows = schedule_.grid->HighlightedRows();
 
     QStringList key = texts + captions + QStringList{life};
     for (int number : lists)
@@ -319,22 +309,22 @@ PageHistory::Snapshot DeprGeneralPage::Snapshot()
                     ShowSchedule(*inputs, DeprScheduleRows(*inputs));
                 else
                     ShowNoSchedule(type);
-                lbDepr4_->setText(captions[0]);
+                schedule_.caption->setText(captions[0]);
                 {
-                    const QSignalBlocker block(fd_);
-                    fd_->SelectRows(rows);
+                    const QSignalBlocker block(schedule_.grid);
+                    schedule_.grid->SelectRows(rows);
                 }
                 ShowDeprTotal();
-                lbDepr6_->setText(captions[1]);
+                schedule_.bookValueLabel->setText(captions[1]);
             }};
 }
 
 void DeprGeneralPage::ShowDeprTotal()
 {
-    const std::vector<int> rows = fd_->HighlightedRows();
+    const std::vector<int> rows = schedule_.grid->HighlightedRows();
     if (rows.empty() || size_t(rows.back()) >= shown_.size()) {
-        txtSum3_->clear();
-        txtWO_->clear();
+        schedule_.total->clear();
+        schedule_.bookValue->clear();
         return;
     }
     double total = 0;
@@ -342,9 +332,9 @@ void DeprGeneralPage::ShowDeprTotal()
         total += shown_[size_t(row)];
     const int last = rows.back();
     const double cost = DeprAmountOr0(txtCost_);
-    txtSum3_->setText(FormatNumber(total, sFormat_));
-    txtWO_->setText(FormatNumber(cost - runningSum_[size_t(last)], sFormat_));
-    lbDepr6_->setText(QStringLiteral("Book value after ") + cboType_->currentText() + u' ' + QString::number(last) +
+    schedule_.total->setText(FormatNumber(total, sFormat_));
+    schedule_.bookValue->setText(FormatNumber(cost - runningSum_[size_t(last)], sFormat_));
+    schedule_.bookValueLabel->setText(QStringLiteral("Book value after ") + cboType_->currentText() + u' ' + QString::number(last) +
                       u':');
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "depreciation/depr_widgets.h"
 #include "depreciation/depreciation_methods.h"
 #include "shell/page_history.h"
 
@@ -48,7 +49,7 @@ public:
     // How the page runs the shared decimal-places command (0 to 2).
     void SetDecimalCommand(std::function<void(int)> command) { decimalCommand_ = std::move(command); }
 
-    GridView* Grid() const { return fd_; }
+    GridView* Grid() const { return schedule_.grid; }
     // How many times the schedule was rebuilt (lets the decimal spinner tell
     // whether the shared command already recalculated).
     int CalcCount() const { return calcCount_; }
@@ -97,9 +98,6 @@ private:
     QComboBox* cboMonth_ = nullptr;
     QLabel* lbDecimal2_ = nullptr;
     UpDown* upDownDeci2_ = nullptr;
-    QLabel* lbDepr4_ = nullptr;
-    QLabel* lbDepr6_ = nullptr;
-    GridView* fd_ = nullptr;
-    QLineEdit* txtSum3_ = nullptr;
-    QLineEdit* txtWO_ = nullptr;
+    // The schedule column: caption, grid, total and book value.
+    DeprSchedulePanel schedule_;
 };

@@ -99,12 +99,12 @@ DeprMacrsPage::DeprMacrsPage(ShellContext& context, QWidget* page, QTabWidget* t
     };
     connect(upDownDeci_, &UpDown::Down, this, places(-1));
     connect(upDownDeci_, &UpDown::Up, this, places(1));
-    connect(fd2_, &GridView::HighlightChanged, this, [this] { ShowMACRSTotal(); });
+    connect(schedule_.grid, &GridView::HighlightChanged, this, [this] { ShowMACRSTotal(); });
 
     QMenu* menu = context_.menus.popups.value(QStringLiteral("mnuEditFd2"), nullptr);
     if (!menu)
         menu = new QMenu(QStringLiteral("EditFd2"), this);
-    FillCopyMenu(menu, fd2_, context_.services, QStringLiteral("mnuFd2"));
+    FillCopyMenu(menu, schedule_.grid, context_.services, QStringLiteral("mnuFd2"));
 }
 
 namespace {
@@ -237,24 +237,14 @@ void DeprMacrsPage::BuildLayout(QWidget* page)
     left->addWidget(tabByClass_);
     left->addSpacing(6);
     left->addLayout(form);
-    left->addStretch();
-    left->addLayout(buttons);
-
-    DeprSchedulePanelNames names;
-    names.caption = QStringLiteral("lbDepr(8)");
-    names.captionText = QStringLiteral("Depreciation over");
-    names.grid = QStringLiteral("fd2(0)");
-    names.total = QStringLiteral("txtSUM(4)");
-    names.bookValue = QStringLiteral("txtWO2");
-    names.bookValueAccessible = QStringLiteral("Book value after the highlighted year");
-    names.bookValueLabel = QStringLiteral("lbDepr(14)");
-    const DeprSchedulePanel panel = BuildDeprSchedulePanel(names, this);
-    lbDepr8_ = panel.caption;
-    fd2_ = panel.grid;
-    txtSum4_ = panel.total;
-    txtWO2_ = panel.bookValue;
-    lbDepr14_ = panel.bookValueLabel;
-    LayOutDeprPage(this, page, left, panel.layout);
+    schedule_ = LayOutDeprPage(this, page, left, buttons,
+                               {.caption = QStringLiteral("lbDepr(8)"),
+                                .captionText = QStringLiteral("Depreciation over"),
+                                .grid = QStringLiteral("fd2(0)"),
+                                .total = QStringLiteral("txtSUM(4)"),
+                                .bookValue = QStringLiteral("txtWO2"),
+                                .bookValueAccessible = QStringLiteral("Book value after the highlighted year"),
+                                .bookValueLabel = QStringLiteral("lbDepr(14)")});
 }
 
 void DeprMacrsPage::LoadDefaults()
@@ -266,7 +256,7 @@ void DeprMacrsPage::LoadDefaults()
     }
     lbDecimal_->setText(QStringLiteral("2"));
     sPctFormat_ = QStringLiteral("0.00%");
-    fd2_->Grid() = DeprScheduleGrid(10, QStringLiteral("Yr"), PeriodColumnWidth());
+    schedule_.grid->Grid() = DeprScheduleGrid(10, QStringLiteral("Yr"), PeriodColumnWidth());
 
     QStringList classes;
     for (const MacrsClass& item : MacrsClasses())
@@ -306,18 +296,18 @@ PageHistory::Snapshot DeprMacrsPage::Snapshot()
         lists[k].index = boxes[k]->currentIndex();
         lists[k].shown = !boxes[k]->isHidden();
     }
-    const std::array<QLabel*, 6> labels{lbDepr10_, lbDepr18_, lbMethod_, lbDepr8_, lbDepr14_, lbDecimal_};
+    const std::array<QLabel*, 6> labels{lbDepr10_, lbDepr18_, lbMethod_, schedule_.caption, schedule_.bookValueLabel, lbDecimal_};
     QStringList captions;
     for (const QLabel* label : labels)
         captions << label->text() << QString::number(!label->isHidden());
-    const std::array<QLineEdit*, 3> fields{txtCost2_, txtSum4_, txtWO2_};
+    const std::array<QLineEdit*, 3> fields{txtCost2_, schedule_.total, schedule_.bookValue};
     const QStringList texts = FieldStates(fields);
     const bool value = ValueMode();
     const int page = tabByClass_->currentIndex();
     const QString pctFormat = sPctFormat_;
     const std::vector<double> rates = rates_;
-    const GridModel grid = fd2_->Grid();
-    const std::vector<int> rows = fd2_->HighlightedRows();
+    const GridModel grid = schedule_.grid->Grid();
+    const std::vector<int> rows = schedule_.grid->HighlightedRows();
 
     QStringList key = captions + texts + QStringList{pctFormat, QString::number(value), QString::number(page)};
     for (const List& list : lists)
@@ -350,9 +340,9 @@ PageHistory::Snapshot DeprMacrsPage::Snapshot()
                 }
                 sPctFormat_ = pctFormat;
                 rates_ = rates;
-                const QSignalBlocker blockGrid(fd2_);
-                fd2_->Grid() = grid;
-                fd2_->SelectRows(rows);
+                const QSignalBlocker blockGrid(schedule_.grid);
+                schedule_.grid->Grid() = grid;
+                schedule_.grid->SelectRows(rows);
             }};
 }
 
@@ -437,7 +427,7 @@ void DeprMacrsPage::CalcMACRS()
     }
     if (inputs.wholeYears < 1)  // an empty recovery list
         return;
-    lbDepr8_->setText(QStringLiteral("Depreciation over") + u' ' + years + QStringLiteral(" years:"));
+    schedule_.caption->setText(QStringLiteral("Depreciation over") + u' ' + years + QStringLiteral(" years:"));
     rates_ = MACRSSchedule(inputs);
     ShowMACRS();
     ShowMACRSTotal();
@@ -476,17 +466,17 @@ void DeprMacrsPage::ShowMACRS()
         else if (cost)
             grid.SetText(y, 1, FormatNumber(rate * *cost, sFormat_));
     }
-    fd2_->Grid() = std::move(grid);
+    schedule_.grid->Grid() = std::move(grid);
 }
 
 void DeprMacrsPage::ShowMACRSTotal()
 {
-    const std::vector<int> rows = fd2_->HighlightedRows();
+    const std::vector<int> rows = schedule_.grid->HighlightedRows();
     const bool valueMode = ValueMode();
     const std::optional<double> cost = DisplayCost();
     if (rows.empty() || size_t(rows.back()) > rates_.size() || (valueMode && !cost)) {
-        txtSum4_->clear();
-        txtWO2_->clear();
+        schedule_.total->clear();
+        schedule_.bookValue->clear();
         return;
     }
     // Totals take each rate to six decimals, so percentages enter with four.
@@ -500,13 +490,13 @@ void DeprMacrsPage::ShowMACRSTotal()
         sum += rate(row);
     const QString lastText = QString::number(last) + u':';
     if (valueMode) {
-        txtSum4_->setText(FormatNumber(total * *cost, sFormat_));
-        txtWO2_->setText(FormatNumber((1 - sum) * *cost, sFormat_));
-        lbDepr14_->setText(QStringLiteral("Book value after Year ") + lastText);
+        schedule_.total->setText(FormatNumber(total * *cost, sFormat_));
+        schedule_.bookValue->setText(FormatNumber((1 - sum) * *cost, sFormat_));
+        schedule_.bookValueLabel->setText(QStringLiteral("Book value after Year ") + lastText);
     } else {
-        txtSum4_->setText(FormatNumber(total, sPctFormat_));
-        txtWO2_->setText(FormatNumber(1 - sum, sPctFormat_));
-        lbDepr14_->setText(QStringLiteral("Book value % after Year ") + lastText);
+        schedule_.total->setText(FormatNumber(total, sPctFormat_));
+        schedule_.bookValue->setText(FormatNumber(1 - sum, sPctFormat_));
+        schedule_.bookValueLabel->setText(QStringLiteral("Book value % after Year ") + lastText);
     }
 }
 

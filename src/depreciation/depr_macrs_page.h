@@ -1,5 +1,6 @@
 #pragma once
 
+#include "depreciation/depr_widgets.h"
 #include "shell/page_history.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ public:
     void SetMoneyFormat(const QString& sFormat);
     void SetDecimalCommand(std::function<void(int)> command) { decimalCommand_ = std::move(command); }
 
-    GridView* Grid() const { return fd2_; }
+    GridView* Grid() const { return schedule_.grid; }
     // Stored rates of years 1 onward (ten decimals).
     const std::vector<double>& Rates() const { return rates_; }
     QString PctFormat() const { return sPctFormat_; }
@@ -106,9 +107,6 @@ private:
     QRadioButton* optValue_ = nullptr;
     QLabel* lbDecimal_ = nullptr;
     UpDown* upDownDeci_ = nullptr;
-    QLabel* lbDepr8_ = nullptr;
-    QLabel* lbDepr14_ = nullptr;
-    GridView* fd2_ = nullptr;
-    QLineEdit* txtSum4_ = nullptr;
-    QLineEdit* txtWO2_ = nullptr;
+    // The schedule column: caption, grid, total and book value.
+    DeprSchedulePanel schedule_;
 };

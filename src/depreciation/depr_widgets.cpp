@@ -106,6 +106,8 @@ QHBoxLayout* DeprButtonRow(ShellContext& context, int calcIndex, const QString& 
     return row;
 }
 
+namespace {
+
 DeprSchedulePanel BuildDeprSchedulePanel(const DeprSchedulePanelNames& names, QWidget* parent)
 {
     DeprSchedulePanel panel;
@@ -134,15 +136,22 @@ DeprSchedulePanel BuildDeprSchedulePanel(const DeprSchedulePanelNames& names, QW
     return panel;
 }
 
-void LayOutDeprPage(QWidget* self, QWidget* page, QLayout* left, QLayout* right)
+}  // namespace
+
+DeprSchedulePanel LayOutDeprPage(QWidget* self, QWidget* page, QVBoxLayout* left, QLayout* buttons,
+                                 const DeprSchedulePanelNames& names)
 {
+    left->addStretch();
+    left->addLayout(buttons);
+    const DeprSchedulePanel panel = BuildDeprSchedulePanel(names, self);
     auto* main = new QHBoxLayout(self);
     main->setContentsMargins(0, 0, 0, 0);
     main->addLayout(left, 1);
     main->addSpacing(12);
-    main->addLayout(right, 1);
+    main->addLayout(panel.layout, 1);
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
         pageLayout->insertWidget(0, self, 1);
+    return panel;
 }
 
 namespace {

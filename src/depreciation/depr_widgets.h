@@ -63,11 +63,12 @@ struct DeprSchedulePanelNames {
     QString bookValueAccessible;
     QString bookValueLabel;     // objectName of the book-value label
 };
-DeprSchedulePanel BuildDeprSchedulePanel(const DeprSchedulePanelNames& names, QWidget* parent);
 
-// Lays out a page widget: form column left, schedule column right, and puts
-// the widget at the top of the tab page.
-void LayOutDeprPage(QWidget* self, QWidget* page, QLayout* left, QLayout* right);
+// Lays out a page widget: the form column left (its buttons at the foot),
+// the schedule column built from names right, and puts the widget at the
+// top of the tab page. Returns the schedule column's controls.
+DeprSchedulePanel LayOutDeprPage(QWidget* self, QWidget* page, QVBoxLayout* left, QLayout* buttons,
+                                 const DeprSchedulePanelNames& names);
 
 // Decimal places (0 to 2) of a money format ("##,##0.00" gives 2).
 int MoneyFormatPlaces(const QString& sFormat);
