@@ -125,8 +125,9 @@ TEST_F(IrrCheckPanelFixture, AccessibleNamesAreTheCaptionsAndClearAllEmpties)
     EXPECT_EQ(Field("txtRoots"), QStringLiteral("10.0000%")) << "money in first has its root";
     auto& panel = Page().CheckPanel();
     for (QLabel* label : panel.findChildren<QLabel*>()) {
-        if (auto* field = qobject_cast<QLineEdit*>(label->buddy()))
+        if (auto* field = qobject_cast<QLineEdit*>(label->buddy())) {
             EXPECT_EQ(field->accessibleName(), label->text()) << field->objectName().toStdString();
+        }
     }
     // Copy from the panel's pop-up menu: caption and value per shown row.
     auto* copy = panel.findChild<QAction*>(QStringLiteral("mnuIrrCheckCopy"));

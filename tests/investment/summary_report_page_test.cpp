@@ -418,8 +418,9 @@ TEST_F(SummaryReportPageTest, AFileRefusedOrCutWhenReadIsNotSavedOverUnasked)
         AddSet({-1000, 500, 600});
         Report().Panel().saveItem->trigger();  // the dialog is cancelled
         EXPECT_EQ(services.fileDialogs.size(), c.saveAsks ? 1 : 0);
-        if (c.saveAsks && !services.fileDialogs.isEmpty())
+        if (c.saveAsks && !services.fileDialogs.isEmpty()) {
             EXPECT_EQ(services.fileDialogs[0].title, QStringLiteral("Save As"));
+        }
         EXPECT_EQ(ReadFile(path), c.bytes);
         EXPECT_EQ(Report().IsModified(), c.saveAsks);
     }
