@@ -127,3 +127,36 @@ double FieldNumber(const QLineEdit* field, NumberKind kind)
 {
     return TypedNumber(field->text(), kind).value.value_or(0.0);
 }
+
+void RememberedField::Remember()
+{
+    last_ = field_->text() == NotAvailable() ? QString() : field_->text();
+}
+
+void RememberedField::RememberResult()
+{
+    if (field_->text() != NotAvailable())
+        last_ = field_->text();
+}
+
+void RememberedField::GiveBack(QString (*shown)(const QString&))
+{
+    if (!last_.isEmpty())
+        field_->setText(shown ? shown(last_) : last_);
+    else if (field_->text() == NotAvailable())
+        field_->clear();
+}
+
+QStringList RememberedTexts(std::span<const RememberedField> fields)
+{
+    QStringList texts;
+    for (const RememberedField& field : fields)
+        texts.append(field.Last());
+    return texts;
+}
+
+void RestoreRemembered(std::span<RememberedField> fields, const QStringList& texts)
+{
+    for (size_t k = 0; k < fields.size() && k < size_t(texts.size()); ++k)
+        fields[k].SetLast(texts[qsizetype(k)]);
+}

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 class ButtonDispatch;
 class QComboBox;
 class QGridLayout;
@@ -66,3 +68,31 @@ inline QString NotAvailable()
 {
     return QStringLiteral("N/A");
 }
+
+// A field that can be the calculated one, with the text it showed last: the
+// field gets that text back when another field becomes the calculated one.
+class RememberedField {
+public:
+    explicit RememberedField(QLineEdit* field = nullptr) : field_(field) {}
+
+    QLineEdit* Field() const { return field_; }
+    const QString& Last() const { return last_; }
+    void SetLast(const QString& text) { last_ = text; }
+    void Forget() { last_.clear(); }
+
+    // Remembers the text the field shows; an "N/A" leaves nothing to give back.
+    void Remember();
+    // The same, but an "N/A" keeps what was remembered before.
+    void RememberResult();
+    // Shows the remembered text, through shown when given; without one, an
+    // "N/A" the field shows goes, as there is nothing it was calculated from.
+    void GiveBack(QString (*shown)(const QString&) = nullptr);
+
+private:
+    QLineEdit* field_;
+    QString last_;
+};
+
+// The remembered texts of fields, in order, for a snapshot; and back.
+QStringList RememberedTexts(std::span<const RememberedField> fields);
+void RestoreRemembered(std::span<RememberedField> fields, const QStringList& texts);

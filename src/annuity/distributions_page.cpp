@@ -76,6 +76,7 @@ void DistributionsPage::BuildControls()
     txtInstRate_d_ = AnnuityField(QStringLiteral("txtInstRate_d"), this);
     form.AddUnit(form.AddRow(QStringLiteral("Interest Rate:"), txtInstRate_d_), QStringLiteral("%"));
     txtNumYears_d_ = AnnuityField(QStringLiteral("txtNumYears_d"), this);
+    results_ = {RememberedField(txtEachDep_d_), RememberedField(txtNumYears_d_)};
     optCalculated_dd_[1] = form.AddCalculated(form.AddRow(QStringLiteral("# of Years:"), txtNumYears_d_),
                                               QStringLiteral("optCalculated_dd(1)"),
                                               QStringLiteral("Calculate the number of years"));
@@ -171,7 +172,7 @@ PageHistory::Snapshot DistributionsPage::Snapshot()
     const QStringList texts = FieldStates(fields);
     const int period = cboDepPerYear_d_->currentIndex();
     const Calculated calculated = CalculatedField();
-    const QStringList remembered{lastPayout_, lastPayoutYears_};
+    const QStringList remembered = RememberedTexts(results_);
     const bool typed = presentValueTyped_;
     // At start the years are yellow without being locked yet.
     const std::array<std::pair<bool, QPalette>, 2> looks{
@@ -194,8 +195,7 @@ PageHistory::Snapshot DistributionsPage::Snapshot()
                     field->setPalette(look.second);
                 }
                 lbNA2_->setVisible(txtNumYears_d_->text() == NotAvailable());
-                lastPayout_ = remembered[0];
-                lastPayoutYears_ = remembered[1];
+                RestoreRemembered(results_, remembered);
                 presentValueTyped_ = typed;
                 UpdateCalcTip();
             }};
@@ -223,9 +223,8 @@ void DistributionsPage::CalcDistributions()
         CalcPayoutTime();
     else
         CalcPayoutAmount();
-    lastPayout_ = txtEachDep_d_->text() == NotAvailable() ? QString() : txtEachDep_d_->text();
-    if (txtNumYears_d_->text() != NotAvailable())
-        lastPayoutYears_ = txtNumYears_d_->text();
+    results_[size_t(Calculated::Payout)].Remember();
+    results_[size_t(Calculated::Years)].RememberResult();
     schedule_.SetTitles(QStringLiteral("Distributions"), txtNumYears_d_->text());
 }
 
@@ -260,23 +259,14 @@ void DistributionsPage::CalcPayoutAmount()
 void DistributionsPage::SwitchCalculated(Calculated field)
 {
     UpdateCalcTip();
-    if (field == Calculated::Payout) {
-        txtEachDep_d_->clear();
-        if (!lastPayoutYears_.isEmpty())
-            txtNumYears_d_->setText(lastPayoutYears_);
-        else if (txtNumYears_d_->text() == NotAvailable())
-            txtNumYears_d_->clear();  // nothing to calculate a payout from
-        SetLocked(txtEachDep_d_, true);
-        SetLocked(txtNumYears_d_, false);
-    } else {
-        txtNumYears_d_->clear();
-        if (!lastPayout_.isEmpty())
-            txtEachDep_d_->setText(lastPayout_);
-        else if (txtEachDep_d_->text() == NotAvailable())
-            txtEachDep_d_->clear();
-        SetLocked(txtEachDep_d_, false);
-        SetLocked(txtNumYears_d_, true);
-    }
+    // The other field gets back its last text; without one, an "N/A" there
+    // goes, as there is nothing to calculate from.
+    RememberedField& chosen = results_[size_t(field)];
+    RememberedField& other = results_[size_t(field == Calculated::Payout ? Calculated::Years : Calculated::Payout)];
+    chosen.Field()->clear();
+    other.GiveBack();
+    SetLocked(chosen.Field(), true);
+    SetLocked(other.Field(), false);
 }
 
 void DistributionsPage::UpdateCalcTip()

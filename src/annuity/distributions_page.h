@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "annuity/annuity_widgets.h"
 #include "shell/page_history.h"
 
 class AnnuitySchedulePage;
@@ -71,8 +72,8 @@ private:
     AnnuitySchedulePage& schedule_;
     PageHistory* history_ = nullptr;
     int payPerYear_ = 12;
-    QString lastPayout_;
-    QString lastPayoutYears_;
+    // txtEachDep_d and txtNumYears_d, in the order of Calculated.
+    std::array<RememberedField, 2> results_;
 
     QLineEdit* txtPV_d_ = nullptr;
     QComboBox* cboDepPerYear_d_ = nullptr;

@@ -159,6 +159,7 @@ void SavingsPage::BuildControls()
     addCalculated(Calculated::Years, form.AddRow(QStringLiteral("# of Years:"), txtNumYears_),
                   QStringLiteral("Calculate the Time Length needed in Years"));
     txtFV_ = AnnuityField(QStringLiteral("txtFV"), this);
+    results_ = {RememberedField(txtEachDep_), RememberedField(txtNumYears_), RememberedField(txtFV_)};
     addCalculated(Calculated::FutureValue, form.AddRow(QStringLiteral("Future Value:"), txtFV_),
                   QStringLiteral("Calculate the Future Value"));
     cboBegEndPeriod_ = AnnuityList(QStringLiteral("cboBegEndPeriod"),
@@ -256,12 +257,11 @@ PageHistory::Snapshot SavingsPage::Snapshot()
                                    cboBegEndPeriod_->currentIndex()};
     const int increase = optIncrease_[1]->isChecked() ? 1 : 0;
     const int calculated = calculatedGroup_->checkedId();
-    const QStringList remembered{lastEachDep_, lastNumYears_, lastFV_};
+    const QStringList remembered = RememberedTexts(results_);
     const QString note = YearsNote();
     std::array<std::pair<bool, QPalette>, 3> looks;
-    const std::array<QLineEdit*, 3> results{txtEachDep_, txtNumYears_, txtFV_};
-    for (size_t k = 0; k < results.size(); ++k)
-        looks[k] = {results[k]->isReadOnly(), results[k]->palette()};
+    for (size_t k = 0; k < results_.size(); ++k)
+        looks[k] = {results_[k].Field()->isReadOnly(), results_[k].Field()->palette()};
 
     QStringList key = texts + remembered + QStringList{note};
     for (int number : {lists[0], lists[1], lists[2], increase, calculated})
@@ -284,14 +284,12 @@ PageHistory::Snapshot SavingsPage::Snapshot()
                 }
                 depPerYear_ = AnnuityFrequencyFromText(cboDepPerYear_->currentText()).value_or(12);
                 ShowDepositType();
-                for (size_t k = 0; k < results.size(); ++k) {
-                    results[k]->setReadOnly(looks[k].first);
-                    results[k]->setPalette(looks[k].second);
+                for (size_t k = 0; k < results_.size(); ++k) {
+                    results_[k].Field()->setReadOnly(looks[k].first);
+                    results_[k].Field()->setPalette(looks[k].second);
                 }
                 cboDepositType_->setEnabled(CalculatedField() == Calculated::FutureValue);
-                lastEachDep_ = remembered[0];
-                lastNumYears_ = remembered[1];
-                lastFV_ = remembered[2];
+                RestoreRemembered(results_, remembered);
                 lbNA1_->setText(note);
                 lbNA1_->setVisible(!note.isEmpty());
                 UpdateCalcTip();
@@ -310,12 +308,8 @@ void SavingsPage::CalcSavings()
     const Calculated field = CalculatedField();
     if (InputsReadable(field))
         Calculate(field);
-    // A field that shows "N/A" has nothing to give back when the calculated
-    // field changes.
-    auto remembered = [](const QLineEdit* edit) { return edit->text() == NotAvailable() ? QString() : edit->text(); };
-    lastFV_ = remembered(txtFV_);
-    lastNumYears_ = remembered(txtNumYears_);
-    lastEachDep_ = remembered(txtEachDep_);
+    for (RememberedField& result : results_)
+        result.Remember();
     schedule_.SetTitles(QStringLiteral("Savings"), txtNumYears_->text());
 }
 
@@ -528,50 +522,35 @@ void SavingsPage::SwitchCalculated(Calculated field)
         if (edit->text() == NotAvailable())
             edit->clear();
     UpdateCalcTip();
+    RememberedField& chosen = results_[size_t(field)];
+    chosen.Remember();
+    chosen.Field()->clear();
+    for (const RememberedField& result : results_)
+        SetLocked(result.Field(), &result == &chosen);
+    if (field == Calculated::FutureValue) {
+        cboDepositType_->setEnabled(true);
+    } else {
+        SetDepositType(Level);
+        cboDepositType_->setEnabled(false);
+    }
+    if (clearing_)
+        return;
+    RememberedField& deposit = results_[size_t(Calculated::Deposit)];
+    RememberedField& years = results_[size_t(Calculated::Years)];
+    RememberedField& future = results_[size_t(Calculated::FutureValue)];
     switch (field) {
     case Calculated::Deposit:
-        lastEachDep_ = txtEachDep_->text();
-        txtEachDep_->clear();
-        SetLocked(txtEachDep_, true);
-        SetLocked(txtNumYears_, false);
-        SetLocked(txtFV_, false);
-        SetDepositType(Level);
-        cboDepositType_->setEnabled(false);
-        if (!clearing_) {
-            if (!lastNumYears_.isEmpty())
-                txtNumYears_->setText(WholeYearsText(lastNumYears_));
-            if (!lastFV_.isEmpty() && lastFV_ != QStringLiteral(".00"))
-                txtFV_->setText(lastFV_);
-        }
+        years.GiveBack(WholeYearsText);
+        if (future.Last() != QStringLiteral(".00"))
+            future.GiveBack();
         break;
     case Calculated::Years:
-        lastNumYears_ = txtNumYears_->text();
-        txtNumYears_->clear();
-        SetLocked(txtNumYears_, true);
-        SetLocked(txtEachDep_, false);
-        SetLocked(txtFV_, false);
-        SetDepositType(Level);
-        cboDepositType_->setEnabled(false);
-        if (!clearing_) {
-            if (!lastEachDep_.isEmpty())
-                txtEachDep_->setText(lastEachDep_);
-            if (!lastFV_.isEmpty())
-                txtFV_->setText(lastFV_);
-        }
+        deposit.GiveBack();
+        future.GiveBack();
         break;
     case Calculated::FutureValue:
-        lastFV_ = txtFV_->text();
-        txtFV_->clear();
-        SetLocked(txtFV_, true);
-        SetLocked(txtEachDep_, false);
-        SetLocked(txtNumYears_, false);
-        cboDepositType_->setEnabled(true);
-        if (!clearing_) {
-            if (!lastNumYears_.isEmpty())
-                txtNumYears_->setText(WholeYearsText(lastNumYears_));
-            if (!lastEachDep_.isEmpty())
-                txtEachDep_->setText(lastEachDep_);
-        }
+        years.GiveBack(WholeYearsText);
+        deposit.GiveBack();
         break;
     }
 }
@@ -613,9 +592,8 @@ void SavingsPage::ResetFields()
     }
     SwitchCalculated(Calculated::FutureValue);
     clearing_ = false;
-    lastFV_.clear();
-    lastNumYears_.clear();
-    lastEachDep_.clear();
+    for (RememberedField& result : results_)
+        result.Forget();
     schedule_.ShowEmpty(AnnuitySchedulePage::Layout::Savings, 1);
     schedule_.SetTitles(QStringLiteral("Savings"), QString());
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "annuity/annuity_math.h"
+#include "annuity/annuity_widgets.h"
 #include "shell/page_history.h"
 
 class AnnuitySchedulePage;
@@ -99,9 +100,8 @@ private:
     int depPerYear_ = 12;
     double incRate_ = 0.0;
     double incAmount_ = 0.0;
-    QString lastEachDep_;
-    QString lastNumYears_;
-    QString lastFV_;
+    // txtEachDep, txtNumYears and txtFV, in the order of Calculated.
+    std::array<RememberedField, 3> results_;
     bool clearing_ = false;
 
     QLineEdit* txtPV_ = nullptr;

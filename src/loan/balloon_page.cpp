@@ -10,18 +10,14 @@
 #include "shell/focus_order.h"
 #include "shell/shell_context.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace {
 
-const QString kYears = QStringLiteral("Years");
 const QColor kYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
 
@@ -30,46 +26,25 @@ constexpr int kFirstFormulaLabel = 7;
 
 }  // namespace
 
-BalloonPage::BalloonPage(ShellContext& context, QWidget* page) : QWidget(page), context_(context)
+BalloonPage::BalloonPage(ShellContext& context, QWidget* page)
+    : LoanFormPage(context, page, QStringLiteral("BalloonPage"))
 {
-    setObjectName(QStringLiteral("BalloonPage"));
     BuildControls();
-    history_ = new PageHistory([this] { return Snapshot(); }, this);
-    if (context_.registerHistory)
-        context_.registerHistory(history_->Stack(), this);
-    if (auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout()))
-        pageLayout->insertWidget(0, this, 1);
+    Attach(page);
 }
-
-BalloonPage::~BalloonPage() = default;
 
 void BalloonPage::BuildControls()
 {
-    QLabel* enterText = MakeLabel(QStringLiteral("Enter four of the five fields as non-zero values (interest rate can "
-                                                 "be zero) to calculate the fifth by clicking the Calc button."),
-                                  {}, this);
-    enterText->setWordWrap(true);
-    QLabel* clearText = MakeLabel(QStringLiteral("Click the C (Clear) button to change the calculated field. If the "
-                                                 "calculated field remains the same, you need only to modify the "
-                                                 "other numbers."), {}, this);
-    clearText->setWordWrap(true);
-
     QLayout* form = BuildForm();
-
-    cmdClear_ = PageButton(QStringLiteral("C"), QStringLiteral("cmdClear(2)"),
-                           QStringLiteral("Clear and reset all fields"), this);
-    cmdClear_->setToolTip(QStringLiteral("Clear"));
-    cmdClear_->setAccessibleName(QStringLiteral("Clear"));
-    cmdF_ = PageButton(QStringLiteral("Formula"), QStringLiteral("cmdF(1)"), QStringLiteral("Show or Hide formula"),
-                       this);
-    auto* buttons = new QHBoxLayout;
-    if (QPushButton* calc = context_.buttons.Button(18))
-        buttons->addWidget(calc);
-    buttons->addWidget(cmdClear_);
-    buttons->addWidget(cmdF_);
-    if (QPushButton* calculator = context_.buttons.Button(17))
-        buttons->addWidget(calculator);
-    buttons->addStretch();
+    MakeButtons(2, 1);
+    MakeFormulaFrame(1,
+                     QStringLiteral("Use this to calculate: 1. the loan amount you can increase to, 2.the "
+                                    "balloon payment needed, or 3. the periodic payment you can reduce to."),
+                     QStringLiteral("<span style='font-size:large'><i>P</i> = <i>B</i> / (1 + <i>i</i>)"
+                                    "<sup><i>n</i></sup> + <i>A</i> &middot; ((1 + <i>i</i>)<sup><i>n</i></sup> "
+                                    "&minus; 1) / (<i>i</i> (1 + <i>i</i>)<sup><i>n</i></sup>)</span>"),
+                     QStringLiteral("P = B/(1+i)^n + A((1+i)^n - 1)/(i(1+i)^n)"));
+    MakeFormulaPanel(lbFormula_, Formula(12), Formula(13), Formula(14), Formula(15));
 
     lblN5_ = MakeLabel(QString(), QStringLiteral("lblN(5)"), this);
     QFont bold = lblN5_->font();
@@ -77,34 +52,12 @@ void BalloonPage::BuildControls()
     lblN5_->setFont(bold);
     lblN5_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(enterText);
-    column->addSpacing(8);
-    column->addLayout(form);
-    column->addSpacing(4);
-    column->addWidget(lblN5_);
-    column->addSpacing(8);
-    column->addLayout(buttons);
-    column->addSpacing(8);
-    column->addWidget(clearText);
-    column->addSpacing(8);
-    column->addWidget(BuildFormulaPanel());
-    column->addStretch(1);
+    LayOut(QStringLiteral("Enter four of the five fields as non-zero values (interest rate can be zero) to "
+                          "calculate the fifth by clicking the Calc button."),
+           form, lblN5_, MakeButtonRow(18, {17}));
 
-    for (QLineEdit* field : {txtP2_, txtA2_, txtB_})
-        field->installEventFilter(new KeyFilter(MoneyKeys(), context_.services, field));
-    txtI2_->installEventFilter(new KeyFilter(RateKeys(), context_.services, txtI2_));
-    txtN2_->installEventFilter(new KeyFilter(TermKeys([this] { return TermInYears(); }), context_.services, txtN2_));
-    for (QLineEdit* field : {txtP2_, txtA2_, txtB_})
-        connect(field, &QLineEdit::editingFinished, this,
-                [field] { ReformatNumberField(field, QStringLiteral("#,###.00")); });
-
-    FillTermUnits();
-    connect(cmboPeriodLoan_, &QComboBox::activated, this, [this](int index) { SetPaymentFrequency(index); });
-    connect(cboPeri2_, &QComboBox::activated, this, [this] { SetTermUnit(); });
-    connect(cmdClear_, &QPushButton::clicked, this, [this] { ClearBalloonFields(); });
-    connect(cmdF_, &QPushButton::clicked, this, [this] { ToggleBalloonFormula(); });
+    FilterKeys({txtP2_, txtA2_, txtB_}, txtI2_);
+    ConnectControls(txtN2_);
 
     QPushButton* calc = context_.buttons.Button(18);
     SetFocusOrder({txtP2_, txtI2_, cboPeri2_, txtN2_, cmboPeriodLoan_, txtA2_, txtB_, calc, cmdClear_, cmdF_,
@@ -132,86 +85,19 @@ QLayout* BalloonPage::BuildForm()
     lbA2_->setBuddy(txtA2_);
     lbB->setBuddy(txtB_);
 
-    cboPeri2_ = new QComboBox(this);
-    cboPeri2_->setObjectName(QStringLiteral("cboPeri2(1)"));
-    cboPeri2_->setAccessibleName(QStringLiteral("Number of"));
-    lbN->setBuddy(cboPeri2_);
-    cmboPeriodLoan_ = new QComboBox(this);
-    cmboPeriodLoan_->setObjectName(QStringLiteral("cmboPeriodLoan(1)"));
-    cmboPeriodLoan_->setAccessibleName(QStringLiteral("Type"));
-    for (const PaymentFrequency& row : PaymentFrequencies())
-        cmboPeriodLoan_->addItem(row.listText);
-    typeLabel->setBuddy(cmboPeriodLoan_);
+    MakeLists(1, lbN, typeLabel);
 
     lblN4_ = MakeLabel(QString(), QStringLiteral("lblN(4)"), this);
     lblN4_->setMinimumWidth(110);
 
-    static const char16_t* const letters[] = {u"A", u"i ", u"n", u"B", u"P"};
-    for (int k = 0; k < int(lbFormula_.size()); ++k) {
-        const int index = kFirstFormulaLabel + k;
-        lbFormula_[size_t(k)] = k < 5 ? FormulaPanel::Letter(QString::fromUtf16(letters[k]), index, this)
-                                      : FormulaPanel::Note(index, this);
-    }
+    lbFormula_ = MakeFormulaLabels(kFirstFormulaLabel, {u"A", u"i ", u"n", u"B", u"P"}, 4);
     Formula(15)->setText(QStringLiteral("(final payment)"));
 
-    auto* termCaption = new QHBoxLayout;
-    termCaption->setSpacing(4);
-    termCaption->addWidget(lbN);
-    termCaption->addWidget(cboPeri2_, 1);
-
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->addWidget(lbP, 0, 0);
-    grid->addWidget(txtP2_, 0, 1);
-    grid->addWidget(Formula(11), 0, 3);
-    grid->addWidget(lbI, 1, 0);
-    grid->addWidget(txtI2_, 1, 1);
-    grid->addWidget(MakeLabel(QStringLiteral("%"), {}, this), 1, 2);
-    grid->addWidget(Formula(8), 1, 3);
-    grid->addWidget(Formula(12), 1, 4);
-    grid->addLayout(termCaption, 2, 0);
-    grid->addWidget(txtN2_, 2, 1);
-    grid->addWidget(Formula(9), 2, 3);
-    grid->addWidget(Formula(13), 2, 4);
-    grid->addWidget(lblN4_, 2, 5);
-    grid->addWidget(typeLabel, 3, 0);
-    grid->addWidget(cmboPeriodLoan_, 3, 1);
-    grid->addWidget(Formula(14), 3, 3, 1, 3);
-    grid->addWidget(lbA2_, 4, 0);
-    grid->addWidget(txtA2_, 4, 1);
-    grid->addWidget(Formula(7), 4, 3);
-    grid->addWidget(lbB, 5, 0);
-    grid->addWidget(txtB_, 5, 1);
-    grid->addWidget(Formula(10), 5, 3);
-    grid->addWidget(Formula(15), 5, 4, 1, 2);
-    grid->setColumnMinimumWidth(4, 40);
-    grid->setColumnStretch(6, 1);
+    QGridLayout* grid = MakeForm({lbP, txtP2_, Formula(11)}, {lbI, txtI2_, Formula(8), Formula(12)},
+                                 {lbN, txtN2_, Formula(9), Formula(13)}, typeLabel, Formula(14),
+                                 {lbA2_, txtA2_, Formula(7)}, lblN4_);
+    AddFormRow(grid, 5, {lbB, txtB_, Formula(10), Formula(15)}, 2);
     return grid;
-}
-
-QWidget* BalloonPage::BuildFormulaPanel()
-{
-    frameF_ = new QFrame(this);
-    frameF_->setObjectName(QStringLiteral("frameF(1)"));
-    frameF_->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(frameF_);
-    QLabel* purpose = MakeLabel(QStringLiteral("Use this to calculate: 1. the loan amount you can increase to, 2.the "
-                                               "balloon payment needed, or 3. the periodic payment you can reduce to."),
-                                {}, frameF_);
-    purpose->setWordWrap(true);
-    layout->addWidget(purpose);
-    imgF_ = MakeLabel(QStringLiteral("<span style='font-size:large'><i>P</i> = <i>B</i> / (1 + <i>i</i>)"
-                                     "<sup><i>n</i></sup> + <i>A</i> &middot; ((1 + <i>i</i>)<sup><i>n</i></sup> "
-                                     "&minus; 1) / (<i>i</i> (1 + <i>i</i>)<sup><i>n</i></sup>)</span>"),
-                      QStringLiteral("imgF(1)"), frameF_);
-    imgF_->setTextFormat(Qt::RichText);
-    imgF_->setAccessibleName(QStringLiteral("P = B/(1+i)^n + A((1+i)^n - 1)/(i(1+i)^n)"));
-    layout->addWidget(imgF_);
-    formula_ = std::make_unique<FormulaPanel>(FormulaPanel::Parts{
-        QList<QLabel*>(lbFormula_.begin(), lbFormula_.end()), Formula(12), Formula(13), Formula(14), Formula(15),
-        imgF_, frameF_});
-    formula_->SetFrequency(PaymentFrequencies()[0]);
-    return frameF_;
 }
 
 BalloonFieldTexts BalloonPage::Texts() const
@@ -227,16 +113,6 @@ void BalloonPage::SetTexts(const BalloonFieldTexts& texts)
     for (auto [field, text] : fields)
         if (field->text() != *text)
             field->setText(*text);
-}
-
-QString BalloonPage::TermUnit() const
-{
-    return cboPeri2_->currentText();
-}
-
-bool BalloonPage::TermInYears() const
-{
-    return TermUnit() == kYears;
 }
 
 QLabel* BalloonPage::Formula(int index) const
@@ -272,30 +148,22 @@ void BalloonPage::CalcBalloon()
 PageHistory::Snapshot BalloonPage::Snapshot()
 {
     const BalloonFieldTexts texts = Texts();
-    const int frequency = frequency_;
-    const int unit = cboPeri2_->currentIndex();
+    const Lists lists = CurrentLists();
     const QStringList labels{lblN4_->text(), lblN5_->text()};
     const QString key = (QStringList{texts.amount, texts.rate, texts.term, texts.payment, texts.balloon,
-                                     QString::number(frequency), QString::number(unit), QString::number(int(field_))}
+                                     QString::number(lists.frequency), QString::number(lists.unit),
+                                     QString::number(int(field_))}
                          + labels)
                             .join(u'\x1f');
-    return {key, [this, texts, frequency, unit, labels, field = field_, run = lastRun_] {
-                {
-                    const QSignalBlocker blockFrequency(cmboPeriodLoan_), blockUnit(cboPeri2_);
-                    for (QLineEdit* edit : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_})
-                        edit->blockSignals(true);
-                    SetTexts(texts);
-                    for (QLineEdit* edit : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}) {
-                        edit->blockSignals(false);
-                        MarkUnreadable(edit, QString());
-                    }
-                    if (frequency != frequency_) {
-                        cmboPeriodLoan_->setCurrentIndex(frequency);
-                        ShowFrequency(frequency);
-                    }
-                    cboPeri2_->setCurrentIndex(unit);
+    return {key, [this, texts, lists, labels, field = field_, run = lastRun_] {
+                for (QLineEdit* edit : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_})
+                    edit->blockSignals(true);
+                SetTexts(texts);
+                for (QLineEdit* edit : {txtP2_, txtI2_, txtN2_, txtA2_, txtB_}) {
+                    edit->blockSignals(false);
+                    MarkUnreadable(edit, QString());
                 }
-                ApplyTermUnitRule();
+                RestoreLists(lists);
                 field_ = field;
                 MarkCalculated();
                 lblN4_->setText(labels[0]);
@@ -384,7 +252,7 @@ QString BalloonPage::NegativeResultNote(BalloonField field, const BalloonSolutio
     return {};
 }
 
-void BalloonPage::ClearBalloonFields()
+void BalloonPage::ClearFields()
 {
     const BalloonFieldTexts texts = Texts();
     if (texts.amount.isEmpty() && texts.rate.isEmpty() && texts.term.isEmpty() && texts.payment.isEmpty()
@@ -404,52 +272,15 @@ void BalloonPage::ClearBalloonFields()
     });
 }
 
-void BalloonPage::FillTermUnits()
+void BalloonPage::ShowPaymentFrequency(const PaymentFrequency& row)
 {
-    ::FillTermUnits(cboPeri2_, PaymentFrequencies()[size_t(frequency_)]);
-    txtN2_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
-}
-
-void BalloonPage::SetPaymentFrequency(int index)
-{
-    if (index < 0 || index >= kPaymentFrequencyCount)
-        return;
-    history_->Record(QStringLiteral("Payment Frequency"), [this, index] {
-        ShowFrequency(index);
-        ApplyTermUnitRule();
-        if (!BalloonInputsIncomplete(Texts()))
-            RunCalc();
-    });
-    ShowStatusText(this, QStringLiteral("The period which interest is compounded"));
-}
-
-void BalloonPage::ShowFrequency(int index)
-{
-    frequency_ = index;
-    const PaymentFrequency& row = PaymentFrequencies()[size_t(index)];
     lbA2_->setText(BalloonPaymentCaption(row));
     txtA2_->setAccessibleName(lbA2_->text());
-    formula_->SetFrequency(row);
     periodsPerYear_ = float(row.periodsPerYear);
-    FillTermUnits();
 }
 
-void BalloonPage::ApplyTermUnitRule()
+void BalloonPage::Recalculate()
 {
-    formula_->ApplyTermUnit(TermInYears());
-}
-
-void BalloonPage::SetTermUnit()
-{
-    history_->Record(QStringLiteral("Term Unit"), [this] {
-        txtN2_->setAccessibleName(QStringLiteral("Number of ") + TermUnit());
-        ApplyTermUnitRule();
-        if (!BalloonInputsIncomplete(Texts()))
-            RunCalc();
-    });
-}
-
-void BalloonPage::ToggleBalloonFormula()
-{
-    formula_->Toggle(TermInYears());
+    if (!BalloonInputsIncomplete(Texts()))
+        RunCalc();
 }

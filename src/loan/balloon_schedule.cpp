@@ -10,11 +10,6 @@ namespace {
 
 using namespace BalloonCol;
 
-struct ColumnFormula {
-    int col;
-    const char16_t* text;  // as written in row 2; later rows shift with it
-};
-
 constexpr ColumnFormula kRowFormulas[] = {
     {Interest, u"G1*$H$1"},    // the previous balance earns a period's interest
     {Principal, u"E2-C2"},     // payment less interest
@@ -64,10 +59,7 @@ int BuildBalloonSchedule(Sheet& schedule, const BalloonScheduleInputs& in)
         schedule.SetNumber(r, Payment, a);
         schedule.SetNumber(r, Share, r == rows ? 0.0 : RemainingShare(i, double(rows), r));
     }
-    // One compiled formula per column: every row's formula is the same but
-    // for its row numbers.
-    for (const ColumnFormula& f : kRowFormulas)
-        schedule.FillFormula(f.col, 2, rows, QString::fromUtf16(f.text));
+    FillColumnFormulas(schedule, kRowFormulas, rows);
     schedule.Select({{1, 1}, {1, 1}});
     schedule.SetActiveCell(1, 1);
     return rows;

@@ -25,12 +25,7 @@ void AppendNumber(QString& text, int number)
         text.append(QChar(digits[--count]));
 }
 
-// The formulas of rows 2.., written for row 2 without a leading "=" as the
-// sheet has always shown them; the sheet fills them down the schedule.
-struct ColumnFormula {
-    int col;
-    const char16_t* text;
-};
+// The live formulas of rows 2 and below.
 constexpr ColumnFormula kRowFormulas[] = {
     // D: (H(r-1) - I(r-1)) * $j$1: an extra payment of the previous period earns no interest.
     {Interest, u"(H1-I1)*$j$1"},
@@ -170,6 +165,12 @@ double RemainingShare(double i, double n, double k)
     return std::expm1(-(n - k) * rate) / std::expm1(-n * rate);
 }
 
+void FillColumnFormulas(Sheet& schedule, std::span<const ColumnFormula> formulas, int lastRow)
+{
+    for (const ColumnFormula& f : formulas)
+        schedule.FillFormula(f.col, 2, lastRow, QString::fromUtf16(f.text));
+}
+
 void PrepareScheduleSheet(Sheet& schedule)
 {
     static const char16_t* const captions[] = {u"Date",     u"Principal", u"Cumulative", u"Interest", u"Cumulative",
@@ -255,8 +256,7 @@ int BuildLoanSchedule(Sheet& schedule, const ScheduleInputs& in)
     schedule.SetNumber(1, Helper, i);
     schedule.SetNumber(2, Helper, p);
     schedule.SetNumber(1, Balance, rows == 1 && endsWhole ? 0.0 : p - principal1);
-    for (const ColumnFormula& f : kRowFormulas)
-        schedule.FillFormula(f.col, 2, rows, QString::fromUtf16(f.text));
+    FillColumnFormulas(schedule, kRowFormulas, rows);
     if (settleLastRow && rows > 1)
         SettleLastRow(schedule, rows);
     return rows;

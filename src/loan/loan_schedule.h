@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <span>
+
 class Sheet;
 
 // Columns of the amortization schedule (1-based). J, K and L are outside the
@@ -23,6 +25,17 @@ constexpr int Date = 1, Principal = 2, CumPrincipal = 3, Interest = 4, CumIntere
 // subtracted: a balance rebuilt from the previous one loses every digit once
 // (1+i)^n nears 1e16, this keeps them all. NaN at i <= -1.
 double RemainingShare(double i, double n, double k);
+
+// A live formula of a schedule column, written for row 2 without a leading
+// "=" as the sheet has always shown it; later rows shift with it.
+struct ColumnFormula {
+    int col;  // 1-based
+    const char16_t* text;
+};
+
+// Fills rows 2..lastRow of each column with its formula: one compiled
+// formula per column, since every row's formula differs only in its row numbers.
+void FillColumnFormulas(Sheet& schedule, std::span<const ColumnFormula> formulas, int lastRow);
 
 // Inputs of a schedule: the loan as the last calculation left it.
 struct ScheduleInputs {
