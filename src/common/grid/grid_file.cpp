@@ -2,8 +2,8 @@
 
 #include "common/files/cell_text_limit.h"
 #include "common/files/regular_file.h"
-#include "common/files/safe_save.h"
 #include "common/format/number_format.h"
+#include "common/grid/grid_file_detail.h"
 #include "common/grid/json_scan.h"
 
 #include <QFile>
@@ -23,18 +23,16 @@
 #include <span>
 #include <vector>
 
+using grid_file_detail::kAlignNames;
+using grid_file_detail::kCheckNames;
+using grid_file_detail::kFormatName;
+using grid_file_detail::kVersion;
+using grid_file_detail::Problem;
+using grid_file_detail::Scan;
+using grid_file_detail::Scanned;
+using grid_file_detail::TextView;
+
 namespace {
-
-constexpr QLatin1StringView kFormatName("quillmark-grid");
-constexpr int kVersion = 1;
-
-const char* const kAlignNames[] = {"general", "left", "center", "right"};
-const char* const kCheckNames[] = {"none", "unchecked", "checked"};
-
-// A load stops at the first problem; the text becomes part of the message.
-struct Problem {
-    QString text;
-};
 
 Problem Damaged(const QString& detail)
 {
@@ -115,18 +113,6 @@ template <std::size_t N> std::optional<int> ParseName(const StyleValue& value, c
 std::optional<int> WholeNumber(const StyleValue& value, int min, int max)
 {
     return value.kind == StyleValue::Kind::Number ? WholeNumber(value.number, min, max) : std::nullopt;
-}
-
-// The text (checked already) whose opening quote is at quote and which ends
-// just before after, as UTF-8: the file's own bytes, or decoded (into
-// storage) where the text has escapes.
-QByteArrayView TextView(const char* quote, const char* after, QByteArray& storage)
-{
-    const QByteArrayView raw(quote + 1, after - quote - 2);
-    if (!raw.contains('\\'))
-        return raw;
-    storage = DecodeJsonText(quote).toUtf8();
-    return storage;
 }
 
 // Reads the value at the scan's position (checked already) into value.
@@ -279,159 +265,11 @@ std::optional<Problem> ApplyStyles(QByteArrayView styles, GridModel& grid)
     }
 }
 
-// What one pass over a file found: the document without its two bulky
-// members, where the cells' texts lie and the styles' entries.
-struct Scanned {
-    QByteArray rest;  // the document with null in place of "cells" and "styles"
-    QByteArrayView styles;  // the value of "styles", empty when left out
-    bool hasCells = false;
-    bool cellsShaped = false;            // a list of lists of texts
-    std::vector<qsizetype> rowStarts;    // each row's '[' in the file
-    int textsPerRow = -1;                // -2 when the rows differ
-    bool overlong = false;               // a text is longer than kMaxCellChars
-};
-
 // The texts of a file's cells, decoded row by row when first wanted.
 struct CellTexts {
     QByteArray bytes;
     std::vector<qsizetype> rowStarts;
 };
-
-// Checks the value of "cells" at the scan's position: a list of lists of
-// texts, each row's start noted; any other valid value marks it misshapen.
-bool ScanCells(JsonScanner& scan, qsizetype from, Scanned& out)
-{
-    out.hasCells = true;
-    out.cellsShaped = scan.Peek() == '[';
-    out.rowStarts.clear();
-    out.textsPerRow = -1;
-    if (!out.cellsShaped)
-        return scan.Value();
-    scan.Consume('[');
-    scan.SkipSpace();
-    if (scan.Consume(']'))
-        return true;
-    // After an element: 1 at the list's end, 0 before the next, -1 when neither.
-    const auto separator = [&] {
-        scan.SkipSpace();
-        if (scan.Consume(']'))
-            return 1;
-        if (scan.Consume(','))
-            return 0;
-        scan.Fail(scan.AtEnd() ? "unexpected end of file" : "',' or ']' expected");
-        return -1;
-    };
-    for (;;) {
-        scan.SkipSpace();
-        // Rows past the most a grid holds are only checked: the shape is wrong anyway.
-        if (scan.Peek() == '[' && out.cellsShaped && std::ssize(out.rowStarts) < kGridMaxRows) {
-            const qsizetype start = from + scan.Offset();
-            scan.Consume('[');
-            scan.SkipSpace();
-            int texts = 0;
-            for (int end = scan.Consume(']') ? 1 : 0; end == 0;) {
-                scan.SkipSpace();
-                if (scan.Peek() == '"') {
-                    const char* quote = scan.Position();
-                    if (!scan.Text())
-                        return false;
-                    // A text takes at least one byte per character: only
-                    // longer ones are decoded to be measured.
-                    if (!out.overlong && scan.Position() - quote - 2 > kMaxCellChars)
-                        out.overlong = DecodeJsonText(quote).size() > kMaxCellChars;
-                    ++texts;
-                } else {
-                    out.cellsShaped = false;
-                    if (!scan.Value())
-                        return false;
-                }
-                end = separator();
-                if (end < 0)
-                    return false;
-            }
-            out.rowStarts.push_back(start);
-            out.textsPerRow = out.textsPerRow == -1 || out.textsPerRow == texts ? texts : -2;
-        } else {
-            out.cellsShaped = false;
-            if (!scan.Value())
-                return false;
-        }
-        const int end = separator();
-        if (end != 0)
-            return end > 0;
-    }
-}
-
-// One strict pass over the whole document from byte `from`. Every text of
-// the cells is checked here, so decoding them later cannot fail.
-std::optional<Problem> Scan(const QByteArray& bytes, qsizetype from, Scanned& out)
-{
-    JsonScanner scan(QByteArrayView(bytes).sliced(from));
-    const auto damaged = [&] {
-        return Problem{QStringLiteral("The file is not a grid file or is damaged (%1 at byte %2).")
-                           .arg(scan.Error())
-                           .arg(from + scan.ErrorOffset())};
-    };
-    const auto fail = [&](const char* what) {
-        scan.Fail(scan.AtEnd() ? "unexpected end of file" : what);
-        return damaged();
-    };
-    scan.SkipSpace();
-    if (scan.Peek() != '{') {
-        if (!scan.Value())
-            return damaged();
-        scan.SkipSpace();
-        if (!scan.AtEnd())
-            return fail("text after the end");
-        return Problem{QStringLiteral("The file is not a grid file.")};
-    }
-    const auto copy = [&](qsizetype begin, qsizetype end) {
-        out.rest.append(bytes.constData() + from + begin, end - begin);
-    };
-    qsizetype copied = scan.Offset();
-    scan.Consume('{');
-    scan.SkipSpace();
-    if (!scan.Consume('}')) {
-        for (;;) {
-            scan.SkipSpace();
-            if (scan.Peek() != '"')
-                return fail("a name in quotes expected");
-            const char* key = scan.Position();
-            if (!scan.Text())
-                return damaged();
-            QByteArray decoded;
-            const QByteArrayView name = TextView(key, scan.Position(), decoded);
-            scan.SkipSpace();
-            if (!scan.Consume(':'))
-                return fail("':' expected");
-            scan.SkipSpace();
-            // The two bulky members are read from the file's bytes, not
-            // through a JSON tree.
-            if (name == "cells" || name == "styles") {
-                copy(copied, scan.Offset());
-                out.rest.append("null");
-                const char* value = scan.Position();
-                if (!(name == "cells" ? ScanCells(scan, from, out) : scan.Value()))
-                    return damaged();
-                if (name == "styles")
-                    out.styles = QByteArrayView(value, scan.Position());
-                copied = scan.Offset();
-            } else if (!scan.Value()) {
-                return damaged();
-            }
-            scan.SkipSpace();
-            if (scan.Consume('}'))
-                break;
-            if (!scan.Consume(','))
-                return fail("',' or '}' expected");
-        }
-    }
-    copy(copied, scan.Offset());
-    scan.SkipSpace();
-    if (!scan.AtEnd())
-        return fail("text after the end");
-    return std::nullopt;
-}
 
 // Reads the grid from bytes, which the grid keeps for the texts of its
 // cells (they are decoded row by row as the rows are wanted). Texts longer
@@ -551,88 +389,6 @@ std::optional<Problem> Parse(QByteArray bytes, GridModel& grid, bool& cut)
     return std::nullopt;
 }
 
-QByteArray CompactJson(const QJsonArray& array)
-{
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
-QByteArray ColorJson(CellColor color)
-{
-    // The bit above the colour keeps the leading zeros; it is cut off again.
-    return "\"#" + QByteArray::number(color.Rgb() | 0x1000000, 16).mid(1) + '"';
-}
-
-bool SameStyle(const GridCell& a, const GridCell& b)
-{
-    return a.background == b.background && a.foreground == b.foreground && a.bold == b.bold && a.align == b.align
-        && a.check == b.check;
-}
-
-QByteArray StyleEntry(const GridRange& block, const GridCell& cell)
-{
-    QByteArray entry = "{\"row\": " + QByteArray::number(block.top) + ", \"col\": " + QByteArray::number(block.left);
-    if (block.bottom > block.top)
-        entry += ", \"rows\": " + QByteArray::number(block.bottom - block.top + 1);
-    if (block.right > block.left)
-        entry += ", \"cols\": " + QByteArray::number(block.right - block.left + 1);
-    if (cell.background.IsSet())
-        entry += ", \"background\": " + ColorJson(cell.background);
-    if (cell.foreground.IsSet())
-        entry += ", \"foreground\": " + ColorJson(cell.foreground);
-    if (cell.bold)
-        entry += ", \"bold\": true";
-    if (cell.align != CellAlign::General)
-        entry += QByteArray(", \"align\": \"") + kAlignNames[int(cell.align)] + '"';
-    if (cell.check != CellCheck::None)
-        entry += QByteArray(", \"check\": \"") + kCheckNames[int(cell.check)] + '"';
-    return entry + '}';
-}
-
-// One style entry per block of equally styled cells. Blocks grow to the
-// right first, then down while the whole row segment matches, so a styled
-// column or a banded row costs one entry.
-QByteArrayList StyleEntries(const GridModel& grid)
-{
-    static const GridCell plain;
-    const int cols = grid.Cols();
-    std::vector<bool> done(std::size_t(grid.Rows()) * std::size_t(cols));
-    const auto isFree = [&](int r, int c) { return !done[std::size_t(r) * std::size_t(cols) + std::size_t(c)]; };
-    QByteArrayList entries;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const GridCell& cell = grid.Cell(r, c);
-            if (!isFree(r, c) || SameStyle(cell, plain))
-                continue;
-            GridRange block = GridRange::Cell(r, c);
-            while (block.right + 1 < cols && isFree(r, block.right + 1) && SameStyle(grid.Cell(r, block.right + 1), cell))
-                ++block.right;
-            const auto rowMatches = [&](int below) {
-                for (int k = block.left; k <= block.right; ++k) {
-                    if (!isFree(below, k) || !SameStyle(grid.Cell(below, k), cell))
-                        return false;
-                }
-                return true;
-            };
-            while (block.bottom + 1 < grid.Rows() && rowMatches(block.bottom + 1))
-                ++block.bottom;
-            for (int br = block.top; br <= block.bottom; ++br) {
-                for (int bc = block.left; bc <= block.right; ++bc)
-                    done[std::size_t(br) * std::size_t(cols) + std::size_t(bc)] = true;
-            }
-            entries.append(StyleEntry(block, cell));
-        }
-    }
-    return entries;
-}
-
-// A JSON list written one item per line, indented under its key.
-QByteArray ListJson(const QByteArrayList& items)
-{
-    if (items.isEmpty())
-        return "[]";
-    return "[\n    " + items.join(",\n    ") + "\n  ]";
-}
-
 } // namespace
 
 GridFileResult ParseGrid(const QByteArray& bytes, GridModel& grid)
@@ -642,32 +398,6 @@ GridFileResult ParseGrid(const QByteArray& bytes, GridModel& grid)
     if (std::optional<Problem> problem = Parse(QByteArray(bytes.constData(), bytes.size()), grid, cut))
         return {false, problem->text};
     return {true, {}, cut};
-}
-
-QByteArray SerializeGrid(const GridModel& grid)
-{
-    QJsonArray widths;
-    for (int c = 0; c < grid.Cols(); ++c)
-        widths.append(grid.ColumnWidth(c));
-    QJsonArray hidden;
-    QByteArrayList rows;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        if (grid.IsRowHidden(r))
-            hidden.append(r);
-        QJsonArray texts;
-        for (int c = 0; c < grid.Cols(); ++c)
-            texts.append(grid.Text(r, c));
-        rows.append(CompactJson(texts));
-    }
-    const auto number = [](int value) { return QByteArray::number(value); };
-    const NumberMarks marks = NumberMarks::Of(QLocale());
-    const auto text = [](const QString& value) { return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1); };
-    return "{\n  \"format\": \"" + QByteArray(kFormatName.data(), kFormatName.size()) + "\",\n  \"version\": "
-        + number(kVersion) + ",\n  \"decimalPoint\": " + text(marks.decimalPoint) + ",\n  \"groupSeparator\": "
-        + text(marks.groupSeparator) + ",\n  \"rows\": " + number(grid.Rows()) + ",\n  \"cols\": " + number(grid.Cols())
-        + ",\n  \"fixedRows\": " + number(grid.FixedRows()) + ",\n  \"fixedCols\": " + number(grid.FixedCols())
-        + ",\n  \"columnWidths\": " + CompactJson(widths) + ",\n  \"hiddenRows\": " + CompactJson(hidden)
-        + ",\n  \"cells\": " + ListJson(rows) + ",\n  \"styles\": " + ListJson(StyleEntries(grid)) + "\n}\n";
 }
 
 GridFileResult LoadGridFile(const QString& path, GridModel& grid)
@@ -693,12 +423,4 @@ GridFileResult LoadGridFile(const QString& path, GridModel& grid)
     if (std::optional<Problem> problem = Parse(std::move(bytes), grid, cut))
         return fail(problem->text);
     return {true, {}, cut};
-}
-
-GridFileResult SaveGridFile(const QString& path, const GridModel& grid)
-{
-    const QString problem = WriteFileSafely(path, SerializeGrid(grid));
-    if (!problem.isEmpty())
-        return {false, QStringLiteral("The file \"%1\" cannot be saved. %2").arg(path, problem)};
-    return {true, {}};
 }
