@@ -47,7 +47,7 @@ struct BalloonReading {
     double balloon = 0.0;        // B, locale number
     // Why each text cannot be read, in the order of BalloonFieldTexts
     // (amount, rate, term, payment, balloon); empty where it can.
-    std::array<QString, 5> problems;
+    std::array<QString, 5> problems{};
 };
 
 BalloonReading ReadBalloonFields(const BalloonFieldTexts& texts, bool termInYears, double periodsPerYear,

@@ -59,7 +59,7 @@ struct LoanReading {
     double ratePerPeriod = 0.0;  // fraction per period
     double periods = 0.0;        // n, see TermPeriods
     double payment = 0.0;        // 0 when empty or unreadable
-    LoanFieldProblems problems;  // a run with any problem computes nothing
+    LoanFieldProblems problems{};  // a run with any problem computes nothing
 };
 
 LoanReading ReadLoanFields(const LoanFieldTexts& texts, bool termInYears, double periodsPerYear,

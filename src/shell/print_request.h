@@ -25,9 +25,9 @@ struct PrintRequest {
     int code = 0;                // ActiveSheetCode: LoanSchedule, AprSchedule, AprSummary have rules
                                  // of their own; any other (None included) prints area
     QTableView* view = nullptr;  // the sheet (SheetView) or grid (GridView) to print
-    LoanSummaryTexts loan;       // loan schedule: the summary of the header
+    LoanSummaryTexts loan{};     // loan schedule: the summary of the header
     int lastCaseColumn = 1;      // APR report: currentCol, the column of the last case (1-based)
-    QString name;                // the printed document's name ("Annuity Schedule")
+    QString name{};              // the printed document's name ("Annuity Schedule")
     CellRange area{{1, 1}, {0, 0}};  // rows and columns (model, from 1) the page prints; empty: the used range
     int labelColumns = 1;        // leading area columns that label each row (0 for a grid whose
                                  // header column holds its labels)

@@ -381,8 +381,9 @@ TEST_F(KeyboardAccessTest, ReturnCalculatesAndTheResultTakesTheFocus)
         const int beeps = services.beeps;
         QTest::keyClick(last, Qt::Key_Return);
         EXPECT_EQ(services.beeps, beeps);
-        if (c.figure)
+        if (c.figure) {
             EXPECT_EQ(result->text(), QString::fromLatin1(c.figure));
+        }
         EXPECT_FALSE(result->text().isEmpty());
         EXPECT_NE(result->text(), before);
         EXPECT_EQ(QApplication::focusWidget(), result);

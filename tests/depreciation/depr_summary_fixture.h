@@ -38,8 +38,9 @@ protected:
         Click(button);
         DeprAddDialog* dialog = Dialog();
         EXPECT_NE(dialog, nullptr) << button;
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(dialog->isModal());
+        }
         return dialog;
     }
     // Adds the current schedule of a page with the given entries; an empty

@@ -340,10 +340,11 @@ TEST_F(DeprWorksheetTest, MoveStaysBetweenTheFirstAndTheLastItem)
     for (const Case& c : cases) {
         GridModel copy = sheet;
         EXPECT_EQ(MoveDeprItem(copy, c.row, c.step), c.moved) << c.row << " by " << c.step;
-        if (!c.moved)
+        if (!c.moved) {
             EXPECT_EQ(RowTexts(copy, 1, 0) + RowTexts(copy, 2, 0) + RowTexts(copy, 3, 0) + RowTexts(copy, 4, 0),
                       RowTexts(sheet, 1, 0) + RowTexts(sheet, 2, 0) + RowTexts(sheet, 3, 0) + RowTexts(sheet, 4, 0))
                 << c.row << " by " << c.step;
+        }
     }
     // The item number moves with its row; totals are not recomputed.
     ASSERT_EQ(MoveDeprItem(sheet, 3, -1), 2);

@@ -372,8 +372,9 @@ TEST(IrrCheckTest, NpvProfileRunsThroughEveryRoot)
         EXPECT_LE(profile.front().rate, 0.0) << name;
         std::size_t roots = 0;
         for (std::size_t i = 0; i < profile.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(profile[i - 1].rate, profile[i].rate) << name;
+            }
             if (profile[i].root) {
                 EXPECT_DOUBLE_EQ(profile[i].rate, check.roots.at(roots++)) << name;
                 EXPECT_EQ(profile[i].npv, 0.0) << name;
@@ -390,8 +391,9 @@ TEST(IrrCheckTest, NpvProfileRunsThroughEveryRoot)
             EXPECT_NEAR(profile[i].npv, expected, 1e-9 * 1000) << name << " at " << profile[i].rate;
         }
         EXPECT_EQ(roots, check.roots.size()) << name;
-        if (!check.roots.empty())
+        if (!check.roots.empty()) {
             EXPECT_GT(profile.back().rate, check.roots.back()) << name;
+        }
     }
     EXPECT_TRUE(NpvProfile(MakeSet({-1, 2}, InvestmentPeriod::NonPeriodic, {start, QDate()}), IrrCheck{}).empty());
 }
@@ -419,8 +421,9 @@ TEST(IrrCheckTest, RandomSetsGiveTrueRootsNoMoreThanTheSignChanges)
         for (std::size_t i = 0; i < roots.size(); ++i) {
             EXPECT_GT(roots[i], kRootLowRate) << name;
             EXPECT_LT(roots[i], kRootHighRate) << name;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(roots[i], roots[i - 1]) << name;
+            }
             // NPV changes sign across the root within 1e-10 of it.
             const auto npv = [&flows](double rate) {
                 long double sum = 0.0L;

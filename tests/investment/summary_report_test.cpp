@@ -367,8 +367,9 @@ TEST_F(SummaryReportTest, ReportCellsReadAsChartNumbers)
     for (const Cell& c : cells) {
         const std::optional<double> read = ReportCellNumber(QString::fromLatin1(c.text));
         ASSERT_EQ(read.has_value(), c.value.has_value()) << c.text;
-        if (read)
+        if (read) {
             EXPECT_DOUBLE_EQ(*read, *c.value) << c.text;
+        }
     }
 }
 

@@ -166,8 +166,9 @@ TEST_F(WorksheetTemplatePageTest, ExportAsksBeforeReplacingTheWorkbook)
         EXPECT_EQ(services.messages[0].buttons, DesktopServices::Buttons::YesNoCancel);
         EXPECT_EQ(services.messages.size(), c.otherExists ? 2 : 1);
         EXPECT_EQ(services.fileDialogs.size(), c.answer == DesktopServices::Answer::No ? 1 : 0);
-        if (!services.fileDialogs.isEmpty())
+        if (!services.fileDialogs.isEmpty()) {
             EXPECT_EQ(services.fileDialogs[0].defaultSuffix, QStringLiteral("xlsx"));
+        }
 
         const QString written = !c.writtenTo ? QString()
                                 : QByteArray(c.writtenTo) == "other" ? other

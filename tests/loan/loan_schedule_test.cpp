@@ -240,8 +240,9 @@ TEST_F(LoanScheduleTest, CumulativesCountTheExtraPrincipal)
 
         const int payoff = ApplyPayoff(schedule);
         ASSERT_GT(payoff, c.row);
-        if (c.payoff)
+        if (c.payoff) {
             EXPECT_EQ(payoff, c.payoff);
+        }
         for (int r = 1; r <= payoff; ++r) {
             ASSERT_NEAR(schedule.Number(r, CumPrincipal) + schedule.Number(r, Balance), kAmount, 1e-6) << r;
             ASSERT_NEAR(schedule.Number(r, CumPayment),
@@ -291,8 +292,9 @@ TEST_F(LoanScheduleTest, LastRowSettlesAFractionalTerm)
         const QString level = FormatNumber(payment, QStringLiteral("##,##0.00"));
         for (int r = 1; r < n; ++r)
             ASSERT_EQ(schedule.ShownText(r, Payment), level) << r;
-        if (c.periods == std::floor(c.periods))
+        if (c.periods == std::floor(c.periods)) {
             EXPECT_EQ(schedule.ShownText(n, Payment), level);
+        }
         EXPECT_NEAR(schedule.Number(n, CumPrincipal), kAmount, 1e-6);
     }
 

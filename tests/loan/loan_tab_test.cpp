@@ -182,8 +182,9 @@ TEST_F(LoanTabTest, TypedNumbersReadAsMeantOrMarked)
         Set("txtI", QString::fromUtf8(c.rate));
         Set("txtN", QStringLiteral("30"));
         emit Find<QLineEdit>("txtP")->editingFinished();  // leaving the field reformats an amount it reads
-        if (c.marked)
+        if (c.marked) {
             EXPECT_EQ(Text(c.marked), QString::fromUtf8(QByteArray(c.marked) == "txtP" ? c.amount : c.rate));
+        }
         Calc();
         EXPECT_EQ(Text("txtA"), QString::fromUtf8(c.payment));
         EXPECT_EQ(SheetOf(4).MaxRow(), c.marked ? 0 : 360);

@@ -240,8 +240,9 @@ TEST_F(ChartViewTest, LongLinesKeepTheirEndsAndExtremesWithinTheWidth)
         const int row = int(points[i].x());
         EXPECT_EQ(points[i].y(), valueAt(row)) << "row " << row;
         EXPECT_FALSE(row >= 2000 && row <= 2100) << "row " << row << " has no value";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(points[i].x(), points[i - 1].x());
+        }
     }
     EXPECT_EQ(points.first().x(), 0);
     EXPECT_EQ(points.last().x(), kRows - 1);
