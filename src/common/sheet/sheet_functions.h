@@ -3,7 +3,7 @@
 // Built-in sheet functions (internal to common/sheet). Each category lives in
 // its own file: sheet_functions_math.cpp, _logical.cpp, _financial.cpp.
 
-#include "common/sheet/sheet_eval.h"
+#include "common/sheet/sheet_values.h"
 
 #include <QStringView>
 
