@@ -1,9 +1,10 @@
 // The grid as Qt's item model, through which the view reads and edits cells.
 #pragma once
 
-#include "common/grid/grid_view.h"
+#include "common/grid/grid_model.h"
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <functional>
 
@@ -21,7 +22,8 @@ public:
     int GridCol(int modelCol) const { return modelCol + headerCols_; }
 
     std::function<bool(int, int)> editRule;
-    GridView::StepRecorder record;
+    // Runs an edit as one step of the history (GridView::StepRecorder).
+    std::function<void(const QString& name, const std::function<void()>& edit)> record;
     std::function<void()> onLayout;
     std::function<void(int, int)> onEdited;
     std::function<void()> onCorner;
