@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/workbook/workbook_reader.h"
+#include "common/workbook/workbook_types.h"
 
 // Reads a legacy Excel workbook (.xls, BIFF 5 or 8 in a compound file) from
 // its bytes through FreeXL. The workbook stream is checked first for what

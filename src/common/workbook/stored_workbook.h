@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/workbook/workbook_reader.h"
+#include "common/workbook/workbook_types.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "common/workbook/workbook_format.h"
 
-#include "common/workbook/workbook_reader.h"
+#include "common/workbook/workbook_types.h"
 #include "common/workbook/zip_parts.h"
 
 #include <QFileInfo>

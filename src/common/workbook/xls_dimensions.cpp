@@ -1,7 +1,7 @@
 #include "common/workbook/xls_dimensions.h"
 
 #include "common/workbook/byte_reading.h"
-#include "common/workbook/workbook_reader.h"
+#include "common/workbook/workbook_types.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "common/workbook/zip_parts.h"
 
 #include "common/workbook/byte_reading.h"
-#include "common/workbook/workbook_reader.h"
+#include "common/workbook/workbook_types.h"
 
 #include <zlib.h>
 
