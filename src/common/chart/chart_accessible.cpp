@@ -1,11 +1,15 @@
 #include "common/chart/chart_accessible.h"
 
-#include "common/chart/chart_view.h"
+#include "common/chart/chart_model.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QWidget>
 
 namespace {
+
+// Set once by InstallChartAccessibility; the factory Qt calls cannot carry it.
+ChartModelOf viewModel = nullptr;
 
 class ChartTableAccessible;
 
@@ -56,10 +60,10 @@ private:
 
 class ChartTableAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit ChartTableAccessible(ChartView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+    explicit ChartTableAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::Table) {}
     ~ChartTableAccessible() override { ClearCells(); }
 
-    const ChartModel& Model() const { return static_cast<ChartView*>(widget())->Model(); }
+    const ChartModel& Model() const { return viewModel(widget()); }
 
     QString CellText(int row, int col) const
     {
@@ -191,15 +195,16 @@ QList<QAccessibleInterface*> ChartCellAccessible::rowHeaderCells() const
 QAccessibleInterface* ChartFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("ChartView") && object && object->isWidgetType())
-        return new ChartTableAccessible(static_cast<ChartView*>(object));
+        return new ChartTableAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
 }  // namespace
 
-void InstallChartAccessibility()
+void InstallChartAccessibility(ChartModelOf modelOf)
 {
-    static const bool installed = [] {
+    static const bool installed = [modelOf] {
+        viewModel = modelOf;
         QAccessible::installFactory(ChartFactory);
         return true;
     }();

@@ -194,7 +194,9 @@ QCategoryAxis* MakeAxis()
 
 ChartView::ChartView(DesktopServices& services, QWidget* parent) : QWidget(parent), services_(services)
 {
-    InstallChartAccessibility();
+    InstallChartAccessibility([](const QWidget* view) -> const ChartModel& {
+        return static_cast<const ChartView*>(view)->Model();
+    });
     setFocusPolicy(Qt::StrongFocus);
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
