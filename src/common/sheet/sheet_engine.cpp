@@ -56,8 +56,10 @@ void SheetEngine::RemoveFormula(SheetCell& cell)
     slotGen[index] = 0;
     // Otherwise the order stays valid: dropping a formula never breaks it,
     // and recalculation passes over free slots.
+    // The list stays sorted (descending) while each freed slot is the lowest.
+    if (freeSlotsSorted && !freeSlots.empty() && index > freeSlots.back())
+        freeSlotsSorted = false;
     freeSlots.push_back(index);
-    freeSlotsSorted = false;
     cell.formula = 0;
 }
 
@@ -93,8 +95,24 @@ void SheetEngine::SetText(int row, int col, const QString& text)
 
 void SheetEngine::SetFormula(int row, int col, const QString& formula)
 {
+    if (Inside(row, col))
+        SetProgram(row, col, formula, compiler.Compile(formula, row, col));
+}
+
+bool SheetEngine::SetFormulaWhereItReads(int row, int col, const QString& formula)
+{
     if (!Inside(row, col))
-        return;
+        return false;
+    std::shared_ptr<const sheet_detail::Program> program = compiler.Compile(formula, row, col);
+    if (program->error == CellError::Syntax)
+        return false;
+    SetProgram(row, col, formula, std::move(program));
+    return true;
+}
+
+void SheetEngine::SetProgram(int row, int col, const QString& formula,
+                             std::shared_ptr<const sheet_detail::Program> program)
+{
     RemoveFormula(MutableCell(row, col));
     quint32 index = 0;
     if (!freeSlots.empty()) {
@@ -120,7 +138,7 @@ void SheetEngine::SetFormula(int row, int col, const QString& formula)
         source = quint32(sources.size());
         sources.emplace_back();
     }
-    sources[source] = {compiler.Compile(formula, row, col), formula};
+    sources[source] = {std::move(program), formula};
     slot.source = source + 1;
     slot.row = row;
     slot.col = col;
@@ -153,10 +171,6 @@ void SheetEngine::Clear(const CellRange& range, bool contents, bool formats)
     }
 }
 
-bool SheetEngine::ReadsAsFormula(QStringView text, int row, int col)
-{
-    return compiler.Compile(text, row, col)->error != CellError::Syntax;
-}
 
 QString SheetEngine::FormulaOf(const SheetCell& cell) const
 {

@@ -47,8 +47,9 @@ public:
     // formula (without "=") as written for firstRow, filled down to lastRow.
     void FillFormula(int col, int firstRow, int lastRow, const QString& formula);
     void Clear(const CellRange& range, bool contents, bool formats);
-    // True when text (without "=") reads as a formula in the cell (row, col).
-    bool ReadsAsFormula(QStringView text, int row, int col);
+    // Sets formula (without "=") where it reads as one in the cell, reading
+    // it once; false, and the cell untouched, where it does not.
+    bool SetFormulaWhereItReads(int row, int col, const QString& formula);
 
     // The formula text of a formula cell (as given, without "=").
     QString FormulaOf(const SheetCell& cell) const;
@@ -136,6 +137,8 @@ private:
     Column& ColumnAt(int col);
     SheetCell& MutableCell(int row, int col);
     void RemoveFormula(SheetCell& cell);
+    void SetProgram(int row, int col, const QString& formula,
+                    std::shared_ptr<const sheet_detail::Program> program);
     const sheet_detail::Program& ProgramOf(const Slot& slot) const
     {
         return slot.fill ? *fills[slot.fill - 1].program : *sources[slot.source - 1].program;

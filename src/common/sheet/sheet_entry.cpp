@@ -29,9 +29,12 @@ void Sheet::EnterTyped(int row, int col, const QString& text)
         }
     }
     // "+A1" is a formula where it reads as one, as in older spreadsheets.
-    if (trimmed.startsWith(u'+') && engine->ReadsAsFormula(trimmed, row, col)) {
-        SetFormula(row, col, trimmed.toString());
-        return;
+    if (trimmed.startsWith(u'+')) {
+        Note(row, col);
+        if (engine->SetFormulaWhereItReads(row, col, trimmed.toString())) {
+            Wrote();
+            return;
+        }
     }
     SetText(row, col, text);
 }

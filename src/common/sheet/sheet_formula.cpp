@@ -32,28 +32,29 @@ bool ReadRef(QStringView word, int cellRow, int cellCol, RefOperand& ref)
 {
     qsizetype i = 0;
     const qsizetype n = word.size();
-    ref.colAbs = i < n && word[i] == u'$';
+    const char16_t* const w = word.utf16();
+    ref.colAbs = i < n && w[i] == u'$';
     if (ref.colAbs)
         ++i;
     int col = 0;
     int letters = 0;
-    while (i < n && IsLetter(word[i].unicode())) {
+    while (i < n && IsLetter(w[i])) {
         if (++letters > 3)
             return false;
-        col = col * 26 + (Upper(word[i].unicode()) - u'A' + 1);
+        col = col * 26 + (Upper(w[i]) - u'A' + 1);
         ++i;
     }
     if (letters == 0)
         return false;
-    ref.rowAbs = i < n && word[i] == u'$';
+    ref.rowAbs = i < n && w[i] == u'$';
     if (ref.rowAbs)
         ++i;
     int row = 0;
     int digits = 0;
-    while (i < n && IsDigit(word[i].unicode())) {
+    while (i < n && IsDigit(w[i])) {
         if (++digits > 7)
             return false;
-        row = row * 10 + (word[i].unicode() - u'0');
+        row = row * 10 + (w[i] - u'0');
         ++i;
     }
     if (digits == 0 || i != n)
@@ -77,6 +78,9 @@ bool Tokenize(QStringView text, int row, int col, std::vector<Token>& tokens, st
     tokens.clear();
     key.clear();
     const qsizetype n = text.size();
+    // Plain array reads: QStringView's checked operator[] costs as much as
+    // the rest of the scan in a checked build.
+    const char16_t* const t = text.utf16();
     qsizetype i = 0;
     auto single = [&](Tok type, qsizetype length) {
         tokens.push_back({type, int(i), int(length), {}});
@@ -84,27 +88,27 @@ bool Tokenize(QStringView text, int row, int col, std::vector<Token>& tokens, st
         i += length;
     };
     while (i < n) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = t[i];
         if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
             ++i;
             continue;
         }
-        if (IsDigit(c) || (c == u'.' && i + 1 < n && IsDigit(text[i + 1].unicode()))) {
+        if (IsDigit(c) || (c == u'.' && i + 1 < n && IsDigit(t[i + 1]))) {
             const qsizetype start = i;
-            while (i < n && IsDigit(text[i].unicode()))
+            while (i < n && IsDigit(t[i]))
                 ++i;
-            if (i < n && text[i] == u'.') {
+            if (i < n && t[i] == u'.') {
                 ++i;
-                while (i < n && IsDigit(text[i].unicode()))
+                while (i < n && IsDigit(t[i]))
                     ++i;
             }
-            if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+            if (i < n && (t[i] == u'e' || t[i] == u'E')) {
                 qsizetype j = i + 1;
-                if (j < n && (text[j] == u'+' || text[j] == u'-'))
+                if (j < n && (t[j] == u'+' || t[j] == u'-'))
                     ++j;
-                if (j < n && IsDigit(text[j].unicode())) {
+                if (j < n && IsDigit(t[j])) {
                     i = j;
-                    while (i < n && IsDigit(text[i].unicode()))
+                    while (i < n && IsDigit(t[i]))
                         ++i;
                 }
             }
@@ -119,8 +123,8 @@ bool Tokenize(QStringView text, int row, int col, std::vector<Token>& tokens, st
             for (;;) {
                 if (i >= n)
                     return false;
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
+                if (t[i] == u'"') {
+                    if (i + 1 < n && t[i + 1] == u'"') {
                         i += 2;
                         continue;
                     }
@@ -136,7 +140,7 @@ bool Tokenize(QStringView text, int row, int col, std::vector<Token>& tokens, st
         }
         if (IsLetter(c) || c == u'$' || c == u'_') {
             const qsizetype start = i;
-            while (i < n && IsNameChar(text[i].unicode()))
+            while (i < n && IsNameChar(t[i]))
                 ++i;
             const QStringView word = text.mid(start, i - start);
             Token token{Tok::Ref, int(start), int(i - start), {}};
@@ -171,15 +175,15 @@ bool Tokenize(QStringView text, int row, int col, std::vector<Token>& tokens, st
         case u'%': single(Tok::Percent, 1); break;
         case u'=': single(Tok::Eq, 1); break;
         case u'<':
-            if (i + 1 < n && text[i + 1] == u'>')
+            if (i + 1 < n && t[i + 1] == u'>')
                 single(Tok::Ne, 2);
-            else if (i + 1 < n && text[i + 1] == u'=')
+            else if (i + 1 < n && t[i + 1] == u'=')
                 single(Tok::Le, 2);
             else
                 single(Tok::Lt, 1);
             break;
         case u'>':
-            if (i + 1 < n && text[i + 1] == u'=')
+            if (i + 1 < n && t[i + 1] == u'=')
                 single(Tok::Ge, 2);
             else
                 single(Tok::Gt, 1);
