@@ -33,6 +33,12 @@ for target in "${targets[@]}"; do
         # the input itself. Leaks in the settings code are left to the test
         # suite, which runs under LeakSanitizer.
         options+=(-detect_leaks=0) ;;
+    formula_fuzz)
+        # A formula's paths lie within a few hundred characters: the token
+        # bytes reach the nesting limit in 26 bytes, and the length limits
+        # have tests of their own. Longer inputs repeat what shorter ones
+        # cover at a fraction of the speed.
+        options+=(-max_len=1024) ;;
     esac
     echo "== $target for $seconds s"
     if ! "$build/bin/$target" "${options[@]}" "$corpus"; then
