@@ -12,7 +12,7 @@
 
 namespace {
 
-struct CaseSpec {
+struct CaseFlows {
     std::vector<double> flows;
     const char* period;
     const char* discountRate;
@@ -22,9 +22,9 @@ struct CaseSpec {
 // A Yearly set with one root; the set with two (-100 + 230 x - 132 x^2 = 0
 // at x = 1/1.1 and 1/1.2: 10 % and 20 %); the dated example of the common
 // spreadsheets' XIRR documentation (XIRR 37.34 %, XNPV at 9 % 2,086.65).
-const std::vector<CaseSpec>& Cases()
+const std::vector<CaseFlows>& Cases()
 {
-    static const std::vector<CaseSpec> cases{
+    static const std::vector<CaseFlows> cases{
         {{-1000, 500, 500, 500}, "Yearly", "10", {}},
         {{-100, 230, -132}, "Yearly", "10", {}},
         {{-10000, 2750, 4250, 3250, 2750},
@@ -35,37 +35,37 @@ const std::vector<CaseSpec>& Cases()
     return cases;
 }
 
-CashFlowSet SetOf(const CaseSpec& spec)
+CashFlowSet SetOf(const CaseFlows& item)
 {
     CashFlowSet set;
-    set.flows = spec.flows;
-    set.dates = spec.dates;
-    set.period = *InvestmentPeriodFromText(QString::fromLatin1(spec.period));
-    set.discountRate = QString::fromLatin1(spec.discountRate);
+    set.flows = item.flows;
+    set.dates = item.dates;
+    set.period = *InvestmentPeriodFromText(QString::fromLatin1(item.period));
+    set.discountRate = QString::fromLatin1(item.discountRate);
     set.reinvestRate = QStringLiteral("10");
     return set;
 }
 
 // The case added as "Add to Summary" adds it, with the engine's measures.
-void Add(GridModel& report, const CaseSpec& spec)
+void Add(GridModel& report, const CaseFlows& item)
 {
-    const CashFlowSet set = SetOf(spec);
+    const CashFlowSet set = SetOf(item);
     ReportCaseInput input;
     input.flows = set.flows;
-    for (const QDate& date : spec.dates)
+    for (const QDate& date : item.dates)
         input.dateTexts.push_back(FormatDate(date, u"mm/dd/yyyy"));
-    input.periodText = QString::fromLatin1(spec.period);
+    input.periodText = QString::fromLatin1(item.period);
     input.discountRate = set.discountRate;
     input.reinvestRate = set.reinvestRate;
     input.results = RecalcCashFlows(set);
     ASSERT_TRUE(AddCaseToReport(report, input));
 }
 
-GridModel ReportOf(const std::vector<CaseSpec>& cases)
+GridModel ReportOf(const std::vector<CaseFlows>& cases)
 {
     GridModel report = EmptyReport();
-    for (const CaseSpec& spec : cases)
-        Add(report, spec);
+    for (const CaseFlows& item : cases)
+        Add(report, item);
     return report;
 }
 
